@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "script/runtime.h"
 #include "shell/game_resources.h"
 #include "shell/settings.h"
 
@@ -27,6 +28,7 @@ class GameContext {
   Settings settings;
   ShellState shell;
   GameResources res;
+  ScriptRuntime script;
 };
 
 }  // namespace ludora
