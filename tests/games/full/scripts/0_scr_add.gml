@@ -1,0 +1,2 @@
+// scr_add(a, b)
+return argument0 + argument1;

@@ -1,0 +1,88 @@
+// The ludora-pack program: build and unpack from the command line, laying
+// out game files and appending to a runner.
+#include <gtest/gtest.h>
+
+#include "game_file_io.h"
+#include "pack/pack_support.h"
+#include "pack_error.h"
+#include "shell/game_file.h"
+#include "support/test_support.h"
+
+namespace ludora::pack {
+namespace {
+
+using test::RunCommand;
+using test::SourcePath;
+using ludora::test::ScratchDir;
+
+std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+TEST(PackCommand, BuildUnpackBuildGivesTheSameFile) {
+  ScratchDir dir("pack_command");
+  std::string pack = LUDORA_PACK_EXE;
+  ASSERT_EQ(RunCommand(pack + " build " + Quote(SourcePath("tests/games/full")) + " " + Quote(dir / "a.game")), 0);
+  ASSERT_EQ(RunCommand(pack + " unpack " + Quote(dir / "a.game") + " " + Quote(dir / "project")), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "project/scripts/0_scr_add.gml"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "project/sprites/0_spr_ball/mask_2.png"));
+  ASSERT_EQ(RunCommand(pack + " build " + Quote(dir / "project") + " " + Quote(dir / "b.game")), 0);
+  EXPECT_EQ(ReadFileBytes(dir / "a.game"), ReadFileBytes(dir / "b.game"));
+  std::vector<uint8_t> a = ReadFileBytes(dir / "a.game");
+  EXPECT_EQ(LocateGameData(a), kGameDataStart);
+}
+
+TEST(PackCommand, FailuresExitNonZero) {
+  ScratchDir dir("pack_command_fail");
+  std::string pack = LUDORA_PACK_EXE;
+  ludora::test::WriteFileText(dir / "junk.game", std::string(100, 'x'));
+  EXPECT_NE(RunCommand(pack + " unpack " + Quote(dir / "junk.game") + " " + Quote(dir / "out") + " 2>/dev/null"), 0);
+  EXPECT_NE(RunCommand(pack + " build " + Quote(dir / "missing") + " " + Quote(dir / "x.game") + " 2>/dev/null"), 0);
+  EXPECT_NE(RunCommand(pack + " frobnicate 2>/dev/null"), 0);
+  ASSERT_EQ(RunCommand(pack + " build " + Quote(SourcePath("examples/demo")) + " " + Quote(dir / "demo.game")), 0);
+  // A folder that already holds files would mix two projects.
+  EXPECT_NE(RunCommand(pack + " unpack " + Quote(dir / "demo.game") + " " + Quote(dir.path()) + " 2>/dev/null"), 0);
+}
+
+TEST(PackLayout, RunnerIsPaddedToTheNextCandidateOffset) {
+  GameContext game;
+  game.res.rooms.Add("room");
+  game.res.room_order = {0};
+  std::vector<uint8_t> runner(kGameDataStart + 5, 0x90);
+  std::vector<uint8_t> file = LayOutGameFile(runner, game);
+  EXPECT_EQ(LocateGameData(file), kGameDataStart + kGameDataStep);
+  EXPECT_TRUE(std::equal(runner.begin(), runner.end(), file.begin()));
+  GameContext back;
+  ReadGameFile(file, back);
+  EXPECT_EQ(back.res.rooms.names[0], "room");
+}
+
+TEST(PackLayout, RefusesARunnerThatHoldsTheMagicAtACandidate) {
+  GameContext game;
+  game.res.rooms.Add("room");
+  game.res.room_order = {0};
+  const uint8_t magic[] = {0x91, 0xD5, 0x12, 0x00};
+  std::vector<uint8_t> inside(kGameDataStart + kGameDataStep + 10, 0);
+  std::copy(std::begin(magic), std::end(magic), inside.begin() + kGameDataStart + kGameDataStep);
+  EXPECT_THROW(LayOutGameFile(inside, game), PackError);
+  // Three bytes at the runner's end are completed by the zero padding.
+  std::vector<uint8_t> edge(kGameDataStart + 3, 0);
+  std::copy(std::begin(magic), std::begin(magic) + 3, edge.begin() + kGameDataStart);
+  EXPECT_THROW(LayOutGameFile(edge, game), PackError);
+}
+
+// Needs the real runner: the packed copy plays its own appended data.
+TEST(PackRunner, PackedRunnerPlaysItsOwnGame) {
+  ScratchDir dir("pack_runner");
+  std::string pack = LUDORA_PACK_EXE;
+  std::filesystem::path game = dir / "demo";
+  ASSERT_EQ(RunCommand(pack + " build " + Quote(SourcePath("examples/demo")) + " " + Quote(game) +
+                " --runner " + Quote(LUDORA_EXE)),
+            0);
+  auto perms = std::filesystem::status(game).permissions();
+  EXPECT_NE(perms & std::filesystem::perms::owner_exec, std::filesystem::perms::none);
+  EXPECT_EQ(RunCommand("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 60 " + Quote(game) +
+                " --headless --steps 10 </dev/null"),
+            0);
+}
+
+}  // namespace
+}  // namespace ludora::pack

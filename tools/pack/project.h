@@ -1,0 +1,22 @@
+// The project folder: a game as files a person can read and write (JSON,
+// PNG, code as text), and the conversion between it and a game context.
+#pragma once
+
+#include <filesystem>
+
+#include "shell/context.h"
+
+namespace ludora::pack {
+
+// Reads a project folder into `game`, computing what the folder may leave
+// out (masks, instance and tile ids, room order, rendered fonts) and
+// refusing what the runner could not play. Throws PackError naming the file
+// and field at fault.
+void LoadProject(const std::filesystem::path& dir, GameContext& game);
+
+// Writes every record of `game` into `dir` (created when missing; files of
+// an earlier project there are not removed) so that LoadProject gives the
+// same records back.
+void SaveProject(const GameContext& game, const std::filesystem::path& dir);
+
+}  // namespace ludora::pack

@@ -1,0 +1,105 @@
+// Helpers shared by the readers and writers of the project folder.
+#include <fstream>
+#include <sstream>
+
+#include "graphics/codepage.h"
+#include "graphics/png.h"
+#include "pack_error.h"
+#include "project_parts.h"
+#include "resource_files.h"
+
+namespace ludora::pack {
+
+Json SaveImageRef(const TBitmap32& image, const fs::path& dir, const std::string& file_name) {
+  if (image.Empty()) return Json{{"width", image.width}, {"height", image.height}};
+  if (!SavePng(image, (dir / file_name).string())) {
+    throw PackError((dir / file_name).string() + ": cannot be written");
+  }
+  return file_name;
+}
+
+TBitmap32 LoadImageRef(const JsonIn& owner, const Json& value, const std::string& field,
+                       const fs::path& dir, const std::string& shown_dir) {
+  TBitmap32 image;
+  if (value.is_object()) {
+    JsonIn size(value, owner.file(), field, nullptr);
+    size("width", image.width);
+    size("height", image.height);
+    size.Finish();
+    if (!image.Empty()) owner.Fail(field, "an image with pixels must be a PNG file name");
+    return image;
+  }
+  std::string name = value.is_string() ? value.get<std::string>() : "";
+  if (name.empty()) owner.Fail(field, "must be an image file name");
+  auto loaded = LoadImageFile((dir / name).string());
+  if (!loaded) owner.Fail(field, shown_dir + "/" + name + " is missing or not a readable image");
+  return *loaded;
+}
+
+void SaveTextFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << Cp1252ToUtf8(bytes);
+  out.close();
+  if (!out) throw PackError(path.string() + ": cannot be written");
+}
+
+std::string LoadTextFile(const fs::path& path, const std::string& shown_name) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw PackError(shown_name + ": cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string bytes;
+  size_t bad = 0;
+  if (!Utf8ToCp1252(text.str(), bytes, &bad)) {
+    throw PackError(shown_name + ": character at byte " + std::to_string(bad) +
+                    " is not valid UTF-8 or has no Windows-1252 equivalent");
+  }
+  return bytes;
+}
+
+std::string LoadCode(JsonIn& in, const char* key, const fs::path& dir, const std::string& shown_dir) {
+  std::string code;
+  in(key, code);
+  std::string file_key = std::string(key) + "_file";
+  if (const Json* file = in.Take(file_key.c_str())) {
+    if (in.Has(key)) in.Fail(in.Field(file_key.c_str()), std::string("give either ") + key + " or " + file_key);
+    if (!file->is_string()) in.Fail(in.Field(file_key.c_str()), "must be a file name");
+    code = LoadTextFile(dir / file->get<std::string>(), shown_dir + "/" + file->get<std::string>());
+  }
+  return code;
+}
+
+namespace {
+
+template <class T>
+void FillNames(ResourceTable<T>& table, const fs::path& root, const char* dir,
+               const std::vector<std::string>& extensions, JsonIn& sizes) {
+  table.Clear();
+  int32_t size = 0;
+  sizes(dir, size);
+  for (const ResourceEntry& e : ListResources(root / dir, dir, extensions)) {
+    while (table.Count() < e.index) table.AddEmpty();
+    table.Add(e.name);
+  }
+  while (table.Count() < size) table.AddEmpty();
+}
+
+}  // namespace
+
+void LoadResourceNames(JsonIn& top, GameResources& res, const fs::path& root) {
+  static const Json kNone = Json::object();
+  const Json* sizes_json = top.Take("table_sizes");
+  JsonIn sizes = top.Child("table_sizes", sizes_json ? *sizes_json : kNone);
+  FillNames(res.sounds, root, "sounds", {".json"}, sizes);
+  FillNames(res.sprites, root, "sprites", {}, sizes);
+  FillNames(res.backgrounds, root, "backgrounds", {".png", ".json"}, sizes);
+  FillNames(res.paths, root, "paths", {".json"}, sizes);
+  FillNames(res.scripts, root, "scripts", {".gml"}, sizes);
+  FillNames(res.fonts, root, "fonts", {".json"}, sizes);
+  FillNames(res.timelines, root, "timelines", {".json"}, sizes);
+  FillNames(res.objects, root, "objects", {".json"}, sizes);
+  FillNames(res.rooms, root, "rooms", {".json"}, sizes);
+  sizes.Finish();
+}
+
+}  // namespace ludora::pack

@@ -1,0 +1,262 @@
+// Actions and the records made of them: events of objects and moments of
+// time lines.
+#include <algorithm>
+#include <array>
+
+#include "pack_error.h"
+#include "project_parts.h"
+#include "record_fields.h"
+#include "resource_files.h"
+
+namespace ludora::pack {
+namespace {
+
+constexpr std::array<const char*, kEventTypeCount> kEventTypeNames = {
+    "create", "destroy", "alarm", "step", "collision", "keyboard",
+    "mouse", "other", "draw", "keypress", "keyrelease", "trigger"};
+constexpr int kCollisionEvent = 4;
+// Event numbers above this are refused by the runner's reader.
+constexpr int32_t kMaxEventNumber = 99999;
+
+template <class V, class A>
+void ActionFields(V& v, A& a) {
+  v("library_id", a.library_id);
+  v("action_id", a.action_id);
+  v("kind", a.kind);
+  v("may_be_relative", a.may_be_relative);
+  v("is_question", a.is_question);
+  v("has_apply_to", a.has_apply_to);
+  v("execution_type", a.execution_type);
+  v("function_name", a.function_name);
+  v("code_text", a.code);
+  v("argument_count", a.argument_count);
+  v.ApplyTo("apply_to", a.apply_to);
+  v("relative", a.relative);
+  v("not", a.is_not);
+}
+
+// The action a piece of code makes: kind 7 runs its first argument.
+CAction CodeAction(const std::string& code) {
+  CAction a;
+  a.kind = 7;
+  a.execution_type = 2;
+  a.has_apply_to = true;
+  a.argument_count = 1;
+  a.argument_kinds = {1};
+  a.argument_texts = {code};
+  return a;
+}
+
+// A call of a function with expression arguments.
+CAction FunctionAction(const std::string& name, const std::vector<std::string>& arguments) {
+  CAction a;
+  a.execution_type = 1;
+  a.function_name = name;
+  a.has_apply_to = true;
+  a.argument_count = static_cast<int32_t>(arguments.size());
+  a.argument_kinds.assign(arguments.size(), 0);
+  a.argument_texts = arguments;
+  return a;
+}
+
+Json FullActionJson(const CAction& a, const GameResources& res) {
+  Json j;
+  JsonOut out(j, &res);
+  ActionFields(out, a);
+  j["argument_kinds"] = a.argument_kinds;
+  Json texts = Json::array();
+  for (const std::string& t : a.argument_texts) texts.push_back(ToUtf8(t));
+  j["arguments"] = texts;
+  return j;
+}
+
+std::vector<std::string> LoadArguments(JsonIn& in) {
+  std::vector<std::string> texts;
+  const Json& list = in.Array("arguments");
+  for (size_t i = 0; i < list.size(); ++i) {
+    texts.push_back(in.ToBytes(list[i], in.Field("arguments") + "[" + std::to_string(i) + "]"));
+  }
+  if (texts.size() > kMaxActionArguments) in.Fail(in.Field("arguments"), "an action has at most 8 arguments");
+  return texts;
+}
+
+int EventType(JsonIn& in) {
+  const Json* t = in.Take("type");
+  if (!t) in.Fail(in.Field("type"), "is missing");
+  for (size_t i = 0; i < kEventTypeNames.size(); ++i) {
+    if (*t == kEventTypeNames[i] || *t == static_cast<int>(i)) return static_cast<int>(i);
+  }
+  in.Fail(in.Field("type"), "must be 0..11 or one of create, destroy, alarm, step, collision, keyboard, "
+                            "mouse, other, draw, keypress, keyrelease, trigger");
+}
+
+}  // namespace
+
+Json SaveAction(const CAction& a, const GameResources& res) {
+  Json head = Json::object();
+  CAction shape;
+  if (a.kind == 7 && a.execution_type == 2 && !a.argument_texts.empty()) {
+    shape = CodeAction(a.argument_texts[0]);
+    head["code"] = ToUtf8(a.argument_texts[0]);
+  } else if (a.kind == 0 && a.execution_type == 1) {
+    shape = FunctionAction(a.function_name, a.argument_texts);
+    head["function"] = ToUtf8(a.function_name);
+  }
+  // Only what differs from the shorthand's action is written.
+  Json full = FullActionJson(a, res), base = FullActionJson(shape, res);
+  for (auto it = full.begin(); it != full.end(); ++it) {
+    if (base[it.key()] != it.value()) head[it.key()] = it.value();
+  }
+  if (head.contains("function") && !a.argument_texts.empty()) head["arguments"] = full["arguments"];
+  return head;
+}
+
+CAction LoadAction(JsonIn& in) {
+  CAction a;
+  if (in.Has("code") && in.Has("function")) in.Fail(in.Field("code"), "an action is either code or a function call");
+  std::vector<std::string> texts = LoadArguments(in);
+  if (const Json* code = in.Take("code")) {
+    a = CodeAction(in.ToBytes(*code, in.Field("code")));
+    if (in.Has("arguments")) a.argument_texts = texts;
+  } else if (const Json* fn = in.Take("function")) {
+    a = FunctionAction(in.ToBytes(*fn, in.Field("function")), texts);
+  } else {
+    a.argument_texts = texts;
+  }
+  ActionFields(in, a);
+  if (const Json* kinds = in.Take("argument_kinds")) {
+    if (!kinds->is_array() || kinds->size() > kMaxActionArguments) {
+      in.Fail(in.Field("argument_kinds"), "must be a list of at most 8 whole numbers");
+    }
+    a.argument_kinds.clear();
+    for (const Json& k : *kinds) {
+      if (!k.is_number_integer()) in.Fail(in.Field("argument_kinds"), "must hold whole numbers");
+      a.argument_kinds.push_back(k.get<int32_t>());
+    }
+  }
+  if (a.argument_count < 0 || a.argument_count > kMaxActionArguments) {
+    in.Fail(in.Field("argument_count"), "must be 0..8");
+  }
+  in.Finish();
+  return a;
+}
+
+Json SaveActions(const CEvent& event, const GameResources& res) {
+  Json list = Json::array();
+  for (const CAction& a : event.actions) list.push_back(SaveAction(a, res));
+  return list;
+}
+
+void LoadActions(JsonIn& owner, const char* key, CEvent& event) {
+  const Json& list = owner.Array(key);
+  for (size_t i = 0; i < list.size(); ++i) {
+    JsonIn item = owner.Item(key, i, list[i]);
+    event.actions.push_back(LoadAction(item));
+  }
+}
+
+void SaveTimeLines(const GameResources& res, const fs::path& root) {
+  fs::path dir = root / "timelines";
+  fs::create_directories(dir);
+  for (int i = 0; i < res.timelines.Count(); ++i) {
+    const CTimeLine* tl = res.timelines.Get(i);
+    if (!tl) continue;
+    Json moments = Json::array();
+    for (const TimeLineMoment& m : tl->moments) {
+      moments.push_back(Json{{"step", m.step}, {"actions", SaveActions(m.event, res)}});
+    }
+    SaveJsonFile((dir / (ResourceStem(i, res.timelines.names[i]) + ".json")).string(),
+                 Json{{"moments", moments}});
+  }
+}
+
+void LoadTimeLines(GameResources& res, const fs::path& root) {
+  fs::path dir = root / "timelines";
+  for (const ResourceEntry& e : ListResources(dir, "timelines", {".json"})) {
+    std::string shown = "timelines/" + e.stem + ".json";
+    Json j = LoadJsonFile((dir / (e.stem + ".json")).string(), shown);
+    JsonIn in(j, shown, "", &res);
+    CTimeLine& tl = *res.timelines.Get(e.index);
+    const Json& list = in.Array("moments");
+    for (size_t i = 0; i < list.size(); ++i) {
+      JsonIn m = in.Item("moments", i, list[i]);
+      TimeLineMoment moment;
+      m("step", moment.step);
+      for (const TimeLineMoment& other : tl.moments) {
+        if (other.step == moment.step) m.Fail(m.Field("step"), "step " + std::to_string(moment.step) + " is listed twice");
+      }
+      LoadActions(m, "actions", moment.event);
+      m.Finish();
+      tl.moments.push_back(std::move(moment));
+    }
+    // The runner searches moments by step, so they are kept in step order.
+    std::stable_sort(tl.moments.begin(), tl.moments.end(),
+                     [](const TimeLineMoment& a, const TimeLineMoment& b) { return a.step < b.step; });
+    in.Finish();
+  }
+}
+
+void SaveObjects(const GameResources& res, const fs::path& root) {
+  fs::path dir = root / "objects";
+  fs::create_directories(dir);
+  for (int i = 0; i < res.objects.Count(); ++i) {
+    const CObject* o = res.objects.Get(i);
+    if (!o) continue;
+    Json j;
+    JsonOut out(j, &res);
+    ObjectFields(out, *o);
+    if (o->last_event_type != kEventTypeCount - 1) j["last_event_type"] = o->last_event_type;
+    Json events = Json::array();
+    for (int t = 0; t < kEventTypeCount; ++t) {
+      for (size_t n = 0; n < o->events[t].size(); ++n) {
+        if (n >= o->present[t].size() || !o->present[t][n]) continue;
+        Json number = t == kCollisionEvent ? out.RefValue(static_cast<int32_t>(n), RefKind::kObject)
+                                           : Json(static_cast<int32_t>(n));
+        events.push_back(Json{{"type", kEventTypeNames[t]}, {"number", number},
+                              {"actions", SaveActions(o->events[t][n], res)}});
+      }
+    }
+    j["events"] = events;
+    SaveJsonFile((dir / (ResourceStem(i, res.objects.names[i]) + ".json")).string(), j);
+  }
+}
+
+void LoadObjects(GameResources& res, const fs::path& root) {
+  fs::path dir = root / "objects";
+  for (const ResourceEntry& e : ListResources(dir, "objects", {".json"})) {
+    std::string shown = "objects/" + e.stem + ".json";
+    Json j = LoadJsonFile((dir / (e.stem + ".json")).string(), shown);
+    JsonIn in(j, shown, "", &res);
+    CObject& o = *res.objects.Get(e.index);
+    ObjectFields(in, o);
+    in("last_event_type", o.last_event_type);
+    if (o.last_event_type < -1 || o.last_event_type >= kEventTypeCount) {
+      in.Fail("last_event_type", "must be -1..11");
+    }
+    const Json& list = in.Array("events");
+    for (size_t i = 0; i < list.size(); ++i) {
+      JsonIn ev = in.Item("events", i, list[i]);
+      int type = EventType(ev);
+      if (type > o.last_event_type) ev.Fail(ev.Field("type"), "is above last_event_type");
+      int32_t number = 0;
+      if (type == kCollisionEvent) ev.Ref("number", number, RefKind::kObject);
+      else ev("number", number);
+      if (number < 0 || number > kMaxEventNumber) ev.Fail(ev.Field("number"), "must be 0..99999");
+      auto& events = o.events[type];
+      auto& present = o.present[type];
+      if (static_cast<size_t>(number) < present.size() && present[number]) {
+        ev.Fail(ev.Field("number"), std::string(kEventTypeNames[type]) + " event " + std::to_string(number) + " is listed twice");
+      }
+      if (events.size() <= static_cast<size_t>(number)) {
+        events.resize(static_cast<size_t>(number) + 1);
+        present.resize(static_cast<size_t>(number) + 1, false);
+      }
+      LoadActions(ev, "actions", events[number]);
+      present[number] = true;
+      ev.Finish();
+    }
+    in.Finish();
+  }
+}
+
+}  // namespace ludora::pack

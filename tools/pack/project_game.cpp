@@ -1,0 +1,353 @@
+// game.json: settings, the shell fields and the game-wide lists, plus the
+// files they name (settings images, extension files, included files and
+// game_info.rtf).
+#include <set>
+
+#include "game_file_io.h"
+#include "pack_error.h"
+#include "project_parts.h"
+#include "record_fields.h"
+#include "resource_files.h"
+#include "shell/stream.h"
+
+namespace ludora::pack {
+namespace {
+
+struct SettingsImage {
+  const char* key;
+  const char* file;
+  std::optional<TBitmap32> Settings::*field;
+};
+constexpr SettingsImage kSettingsImages[] = {
+    {"BackBarImage", "back_bar.png", &Settings::BackBarImage},
+    {"FrontBarImage", "front_bar.png", &Settings::FrontBarImage},
+    {"LoadingImage", "loading.png", &Settings::LoadingImage}};
+
+// A file name inside `used`'s directory that no earlier entry took.
+std::string UniqueFile(std::set<std::string>& used, const std::string& name, size_t index) {
+  std::string file = EncodeFileName(name);
+  if (file.empty() || used.count(file)) file = std::to_string(index) + "_" + file;
+  used.insert(file);
+  return file;
+}
+
+Json SaveSettings(const Settings& s, const fs::path& root) {
+  Json j;
+  JsonOut out(j, nullptr);
+  SettingsFields(out, s);
+  for (const SettingsImage& image : kSettingsImages) {
+    const auto& value = s.*image.field;
+    if (!value) continue;
+    fs::create_directories(root / "settings");
+    j[image.key] = SaveImageRef(*value, root / "settings", image.file);
+    if (j[image.key].is_string()) j[image.key] = "settings/" + j[image.key].get<std::string>();
+  }
+  return j;
+}
+
+void LoadSettings(JsonIn& top, Settings& s, const fs::path& root) {
+  const Json* value = top.Take("settings");
+  if (!value) return;
+  JsonIn in = top.Child("settings", *value);
+  SettingsFields(in, s);
+  for (const SettingsImage& image : kSettingsImages) {
+    const Json* ref = in.Take(image.key);
+    if (ref && !ref->is_null()) s.*image.field = LoadImageRef(in, *ref, in.Field(image.key), root, "");
+  }
+  in.Finish();
+}
+
+Json SaveExtensions(const std::vector<CExtensionPackage>& packages, const fs::path& root) {
+  Json list = Json::array();
+  std::set<std::string> dirs;
+  for (size_t p = 0; p < packages.size(); ++p) {
+    const CExtensionPackage& pkg = packages[p];
+    std::string dir = UniqueFile(dirs, pkg.name, p);
+    Json j{{"name", ToUtf8(pkg.name)}, {"folder_name", ToUtf8(pkg.folder_name)}, {"seed", pkg.seed}};
+    if (dir != EncodeFileName(pkg.name)) j["files_dir"] = dir;
+    Json files = Json::array();
+    std::set<std::string> used;
+    for (size_t f = 0; f < pkg.files.size(); ++f) {
+      const ExtensionFile& file = pkg.files[f];
+      Json fj;
+      JsonOut out(fj, nullptr);
+      ExtensionFileFields(out, file);
+      if (file.kind != 3) {
+        std::string name = UniqueFile(used, file.file_name, f);
+        fs::create_directories(root / "extensions" / dir);
+        WriteFileBytes(root / "extensions" / dir / name, file.contents);
+        if (name != EncodeFileName(file.file_name)) fj["contents"] = name;
+      }
+      Json functions = Json::array();
+      for (const ExtensionFunction& fn : file.functions) {
+        Json x;
+        JsonOut fo(x, nullptr);
+        ExtensionFunctionFields(fo, fn);
+        x["argument_types"] = fn.argument_types;
+        functions.push_back(x);
+      }
+      fj["functions"] = functions;
+      Json constants = Json::array();
+      for (const ExtensionConstant& c : file.constants) {
+        constants.push_back(Json{{"name", ToUtf8(c.name)}, {"value", ToUtf8(c.value)}});
+      }
+      fj["constants"] = constants;
+      files.push_back(fj);
+    }
+    j["files"] = files;
+    list.push_back(j);
+  }
+  return list;
+}
+
+ExtensionFunction LoadExtensionFunction(JsonIn& in) {
+  ExtensionFunction fn;
+  ExtensionFunctionFields(in, fn);
+  if (!in.Has("external_name")) fn.external_name = fn.name;  // as the runner would take it
+  if (const Json* types = in.Take("argument_types")) {
+    if (!types->is_array() || types->size() > fn.argument_types.size()) {
+      in.Fail(in.Field("argument_types"), "must be a list of at most 17 whole numbers");
+    }
+    for (size_t i = 0; i < types->size(); ++i) {
+      if (!(*types)[i].is_number_integer()) in.Fail(in.Field("argument_types"), "must hold whole numbers");
+      fn.argument_types[i] = (*types)[i].get<int32_t>();
+    }
+  }
+  in.Finish();
+  return fn;
+}
+
+ExtensionFile LoadExtensionFile(JsonIn& in, const fs::path& dir, const std::string& shown_dir) {
+  ExtensionFile file;
+  ExtensionFileFields(in, file);
+  std::string contents = EncodeFileName(file.file_name);
+  if (const Json* c = in.Take("contents")) {
+    if (!c->is_string()) in.Fail(in.Field("contents"), "must be a file name");
+    contents = c->get<std::string>();
+  }
+  if (file.kind != 3) {
+    if (!fs::is_regular_file(dir / contents)) {
+      in.Fail(in.Field("file_name"), shown_dir + "/" + contents + " does not exist");
+    }
+    file.contents = ReadFileBytes(dir / contents);
+  }
+  const Json& functions = in.Array("functions");
+  for (size_t i = 0; i < functions.size(); ++i) {
+    JsonIn item = in.Item("functions", i, functions[i]);
+    file.functions.push_back(LoadExtensionFunction(item));
+  }
+  const Json& constants = in.Array("constants");
+  for (size_t i = 0; i < constants.size(); ++i) {
+    JsonIn item = in.Item("constants", i, constants[i]);
+    ExtensionConstant c;
+    item("name", c.name);
+    item("value", c.value);
+    item.Finish();
+    file.constants.push_back(c);
+  }
+  in.Finish();
+  return file;
+}
+
+void LoadExtensions(JsonIn& top, std::vector<CExtensionPackage>& packages, const fs::path& root) {
+  const Json& list = top.Array("extensions");
+  for (size_t p = 0; p < list.size(); ++p) {
+    JsonIn in = top.Item("extensions", p, list[p]);
+    CExtensionPackage pkg;
+    in("name", pkg.name);
+    in("folder_name", pkg.folder_name);
+    in("seed", pkg.seed);
+    // The substitution is only defined for seeds the tool itself makes.
+    if (pkg.seed < 0) in.Fail(in.Field("seed"), "must be 0 or more");
+    std::string dir = EncodeFileName(pkg.name);
+    if (const Json* d = in.Take("files_dir")) {
+      if (!d->is_string()) in.Fail(in.Field("files_dir"), "must be a folder name");
+      dir = d->get<std::string>();
+    }
+    const Json& files = in.Array("files");
+    for (size_t f = 0; f < files.size(); ++f) {
+      JsonIn item = in.Item("files", f, files[f]);
+      pkg.files.push_back(LoadExtensionFile(item, root / "extensions" / dir, "extensions/" + dir));
+    }
+    in.Finish();
+    packages.push_back(std::move(pkg));
+  }
+}
+
+Json SaveIncludedFiles(const std::vector<CDataFile>& files, const fs::path& root) {
+  Json list = Json::array();
+  std::set<std::string> used;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const CDataFile& f = files[i];
+    Json j;
+    JsonOut out(j, nullptr);
+    IncludedFileFields(out, f);
+    j.erase("data_stored");
+    if (f.data_stored) {
+      std::string name = UniqueFile(used, f.file_name, i);
+      fs::create_directories(root / "included");
+      WriteFileBytes(root / "included" / name, f.data);
+      j["data"] = "included/" + name;
+    }
+    list.push_back(j);
+  }
+  return list;
+}
+
+void LoadIncludedFiles(JsonIn& top, std::vector<CDataFile>& files, const fs::path& root) {
+  const Json& list = top.Array("included_files");
+  for (size_t i = 0; i < list.size(); ++i) {
+    JsonIn in = top.Item("included_files", i, list[i]);
+    CDataFile f;
+    IncludedFileFields(in, f);
+    if (in.Has("data_stored")) in.Fail(in.Field("data_stored"), "follows from data; leave it out");
+    if (const Json* data = in.Take("data")) {
+      if (!data->is_string() || !fs::is_regular_file(root / data->get<std::string>())) {
+        in.Fail(in.Field("data"), "must name a file of the project");
+      }
+      f.data = ReadFileBytes(root / data->get<std::string>());
+      f.data_stored = true;
+      if (!in.Has("source_size")) f.source_size = static_cast<int32_t>(f.data.size());
+    }
+    in.Finish();
+    files.push_back(std::move(f));
+  }
+}
+
+std::string GuidHex(const std::array<uint8_t, 16>& guid) {
+  CStream s(guid.data(), guid.size());
+  return StreamToHex(s);
+}
+
+void LoadGuid(JsonIn& top, std::array<uint8_t, 16>& guid) {
+  std::string hex;
+  top("guid", hex);
+  if (hex.empty()) return;
+  CStream s;
+  try {
+    HexToStream(s, hex);
+  } catch (const StreamError&) {
+    s.Clear();
+  }
+  if (hex.size() != 32 || s.Size() != 16) top.Fail("guid", "must be 32 hexadecimal digits");
+  std::copy(s.Bytes().begin(), s.Bytes().end(), guid.begin());
+}
+
+template <class T>
+void SaveTableSize(Json& sizes, const char* key, const ResourceTable<T>& table) {
+  int last = table.Count() - 1;
+  if (last >= 0 && !table.Exists(last)) sizes[key] = table.Count();
+}
+
+Json TableSizes(const GameResources& res) {
+  Json sizes = Json::object();
+  SaveTableSize(sizes, "sounds", res.sounds);
+  SaveTableSize(sizes, "sprites", res.sprites);
+  SaveTableSize(sizes, "backgrounds", res.backgrounds);
+  SaveTableSize(sizes, "paths", res.paths);
+  SaveTableSize(sizes, "scripts", res.scripts);
+  SaveTableSize(sizes, "fonts", res.fonts);
+  SaveTableSize(sizes, "timelines", res.timelines);
+  SaveTableSize(sizes, "objects", res.objects);
+  SaveTableSize(sizes, "rooms", res.rooms);
+  return sizes;
+}
+
+}  // namespace
+
+void SaveGameJson(const GameContext& game, const fs::path& root) {
+  const GameResources& res = game.res;
+  Json j;
+  j["game_id"] = game.shell.game_id;
+  j["guid"] = GuidHex(game.shell.guid);
+  j["debug"] = game.shell.debug_mode;
+  if (game.shell.reserved) j["reserved"] = true;
+  if (!game.shell.graphics_library_name.empty()) j["graphics_library_name"] = ToUtf8(game.shell.graphics_library_name);
+  j["settings"] = SaveSettings(game.settings, root);
+  Json info;
+  JsonOut info_out(info, nullptr);
+  GameInfoFields(info_out, res.game_info);
+  j["game_info"] = info;
+  SaveTextFile(root / "game_info.rtf", res.game_info.rtf);
+  Json constants = Json::array();
+  for (const GameConstant& c : res.constants) {
+    constants.push_back(Json{{"name", ToUtf8(c.name)}, {"value", ToUtf8(c.value)}});
+  }
+  j["constants"] = constants;
+  Json triggers = Json::array();
+  for (const auto& t : res.triggers) {
+    Json tj = nullptr;
+    if (t) {
+      tj = Json::object();
+      JsonOut out(tj, nullptr);
+      TriggerFields(out, *t);
+    }
+    triggers.push_back(tj);
+  }
+  j["triggers"] = triggers;
+  j["extensions"] = SaveExtensions(res.extensions, root);
+  j["included_files"] = SaveIncludedFiles(res.included_files, root);
+  Json init = Json::array();
+  for (const std::string& code : res.library_init_code) init.push_back(ToUtf8(code));
+  j["library_init_code"] = init;
+  JsonOut refs(j, &res);
+  Json order = Json::array();
+  for (int32_t room : res.room_order) order.push_back(refs.RefValue(room, RefKind::kRoom));
+  j["room_order"] = order;
+  j["last_instance_id"] = res.last_instance_id;
+  j["last_tile_id"] = res.last_tile_id;
+  Json sizes = TableSizes(res);
+  if (!sizes.empty()) j["table_sizes"] = sizes;
+  SaveJsonFile((root / "game.json").string(), j);
+}
+
+void LoadGameJson(JsonIn& top, GameContext& game, const fs::path& root) {
+  GameResources& res = game.res;
+  top("game_id", game.shell.game_id);
+  LoadGuid(top, game.shell.guid);
+  top("debug", game.shell.debug_mode);
+  top("reserved", game.shell.reserved);
+  top("graphics_library_name", game.shell.graphics_library_name);
+  LoadSettings(top, game.settings, root);
+  if (const Json* info = top.Take("game_info")) {
+    JsonIn in = top.Child("game_info", *info);
+    GameInfoFields(in, res.game_info);
+    in.Finish();
+  }
+  if (fs::exists(root / "game_info.rtf")) res.game_info.rtf = LoadTextFile(root / "game_info.rtf", "game_info.rtf");
+  const Json& constants = top.Array("constants");
+  for (size_t i = 0; i < constants.size(); ++i) {
+    JsonIn in = top.Item("constants", i, constants[i]);
+    GameConstant c;
+    in("name", c.name);
+    in("value", c.value);
+    in.Finish();
+    res.constants.push_back(c);
+  }
+  const Json& triggers = top.Array("triggers");
+  for (size_t i = 0; i < triggers.size(); ++i) {
+    if (triggers[i].is_null()) {
+      res.triggers.emplace_back();
+      continue;
+    }
+    JsonIn in = top.Item("triggers", i, triggers[i]);
+    CTrigger t;
+    TriggerFields(in, t);
+    in.Finish();
+    res.triggers.emplace_back(t);
+  }
+  LoadExtensions(top, res.extensions, root);
+  LoadIncludedFiles(top, res.included_files, root);
+  const Json& init = top.Array("library_init_code");
+  for (size_t i = 0; i < init.size(); ++i) {
+    res.library_init_code.push_back(top.ToBytes(init[i], "library_init_code[" + std::to_string(i) + "]"));
+  }
+  const Json& order = top.Array("room_order");
+  for (size_t i = 0; i < order.size(); ++i) {
+    res.room_order.push_back(top.ToRef(order[i], RefKind::kRoom, "room_order[" + std::to_string(i) + "]"));
+  }
+  top("last_instance_id", res.last_instance_id);
+  top("last_tile_id", res.last_tile_id);
+}
+
+}  // namespace ludora::pack

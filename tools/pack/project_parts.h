@@ -1,0 +1,72 @@
+// The pieces of the project folder reader and writer, one group of files
+// per kind of record. Only project.cpp and the tests include this header.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "json_io.h"
+#include "shell/context.h"
+
+namespace ludora::pack {
+
+namespace fs = std::filesystem;
+
+// An image as a project file: a PNG file name relative to `dir`, or, for an
+// image without pixels (which PNG cannot hold), {"width": w, "height": h}.
+Json SaveImageRef(const TBitmap32& image, const fs::path& dir, const std::string& file_name);
+TBitmap32 LoadImageRef(const JsonIn& owner, const Json& value, const std::string& field,
+                       const fs::path& dir, const std::string& shown_dir);
+
+// Text files for people: UTF-8 on disk, game bytes in memory.
+void SaveTextFile(const fs::path& path, const std::string& bytes);
+std::string LoadTextFile(const fs::path& path, const std::string& shown_name);
+// Code given inline under `key` or as a file under `key` + "_file" (relative
+// to `dir`).
+std::string LoadCode(JsonIn& in, const char* key, const fs::path& dir, const std::string& shown_dir);
+
+// game.json with the settings, shell fields and the game-wide lists.
+void SaveGameJson(const GameContext& game, const fs::path& root);
+void LoadGameJson(JsonIn& top, GameContext& game, const fs::path& root);
+
+void SaveSprites(const GameResources& res, const fs::path& root);
+void LoadSprites(GameResources& res, const fs::path& root);
+void SaveBackgrounds(const GameResources& res, const fs::path& root);
+void LoadBackgrounds(GameResources& res, const fs::path& root);
+void SaveFonts(const GameResources& res, const fs::path& root);
+void LoadFonts(GameResources& res, const fs::path& root);
+void SaveSounds(const GameResources& res, const fs::path& root);
+void LoadSounds(GameResources& res, const fs::path& root);
+void SavePaths(const GameResources& res, const fs::path& root);
+void LoadPaths(GameResources& res, const fs::path& root);
+void SaveScripts(const GameResources& res, const fs::path& root);
+void LoadScripts(GameResources& res, const fs::path& root);
+
+Json SaveAction(const CAction& action, const GameResources& res);
+CAction LoadAction(JsonIn& in);
+Json SaveActions(const CEvent& event, const GameResources& res);
+void LoadActions(JsonIn& owner, const char* key, CEvent& event);
+
+void SaveTimeLines(const GameResources& res, const fs::path& root);
+void LoadTimeLines(GameResources& res, const fs::path& root);
+void SaveObjects(const GameResources& res, const fs::path& root);
+void LoadObjects(GameResources& res, const fs::path& root);
+void SaveRooms(const GameResources& res, const fs::path& root);
+void LoadRooms(GameResources& res, const fs::path& root, std::vector<std::string>& files);
+
+// Creates every table slot with its name from the files present, so that
+// records can refer to each other by name before they are read.
+void LoadResourceNames(JsonIn& top, GameResources& res, const fs::path& root);
+
+// Checks what the runner assumes but never verifies and fills in what a
+// project may leave out (instance and tile ids, the room order). Throws
+// PackError naming the file and field.
+struct CheckOptions {
+  bool last_instance_id_given = false;
+  bool last_tile_id_given = false;
+  std::vector<std::string> room_files;  // by room index, for messages
+};
+void CompleteAndCheck(GameResources& res, const CheckOptions& options);
+
+}  // namespace ludora::pack

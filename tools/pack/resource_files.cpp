@@ -1,0 +1,125 @@
+#include "resource_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "graphics/codepage.h"
+#include "pack_error.h"
+
+namespace ludora::pack {
+namespace {
+
+bool NeedsEscape(unsigned char c, bool first) {
+  if (c < 0x20 || c == 0x7F) return true;
+  if (first && c == '.') return true;
+  static const std::string kUnsafe = "%/\\:*?\"<>|";
+  return kUnsafe.find(static_cast<char>(c)) != std::string::npos;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Splits "<digits>_<rest>" into its index and name.
+bool SplitIndex(const std::string& stem, int& index, std::string& rest) {
+  size_t n = 0;
+  while (n < stem.size() && std::isdigit(static_cast<unsigned char>(stem[n]))) ++n;
+  if (n == 0 || n > 9 || n >= stem.size() || stem[n] != '_') return false;
+  index = std::stoi(stem.substr(0, n));
+  rest = stem.substr(n + 1);
+  return true;
+}
+
+}  // namespace
+
+std::string EncodeFileName(const std::string& name_bytes) {
+  std::string utf8 = Cp1252ToUtf8(name_bytes);
+  std::string out;
+  static const char kHex[] = "0123456789ABCDEF";
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (NeedsEscape(c, i == 0)) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+bool DecodeFileName(const std::string& file_name, std::string& name_bytes) {
+  std::string utf8;
+  for (size_t i = 0; i < file_name.size(); ++i) {
+    if (file_name[i] != '%') {
+      utf8 += file_name[i];
+      continue;
+    }
+    if (i + 2 >= file_name.size()) return false;
+    int hi = HexValue(file_name[i + 1]), lo = HexValue(file_name[i + 2]);
+    if (hi < 0 || lo < 0) return false;
+    utf8 += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return Utf8ToCp1252(utf8, name_bytes);
+}
+
+std::string ResourceStem(int index, const std::string& name_bytes) {
+  return std::to_string(index) + "_" + EncodeFileName(name_bytes);
+}
+
+std::vector<ResourceEntry> ListResources(const fs::path& dir, const std::string& shown_dir,
+                                         const std::vector<std::string>& extensions) {
+  std::set<std::string> stems;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return {};
+  for (const auto& item : fs::directory_iterator(dir)) {
+    std::string file = item.path().filename().string();
+    if (file.empty() || file[0] == '.') continue;
+    if (extensions.empty()) {
+      if (item.is_directory()) stems.insert(file);
+      continue;
+    }
+    std::string ext = item.path().extension().string();
+    if (item.is_regular_file() && std::find(extensions.begin(), extensions.end(), ext) != extensions.end()) {
+      stems.insert(item.path().stem().string());
+    }
+  }
+  std::map<int, ResourceEntry> placed;
+  std::vector<ResourceEntry> unplaced;
+  for (const std::string& stem : stems) {
+    ResourceEntry e;
+    e.stem = stem;
+    std::string rest = stem;
+    SplitIndex(stem, e.index, rest);
+    if (!DecodeFileName(rest, e.name)) {
+      throw PackError(shown_dir + "/" + stem + ": the name is not valid UTF-8 with %XX escapes in Windows-1252");
+    }
+    if (e.index < 0) {
+      unplaced.push_back(e);
+      continue;
+    }
+    auto [it, fresh] = placed.emplace(e.index, e);
+    if (!fresh) {
+      throw PackError(shown_dir + "/" + stem + ": index " + std::to_string(e.index) +
+                      " is already taken by " + shown_dir + "/" + it->second.stem);
+    }
+  }
+  int next = 0;
+  for (ResourceEntry& e : unplaced) {
+    while (placed.count(next)) ++next;
+    e.index = next;
+    placed.emplace(next, e);
+  }
+  std::vector<ResourceEntry> out;
+  for (auto& [index, e] : placed) out.push_back(e);
+  return out;
+}
+
+}  // namespace ludora::pack
