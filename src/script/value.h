@@ -17,6 +17,7 @@ class RString {
  public:
   static RString* Make(std::string_view text, size_t capacity = 0);
   static const RString* Empty();  // shared, never freed
+  static const RString* SingleByte(uint8_t byte);  // shared, never freed
 
   std::string_view View() const { return {Data(), size_}; }
   const char* Data() const { return reinterpret_cast<const char*>(this + 1); }

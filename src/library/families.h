@@ -1,0 +1,20 @@
+// The tables of built-in functions of the runtime library, one per source
+// file, registered in the order script/families.cpp lists them.
+#pragma once
+
+#include "script/builtin.h"
+
+namespace ludora {
+
+// The math unit: conversions, numbers, random numbers, strings, points.
+BuiltinFamily MathConversionFunctions();
+BuiltinFamily MathNumberFunctions();
+BuiltinFamily RandomFunctions();
+BuiltinFamily StringFunctions();
+BuiltinFamily MathPointFunctions();
+
+// Parts of the misc unit.
+BuiltinFamily DateFunctions();
+BuiltinFamily DebugMessageFunctions();
+
+}  // namespace ludora

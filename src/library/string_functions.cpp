@@ -1,0 +1,158 @@
+// String functions. Positions are 1-based and counts and positions are
+// rounded; arguments are read without kind checks (a real reads as "").
+#include <algorithm>
+#include <string>
+
+#include "library/families.h"
+#include "script/number.h"
+#include "script/operators.h"
+
+namespace ludora {
+
+namespace {
+
+// A rounded position or count, clamped so that arithmetic on it cannot overflow.
+int64_t Amount(const BuiltinCall& c, int i) {
+  constexpr int64_t kLimit = int64_t{1} << 53;
+  return std::clamp(RoundToInt64(ArgReal(c, i)), -kLimit, kLimit);
+}
+
+void SetText(RValue& r, std::string_view text) { r = RValue(text); }
+
+// The part of s from 1-based `index`, `count` bytes; index below 1 counts as 1.
+std::string_view Substring(std::string_view s, int64_t index, int64_t count) {
+  if (index < 1) index = 1;
+  const auto size = static_cast<int64_t>(s.size());
+  if (count <= 0 || index > size) return {};
+  return s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(std::min(count, size - index + 1)));
+}
+
+void Length(BuiltinCall& c, RValue& r) { r = static_cast<double>(ArgText(c, 0).size()); }
+
+void Pos(BuiltinCall& c, RValue& r) {
+  const std::string_view sub = ArgText(c, 0);
+  const std::string_view s = ArgText(c, 1);
+  if (sub.empty()) return;
+  const size_t at = s.find(sub);
+  r = at == std::string_view::npos ? 0.0 : static_cast<double>(at + 1);
+}
+
+void Copy(BuiltinCall& c, RValue& r) { SetText(r, Substring(ArgText(c, 0), Amount(c, 1), Amount(c, 2))); }
+void CharAt(BuiltinCall& c, RValue& r) { SetText(r, Substring(ArgText(c, 0), Amount(c, 1), 1)); }
+
+void Delete(BuiltinCall& c, RValue& r) {
+  const std::string_view s = ArgText(c, 0);
+  const int64_t index = Amount(c, 1);
+  const int64_t count = Amount(c, 2);
+  const auto size = static_cast<int64_t>(s.size());
+  if (index < 1 || index > size || count <= 0) {
+    r = Arg(c, 0).IsString() ? Arg(c, 0) : RValue(s);
+    return;
+  }
+  std::string out(s.substr(0, static_cast<size_t>(index - 1)));
+  if (count < size - index + 1) out += s.substr(static_cast<size_t>(index - 1 + count));
+  SetText(r, out);
+}
+
+void Insert(BuiltinCall& c, RValue& r) {
+  const std::string_view sub = ArgText(c, 0);
+  const std::string_view s = ArgText(c, 1);
+  const int64_t index = std::clamp<int64_t>(Amount(c, 2), 1, static_cast<int64_t>(s.size()) + 1);
+  std::string out;
+  out.reserve(s.size() + sub.size());
+  out.append(s.substr(0, static_cast<size_t>(index - 1))).append(sub).append(s.substr(static_cast<size_t>(index - 1)));
+  SetText(r, out);
+}
+
+template <char From, char To>
+void MapCase(BuiltinCall& c, RValue& r) {
+  std::string out(ArgText(c, 0));
+  for (char& ch : out)
+    if (ch >= From && ch <= From + 25) ch = static_cast<char>(ch - From + To);
+  SetText(r, out);
+}
+
+void Repeat(BuiltinCall& c, RValue& r) {
+  if (!Arg(c, 0).IsString()) {
+    SetText(r, {});
+    return;
+  }
+  RValue out(static_cast<double>(Amount(c, 1)));
+  std::string error;
+  if (!BinaryOperation(kOpMultiply, out, Arg(c, 0), &error)) {
+    ReportRunError(c, error);
+    SetText(r, {});
+    return;
+  }
+  r = std::move(out);
+}
+
+bool IsLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsLetterOrDigit(char ch) { return IsLetter(ch) || IsDigit(ch); }
+
+template <bool (*Keep)(char)>
+void Filter(BuiltinCall& c, RValue& r) {
+  std::string out;
+  for (char ch : ArgText(c, 0))
+    if (Keep(ch)) out.push_back(ch);
+  SetText(r, out);
+}
+
+// s with occurrences of sub replaced by with, left to right without overlap;
+// all of them, or only the first. An empty sub changes nothing.
+void ReplaceText(BuiltinCall& c, RValue& r, bool all) {
+  const std::string_view s = ArgText(c, 0);
+  const std::string_view sub = ArgText(c, 1);
+  const std::string_view with = ArgText(c, 2);
+  size_t at = sub.empty() ? std::string_view::npos : s.find(sub);
+  if (at == std::string_view::npos) {
+    r = Arg(c, 0).IsString() ? Arg(c, 0) : RValue(s);
+    return;
+  }
+  std::string out;
+  size_t from = 0;
+  do {
+    out.append(s.substr(from, at - from)).append(with);
+    from = at + sub.size();
+    at = all ? s.find(sub, from) : std::string_view::npos;
+  } while (at != std::string_view::npos);
+  out.append(s.substr(from));
+  SetText(r, out);
+}
+
+void Replace(BuiltinCall& c, RValue& r) { ReplaceText(c, r, false); }
+void ReplaceAll(BuiltinCall& c, RValue& r) { ReplaceText(c, r, true); }
+
+void Count(BuiltinCall& c, RValue& r) {
+  const std::string_view sub = ArgText(c, 0);
+  const std::string_view s = ArgText(c, 1);
+  if (sub.empty()) return;
+  double n = 0;
+  for (size_t at = s.find(sub); at != std::string_view::npos; at = s.find(sub, at + sub.size())) ++n;
+  r = n;
+}
+
+constexpr BuiltinFunction kFunctions[] = {
+    {"string_length", 1, Length},
+    {"string_pos", 2, Pos},
+    {"string_copy", 3, Copy},
+    {"string_char_at", 2, CharAt},
+    {"string_delete", 3, Delete},
+    {"string_insert", 3, Insert},
+    {"string_lower", 1, MapCase<'A', 'a'>},
+    {"string_upper", 1, MapCase<'a', 'A'>},
+    {"string_repeat", 2, Repeat},
+    {"string_letters", 1, Filter<IsLetter>},
+    {"string_digits", 1, Filter<IsDigit>},
+    {"string_lettersdigits", 1, Filter<IsLetterOrDigit>},
+    {"string_replace", 3, Replace},
+    {"string_replace_all", 3, ReplaceAll},
+    {"string_count", 2, Count},
+};
+
+}  // namespace
+
+BuiltinFamily StringFunctions() { return kFunctions; }
+
+}  // namespace ludora
