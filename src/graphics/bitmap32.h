@@ -3,6 +3,7 @@
 // Plain data; textures are made from it by the render device.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
