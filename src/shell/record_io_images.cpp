@@ -37,9 +37,12 @@ bool ReadBitmap(CStream& s, TBitmap32& out) {
   out.height = h;
   uint64_t area = Area(w, h);
   if (area == 0) return true;  // no pixel block stored
-  CStream block = ReadBlock(s);
-  if (block.Size() / 4 < area) return false;  // shorter than w * h * 4
-  const uint8_t* p = block.Bytes().data();
+  // Take the pixels straight from the stream: images are most of the data.
+  int32_t n = ReadInt(s);
+  if (n < 0) throw StreamError("negative length");
+  s.Require(static_cast<uint64_t>(n));
+  const uint8_t* p = s.ReadView(static_cast<size_t>(n));
+  if (static_cast<uint64_t>(n) / 4 < area) return false;  // shorter than w * h * 4
   out.pixels.assign(p, p + area * 4);
   return true;
 }
@@ -84,10 +87,14 @@ bool ReadMask(CStream& s, TMask& out) {
   out.height = h;
   out.bits.assign(static_cast<size_t>(area), 0);
   if (area == 0) return true;  // a zero side must not walk the other one
-  // Stored row by row, kept column by column.
+  // Stored row by row as whole ints (solid when greater than 0), kept
+  // column by column.
+  const uint8_t* p = s.ReadView(static_cast<size_t>(area * 4));
   for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x)
-      out.bits[size_t(x) * size_t(h) + size_t(y)] = ReadBool(s) ? 1 : 0;
+    for (int32_t x = 0; x < w; ++x, p += 4) {
+      bool solid = (p[3] & 0x80) == 0 && (p[0] | p[1] | p[2] | p[3]) != 0;
+      out.bits[size_t(x) * size_t(h) + size_t(y)] = solid ? 1 : 0;
+    }
   return true;
 }
 

@@ -120,33 +120,27 @@ std::vector<uint8_t> Inflate(const uint8_t* bytes, size_t size) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) throw StreamError("cannot start the decompressor");
   std::vector<uint8_t> out;
-  // Guess the inflated size from typical ratios; grows as needed.
-  out.resize(size < (1u << 20) ? size * 4 + 64 : size * 2);
+  // Inflate through a small cache-resident chunk and append, so the result
+  // is written once instead of being zero-filled first.
+  out.reserve(size < (1u << 20) ? size * 4 + 64 : size * 3);
+  uint8_t chunk[1 << 16];
   z.next_in = const_cast<Bytef*>(bytes);
   z.avail_in = static_cast<uInt>(size);
-  size_t produced = 0;
   int rc = Z_OK;
   while (rc != Z_STREAM_END) {
-    if (produced == out.size()) out.resize(out.size() * 2);
-    z.next_out = out.data() + produced;
-    z.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - produced, 1u << 30));
-    size_t before = z.avail_out;
+    z.next_out = chunk;
+    z.avail_out = sizeof chunk;
     rc = inflate(&z, Z_NO_FLUSH);
-    produced += before - z.avail_out;
-    // Z_BUF_ERROR with input left over only means the output was full;
-    // with no input left the stream was cut short.
-    bool truncated = rc == Z_BUF_ERROR && z.avail_in == 0;
-    if (truncated || (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)) {
+    out.insert(out.end(), chunk, chunk + (sizeof chunk - z.avail_out));
+    // Z_BUF_ERROR or Z_OK with every input byte used and room left over
+    // means the stream was cut short: never loop on it.
+    bool starved = z.avail_in == 0 && z.avail_out != 0 && rc != Z_STREAM_END;
+    if (starved || (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)) {
       inflateEnd(&z);
       throw StreamError("corrupt compressed block");
     }
-    if (rc == Z_OK && z.avail_in == 0 && z.avail_out != 0) {
-      inflateEnd(&z);
-      throw StreamError("truncated compressed block");
-    }
   }
   inflateEnd(&z);
-  out.resize(produced);
   return out;
 }
 
