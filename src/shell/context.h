@@ -9,6 +9,7 @@
 #include "script/runtime.h"
 #include "shell/game_resources.h"
 #include "shell/settings.h"
+#include "shell/shell_runtime.h"
 
 namespace ludora {
 
@@ -29,6 +30,7 @@ class GameContext {
   ShellState shell;
   GameResources res;
   ScriptRuntime script;
+  ShellRuntime runtime;
 };
 
 }  // namespace ludora

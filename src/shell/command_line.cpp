@@ -1,0 +1,100 @@
+#include "shell/command_line.h"
+
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace ludora {
+namespace {
+
+std::optional<int64_t> ParseInteger(std::string_view text) {
+  int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// Reads the value of an option that takes one; false sets the usage error.
+bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& value,
+               CommandLine& out) {
+  if (i + 1 >= args.size()) {
+    out.error = "option " + args[i] + " needs a value";
+    return false;
+  }
+  value = args[++i];
+  return true;
+}
+
+bool TakeInteger(const std::vector<std::string>& args, size_t& i, std::optional<int64_t>& target,
+                 int64_t minimum, CommandLine& out) {
+  std::string value;
+  if (!TakeValue(args, i, value, out)) return false;
+  std::optional<int64_t> number = ParseInteger(value);
+  if (!number || *number < minimum) {
+    out.error = "option " + args[i - 1] + " needs a whole number, not '" + value + "'";
+    return false;
+  }
+  target = number;
+  return true;
+}
+
+// One option at args[i]; false ends parsing (error, help or version).
+bool ParseOption(const std::vector<std::string>& args, size_t& i, CommandLine& out) {
+  const std::string& arg = args[i];
+  LaunchOptions& launch = out.launch;
+  if (arg == "--headless") launch.headless = true;
+  else if (arg == "--verbose") launch.verbose = true;
+  else if (arg == "--help" || arg == "-h") out.show_help = true;
+  else if (arg == "--version") out.show_version = true;
+  else if (arg == "--seed") return TakeInteger(args, i, launch.seed, INT64_MIN, out);
+  else if (arg == "--steps") return TakeInteger(args, i, launch.steps, 0, out);
+  else if (arg == "--screenshot") return TakeValue(args, i, launch.screenshot, out);
+  else out.error = "unknown option " + arg;
+  return out.error.empty() && !out.show_help && !out.show_version;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& program_path) {
+  CommandLine out;
+  out.launch.parameters.push_back(program_path);
+  size_t i = 0;
+  for (; i < args.size(); ++i) {
+    if (args[i] == "--") {
+      ++i;
+      break;
+    }
+    if (args[i].size() < 2 || args[i][0] != '-') break;
+    if (!ParseOption(args, i, out)) return out;
+  }
+  if (i < args.size()) {
+    out.launch.game_file = args[i++];
+  } else {
+    out.launch.game_file = program_path;
+  }
+  out.launch.parameters.insert(out.launch.parameters.end(), args.begin() + i, args.end());
+  return out;
+}
+
+std::string UsageText() {
+  return "Usage: ludora [options] GAME [game parameters]\n"
+         "Plays GAME; without GAME, plays the game data appended to this program.\n"
+         "\n"
+         "Options (only before GAME):\n"
+         "  --headless         no window system: messages go to standard error\n"
+         "  --verbose          print the loading progress to standard error\n"
+         "  --seed N           seed of the game's random generator\n"
+         "  --steps N          stop the game after N steps\n"
+         "  --screenshot FILE  save the last frame to FILE\n"
+         "  --help             show this text\n"
+         "  --version          show the version\n";
+}
+
+std::string OwnExecutablePath(const std::string& argv0) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? argv0 : self.string();
+}
+
+}  // namespace ludora

@@ -1,0 +1,28 @@
+// The runner's command line: `ludora [options] GAME [game parameters]`.
+// Options count only before GAME; everything after it belongs to the game.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/shell_runtime.h"
+
+namespace ludora {
+
+struct CommandLine {
+  LaunchOptions launch;
+  bool show_help = false;
+  bool show_version = false;
+  std::string error;  // a usage error; empty when the line is fine
+};
+
+// `program_path` is the runner's own file: parameter 0 of the game, and the
+// game file when none is named (data appended to the runner).
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& program_path);
+
+std::string UsageText();
+
+// The running executable's absolute path, else `argv0`.
+std::string OwnExecutablePath(const std::string& argv0);
+
+}  // namespace ludora

@@ -1,0 +1,147 @@
+#include "shell/loader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/platform.h"
+#include "shell/atomic_file.h"
+#include "shell/paths.h"
+#include "shell/progress.h"
+#include "shell/scramble.h"
+#include "shell/settings.h"
+
+namespace ludora {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kNotValid = "Error: Not a valid game file.";
+constexpr const char* kResourceError = "Error: Error in resource data.";
+constexpr const char* kExtensionSection = "Loading extension packages";
+constexpr int32_t kExtensionsVersion = 700;
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+void SetTitleFromFile(GameContext& game, const std::string& path) {
+  game.runtime.title = BaseNameWithoutExtension(path);
+  if (game.runtime.platform) game.runtime.platform->SetTitle(game.runtime.title);
+}
+
+void ShowLoadForm(GameContext& game) {
+  if (game.runtime.progress) game.runtime.progress->ShowLoadForm(game.shell.debug_mode);
+}
+
+bool IsExtensionSection(const BodySection& section) {
+  return std::string_view(section.text) == kExtensionSection;
+}
+
+// The section's version, read ahead without consuming it.
+int32_t PeekInt(CStream& s) {
+  size_t start = s.Position();
+  int32_t value = ReadInt(s);
+  s.Seek(start);
+  return value;
+}
+
+bool ReadSection(GameContext& game, CStream& body, const BodySection& section) {
+  ReportProgress(game, section.percent, section.text);
+  // A package that fails (rather than the section's version) has its own box.
+  bool package_may_fail = IsExtensionSection(section) && PeekInt(body) == kExtensionsVersion;
+  if (section.read(body, game.res)) return true;
+  if (package_may_fail) ShowShellMessage(game, "Error in loading extension packages.");
+  ShowShellMessage(game, kResourceError);
+  return false;
+}
+
+}  // namespace
+
+void ReportProgress(GameContext& game, int percent, std::string_view text) {
+  if (game.runtime.progress) game.runtime.progress->SetLoadProgress(percent, text);
+}
+
+bool LocateGameData(CStream& s, size_t start, size_t step) {
+  for (size_t p = start; p + 4 <= s.Size(); p += step) {
+    s.Seek(p);
+    if (ReadInt(s) == kGameMagic) return true;
+  }
+  return false;
+}
+
+bool OpenGameFile(GameContext& game, const std::string& path) {
+  SetTitleFromFile(game, path);
+  CStream file;
+  if (!ReadWholeFile(path, file.Bytes())) {
+    ShowShellMessage(game, "Error: Cannot read the game file.");
+    return false;
+  }
+  if (!LocateGameData(file)) {
+    ShowShellMessage(game, kNotValid);
+    return false;
+  }
+  return ReadGameHeader(game, file);
+}
+
+bool ReadGameHeader(GameContext& game, CStream& s) {
+  if (ReadInt(s) != kGameVersion) {
+    ShowShellMessage(game, "Error: Wrong version number.");
+    return false;
+  }
+  game.shell.debug_mode = ReadBool(s);
+  if (!ReadSettings(s, game.settings)) {
+    ShowShellMessage(game, kResourceError);
+    return false;
+  }
+  ReportProgress(game, 1, "Reading data");
+  ShowLoadForm(game);
+  // The stored library belongs to another platform: read past it, never
+  // write it (its name comes from the file), and binding always succeeds.
+  game.shell.graphics_library_name = ReadString(s);
+  ReadCompressedBlock(s);
+  return ReadGameBody(game, s);
+}
+
+bool ReadGameBody(GameContext& game, CStream& s) {
+  CStream body = DescrambleGameData(s);
+  ReadBodyPrologue(body, game.shell);
+  size_t count = 0;
+  const BodySection* sections = BodySections(&count);
+  for (size_t i = 0; i < count; ++i) {
+    if (!ReadSection(game, body, sections[i])) return false;
+    if (IsExtensionSection(sections[i])) WriteExtensionFiles(game);
+  }
+  return true;
+}
+
+bool LoadGame(GameContext& game, const std::string& path) {
+  try {
+    return OpenGameFile(game, path);
+  } catch (const std::exception&) {
+    // StreamError for short or corrupt data, bad_alloc for absurd sizes.
+  }
+  ShowShellMessage(game, "Failed to load the game data. File seems corrupted.");
+  return false;
+}
+
+void WriteExtensionFiles(GameContext& game) {
+  if (game.shell.temp_directory.empty()) return;
+  for (const CExtensionPackage& package : game.res.extensions) {
+    if (!IsContainedName(package.folder_name)) continue;
+    std::string dir = JoinGamePath(game.shell.temp_directory, package.folder_name);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    for (const ExtensionFile& file : package.files) {
+      if (file.kind != 1 && file.kind != 4) continue;
+      if (!IsContainedName(file.file_name)) continue;
+      // Best effort: a missing library shows up when its functions are defined.
+      WriteFileAtomically(JoinGamePath(dir, file.file_name), file.contents);
+    }
+  }
+}
+
+}  // namespace ludora

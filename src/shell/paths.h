@@ -1,0 +1,29 @@
+// Paths and names as the game data stores them, and their form on this
+// system. Stored names use "\" between folders and Windows-1252 bytes; the
+// runner keeps them as raw bytes and converts only where a name reaches the
+// file system or the screen.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ludora {
+
+// Windows-1252 bytes to UTF-8 (the code page of graphics/codepage.h).
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+// A stored name or path in file-system form: UTF-8, "\" turned into "/".
+std::string GamePathToFileSystem(std::string_view game_path);
+
+// `dir` (already in file-system form) + "/" + the stored name converted.
+// An empty `dir` leaves the name relative to the working directory.
+std::string JoinGamePath(std::string_view dir, std::string_view game_name);
+
+// True when a stored name stays below the directory it is joined to: not
+// empty, not absolute, no ".." component (either separator counts).
+bool IsContainedName(std::string_view game_name);
+
+// The part after the last separator, without its extension (either separator).
+std::string BaseNameWithoutExtension(std::string_view path);
+
+}  // namespace ludora

@@ -1,0 +1,160 @@
+// Runs the built `ludora` program on crafted game files, as a player would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "shell/shell_fixture.h"
+#include "support/test_support.h"
+
+namespace ludora {
+namespace {
+namespace fs = std::filesystem;
+using test::CountOf;
+using test::GameFileBytes;
+using test::MinimalGame;
+using test::ScratchDir;
+
+struct RunResult {
+  int exit_code = -1;
+  std::vector<std::string> lines;  // standard error
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs `program args` in `cwd` with TMPDIR set to `tmpdir`.
+RunResult RunProgram(const fs::path& cwd, const fs::path& tmpdir, const std::string& program,
+              const std::vector<std::string>& args) {
+  fs::path err = cwd / "stderr.txt";
+  std::string cmd = "cd " + Quoted(cwd.string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" +
+                    Quoted(tmpdir.string()) + " " + Quoted(program);
+  for (const std::string& a : args) cmd += " " + Quoted(a);
+  cmd += " 2>" + Quoted(err.string()) + " >/dev/null";
+  int status = std::system(cmd.c_str());
+  RunResult r;
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.lines = Lines(test::ReadFileText(err));
+  fs::remove(err);
+  return r;
+}
+
+class LudoraProgram : public ::testing::Test {
+ protected:
+  ScratchDir dir{"ludora_program"};
+  fs::path tmp = dir / "tmp";
+  void SetUp() override { fs::create_directory(tmp); }
+
+  RunResult Play(const std::vector<uint8_t>& game_file, std::vector<std::string> options = {}) {
+    test::WriteBytes(dir / "game.bin", game_file);
+    options.insert(options.begin(), "--headless");
+    options.push_back("game.bin");
+    return RunProgram(dir.path(), tmp, LUDORA_EXE, options);
+  }
+  bool TempBaseIsEmpty() const { return fs::is_empty(tmp); }
+};
+
+TEST_F(LudoraProgram, AGoodGameEndsWithExitZeroAndLeavesNoTemporaryDirectory) {
+  auto game = MinimalGame();
+  RunResult r = Play(GameFileBytes(*game), {"--verbose", "--seed", "3"});
+  EXPECT_EQ(r.exit_code, 0);
+  ASSERT_EQ(r.lines.size(), 28u);
+  EXPECT_EQ(r.lines.front(), "PROGRESS 1 Reading data");
+  EXPECT_EQ(r.lines[1], "PROGRESS 0 Loading");
+  EXPECT_EQ(r.lines[19], "PROGRESS 55 Preparing extension pacakges");
+  EXPECT_EQ(r.lines.back(), "PROGRESS 100 Ready");
+  EXPECT_TRUE(TempBaseIsEmpty());
+}
+
+TEST_F(LudoraProgram, EveryStartFailureShowsItsMessageOnceAndExitsNonZero) {
+  auto good = GameFileBytes(*MinimalGame());
+  auto truncated = good;
+  truncated.resize(truncated.size() - 40);
+  CStream wrong_version;
+  WriteInt(wrong_version, kGameMagic);
+  WriteInt(wrong_version, 799);
+  struct Case { const char* what; std::vector<uint8_t> bytes; const char* message; } cases[] = {
+      {"too short", std::vector<uint8_t>(64, 0), "Error: Not a valid game file."},
+      {"magic at +4", GameFileBytes(*MinimalGame(), kGameDataStart + 4), "Error: Not a valid game file."},
+      {"wrong version", test::PadTo(kGameDataStart, wrong_version), "Error: Wrong version number."},
+      {"bad sprite", test::FileWithBadSprite(), "Error: Error in resource data."},
+      {"truncated", truncated, "Failed to load the game data. File seems corrupted."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunResult r = Play(c.bytes);
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_EQ(r.lines, std::vector<std::string>{c.message});
+    EXPECT_TRUE(TempBaseIsEmpty());
+  }
+}
+
+TEST_F(LudoraProgram, IncludedFilesAreExportedAndOnlyOwnFilesRemovedAtTheEnd) {
+  auto game = MinimalGame();
+  auto add = [&](std::string name, bool remove_at_end) {
+    CDataFile& f = game->res.included_files.emplace_back();
+    f.file_name = std::move(name);
+    f.export_mode = 2;
+    f.data_stored = true;
+    f.data = {'g', 'a', 'm', 'e'};
+    f.remove_at_end = remove_at_end;
+  };
+  add("kept.txt", false);
+  add("removed.txt", true);
+  add("users.txt", true);
+  test::WriteFileText(dir / "users.txt", "mine");
+  RunResult r = Play(GameFileBytes(*game));
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(test::ReadFileText(dir / "kept.txt"), "game");
+  EXPECT_FALSE(fs::exists(dir / "removed.txt"));
+  EXPECT_EQ(test::ReadFileText(dir / "users.txt"), "mine");
+}
+
+// The game data appended to a copy of the program, found at the first
+// candidate offset past the program's own bytes; tempdir.txt beside the copy
+// names where the temporary directory goes.
+TEST_F(LudoraProgram, PlaysDataAppendedToItsOwnExecutable) {
+  fs::path runner = dir / "runner";
+  fs::copy_file(LUDORA_EXE, runner);
+  size_t size = fs::file_size(runner);
+  size_t offset = kGameDataStart;
+  while (offset < size) offset += kGameDataStep;
+  CStream data;
+  WriteGameData(data, *MinimalGame());
+  {
+    std::ofstream out(runner, std::ios::binary | std::ios::app);
+    out << std::string(offset - size, '\0');
+    out.write(reinterpret_cast<const char*>(data.Bytes().data()), static_cast<std::streamsize>(data.Size()));
+  }
+  fs::path base = dir / "custom" / "base";
+  test::WriteFileText(dir / "tempdir.txt", base.string() + "\r\n");
+  RunResult r = RunProgram(dir.path(), tmp, runner.string(), {"--headless", "--verbose"});
+  EXPECT_EQ(r.exit_code, 0);
+  ASSERT_FALSE(r.lines.empty());
+  EXPECT_EQ(r.lines.back(), "PROGRESS 100 Ready");
+  EXPECT_TRUE(fs::is_directory(base));
+  EXPECT_TRUE(fs::is_empty(base));
+}
+
+TEST_F(LudoraProgram, UsageErrorsHelpAndVersion) {
+  EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--no-such-option", "g"}).exit_code, 2);
+  EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--help"}).exit_code, 0);
+  EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--version"}).exit_code, 0);
+  RunResult missing = RunProgram(dir.path(), tmp, LUDORA_EXE, {"--headless", "absent.bin"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(CountOf(missing.lines, "Error: Cannot read the game file."), 1);
+}
+
+}  // namespace
+}  // namespace ludora
