@@ -1,1 +1,35 @@
-int main() { return 0; }
+// The `ludora` program: plays one game, from a game file named on the
+// command line or from the data appended to this executable.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/exec_mode.h"
+#include "shell/command_line.h"
+#include "shell/context.h"
+#include "shell/runner.h"
+
+int main(int argc, char** argv) {
+  using namespace ludora;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // Running one program outside a game is a tool of its own.
+  if (!args.empty() && args[0] == "--exec") return RunExecMode(args);
+  CommandLine line = ParseCommandLine(args, OwnExecutablePath(argc > 0 ? argv[0] : "ludora"));
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "ludora: %s\n%s", line.error.c_str(), UsageText().c_str());
+    return kExitUsage;
+  }
+  if (line.show_help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (line.show_version) {
+    std::printf("ludora %s\n", LUDORA_VERSION);
+    return 0;
+  }
+  // The context is large; keep it off the stack.
+  auto game = std::make_unique<GameContext>();
+  game->runtime.launch = line.launch;
+  return RunLudora(*game);
+}

@@ -1,11 +1,152 @@
+#include "script/errors.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
 #include "script/builtin.h"
+#include "script/code.h"
 #include "shell/context.h"
 
 namespace ludora {
+namespace {
+
+constexpr char kCR = '\r';
+constexpr char kLF = '\n';
+
+// A line starts after a CR, or after an LF that does not follow a CR.
+bool IsLineBreakAt(std::string_view t, size_t i) {
+  return t[i] == kCR || (t[i] == kLF && (i == 0 || t[i - 1] != kCR));
+}
+
+std::string DefaultEventName(int type, int number) {
+  switch (type) {
+    case 0: return "Create Event";
+    case 1: return "Destroy Event";
+    case 2: return "Alarm Event for alarm " + std::to_string(number);
+    case 8: return "Draw Event";
+    default: return "<Unknown Event>";
+  }
+}
+
+std::string NameIn(const std::vector<std::string>& names, int index) {
+  return index >= 0 && index < static_cast<int>(names.size()) ? names[index] : "<undefined>";
+}
+
+// The window shows lines split at CR, without LF characters.
+std::string WindowLines(std::string_view message) {
+  std::string out;
+  for (char c : message) {
+    if (c == kCR) out += '\n';
+    else if (c != kLF) out += c;
+  }
+  return out;
+}
+
+void AppendToLog(ScriptRuntime& rt, const std::string& message) {
+  std::FILE* f = std::fopen("game_errors.log", rt.first_log_write ? "wb" : "ab");
+  rt.first_log_write = false;
+  if (f == nullptr) {
+    std::cerr << "cannot write game_errors.log\n";  // the game goes on
+    return;
+  }
+  std::fwrite(message.data(), 1, message.size(), f);
+  std::fputs("\r\n\r\n\r\n", f);
+  std::fclose(f);
+}
+
+}  // namespace
+
+std::string FormatCodeError(std::string_view text, bool program, int position,
+                            std::string_view message) {
+  const size_t len = text.size();
+  size_t pos = static_cast<size_t>(std::clamp<int64_t>(position, 1, std::max<int64_t>(1, len)));
+  int line = 1, column = 0;
+  for (size_t i = 0; i < std::min(pos, len); ++i) {
+    if (IsLineBreakAt(text, i)) {
+      ++line;
+      column = 0;
+    } else {
+      ++column;
+    }
+  }
+  if (!program) {
+    return "Error in expression:" + std::string(text) + kCR + " position " + std::to_string(column) +
+           ": " + std::string(message);
+  }
+  size_t start = std::min(pos, len);
+  if (start > 0) --start;  // index of the character at the position
+  while (start > 0 && !IsLineBreakAt(text, start - 1)) --start;
+  // An LF after a CR starts the line text (the window drops it when shown).
+  size_t end = start;
+  while (end < len && !IsLineBreakAt(text, end)) ++end;
+  std::string out = "Error in code at line " + std::to_string(line) + ":" + kCR + "   ";
+  out.append(text.substr(start, end - start));
+  out += kCR;
+  out.append(static_cast<size_t>(column) + 1, ' ');
+  out += '^';
+  out += kCR;
+  out += "at position " + std::to_string(column) + ": " + std::string(message);
+  return out;
+}
+
+void ReportCodeError(ScriptRuntime& rt, const CCode& code, int position, std::string_view message) {
+  if (rt.error_pending) return;
+  rt.error_pending = true;
+  rt.error_message = FormatCodeError(code.Text(), code.kind == kCodeProgram, position, message);
+}
+
+std::string TakeError(ScriptRuntime& rt) {
+  rt.error_pending = false;
+  return rt.error_message;
+}
+
+void ReportRuntimeError(GameContext& game, std::string_view message, bool fatal) {
+  const ScriptRuntime& rt = game.script;
+  const EventContext& ev = rt.event;
+  const std::string crlf = "\r\n";
+  std::string text = fatal ? "FATAL " : "";
+  text += "ERROR in" + crlf + "action number " + std::to_string(ev.action_index + 1) + crlf;
+  if (ev.event_type == kTimeLineEvent) {
+    text += "at time step " + std::to_string(ev.event_number) + crlf + "of time line " +
+            NameIn(game.res.timelines.names, ev.object_index) + ":" + crlf + crlf;
+  } else {
+    const std::string event = rt.event_name ? rt.event_name(game, ev.event_type, ev.event_number)
+                                            : DefaultEventName(ev.event_type, ev.event_number);
+    text += "of " + event + crlf + "for object " + NameIn(game.res.objects.names, ev.object_index) +
+            ":" + crlf + crlf;
+  }
+  text.append(message);
+  HandleError(game, text, fatal);
+}
+
+void HandleError(GameContext& game, const std::string& message, bool fatal) {
+  ScriptRuntime& rt = game.script;
+  if (rt.game_ending) return;
+  if (game.settings.AbortOnErrors) fatal = true;
+  if (game.settings.DisplayErrors) {
+    rt.error_window_text += "\n" + std::string(43, '_') + "\n" + WindowLines(message);
+    bool ignore;
+    if (rt.error_window != nullptr) {
+      ignore = rt.error_window->Show(rt.error_window_text, fatal);
+    } else {
+      std::cerr << WindowLines(message) << "\n";
+      ignore = rt.headless_choice_ignore;
+    }
+    if (!fatal && !ignore) fatal = true;
+  }
+  if (rt.clear_input != nullptr) rt.clear_input(game);
+  if (game.settings.WriteErrorLog) AppendToLog(rt, message);
+  rt.error_last = message;
+  rt.error_occurred = true;
+  if (fatal) {
+    rt.game_ending = true;
+    rt.room_request = kRoomRequestEndAfterError;
+  }
+}
 
 void ReportRunError(BuiltinCall& call, std::string_view message) {
-  call.game.script.error_pending = true;
-  call.game.script.error_message = std::string(message);
+  ReportRuntimeError(call.game, message, false);
 }
 
 }  // namespace ludora

@@ -29,6 +29,9 @@ struct CAction {
   bool relative = false;
   std::vector<std::string> argument_texts;  // at most 8
   bool is_not = false;
+  // Not stored: the function_name resolved after loading (-1 when unresolved).
+  // Derived from function_name, so comparing it in == does no harm.
+  int32_t function_index = -1;
   bool operator==(const CAction&) const = default;
 };
 

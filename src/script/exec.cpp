@@ -1,0 +1,191 @@
+// Running code objects and calling scripts.
+#include "script/exec.h"
+
+#include <pthread.h>
+
+#include <new>
+#include <stdexcept>
+
+#include "script/builtin.h"
+#include "script/compiler.h"
+#include "script/exec_internal.h"
+
+namespace ludora {
+namespace {
+
+// Room kept free on the host stack for built-ins and the error path.
+constexpr uintptr_t kStackReserve = 512 * 1024;
+
+uintptr_t StackFloor() {
+  pthread_attr_t attr;
+  void* low = nullptr;
+  size_t size = 0;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
+  pthread_attr_getstack(&attr, &low, &size);
+  pthread_attr_destroy(&attr);
+  return reinterpret_cast<uintptr_t>(low) + kStackReserve;
+}
+
+// True when another nested run could overflow the host stack.
+bool StackNearlyFull(ScriptRuntime& rt) {
+  if (rt.stack_floor == 0) rt.stack_floor = StackFloor();
+  const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  return here < rt.stack_floor;
+}
+
+// One slot per `var` name; small frames live on the host stack.
+class LocalFrame {
+ public:
+  explicit LocalFrame(size_t count) : count_(count) {
+    if (count == 0) return;
+    if (count <= kInline) {
+      slots_ = std::launder(reinterpret_cast<RVariable*>(inline_));
+      for (size_t i = 0; i < count; ++i) new (&slots_[i]) RVariable();
+    } else {
+      heap_ = std::make_unique<RVariable[]>(count);
+      slots_ = heap_.get();
+    }
+  }
+  ~LocalFrame() {
+    if (count_ > 0 && count_ <= kInline)
+      for (size_t i = 0; i < count_; ++i) slots_[i].~RVariable();
+  }
+  RVariable* Slots() { return slots_; }
+
+ private:
+  static constexpr size_t kInline = 12;
+  size_t count_;
+  RVariable* slots_ = nullptr;
+  std::unique_ptr<RVariable[]> heap_;
+  alignas(RVariable) unsigned char inline_[sizeof(RVariable) * kInline];
+};
+
+bool Report(ScriptRuntime& rt, const CCode& code, int position, std::string_view message) {
+  ReportCodeError(rt, code, position, message);
+  return false;
+}
+
+bool Execute(const RToken& root, ExecContext& ctx);
+
+}  // namespace
+
+bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result) {
+  ScriptRuntime& rt = game.script;
+  ClearErrorFlag(rt);
+  if (!code.compiled) return Report(rt, code, 0, "Internal Error: Executing non-compiled code.");
+  if (code.kind == kCodeConstant) {
+    result = code.value;
+    return true;
+  }
+  if (self == nullptr || other == nullptr) return Report(rt, code, 0, "Internal Error: Executing code for nil instance.");
+  if (rt.run_depth >= kMaxRunDepth || StackNearlyFull(rt)) return Report(rt, code, 1, kRecursionTooDeepMessage);
+
+  const RToken& root = *code.root;
+  LocalFrame frame(code.local_ids.size());
+  ExecContext ctx{game, rt, self, other, code, &result, frame.Slots(), nullptr};
+  ++rt.run_depth;
+  const int with_depth = rt.with_depth;
+  bool ok;
+  try {
+    ok = Execute(root, ctx);
+  } catch (const std::bad_alloc&) {
+    rt.with_depth = with_depth;
+    ok = Report(rt, code, root.position, kOutOfMemoryMessage);
+  } catch (const std::length_error&) {
+    // Code that asks for more memory than there is fails like any other
+    // run-time error instead of ending the program.
+    rt.with_depth = with_depth;
+    ok = Report(rt, code, root.position, kOutOfMemoryMessage);
+  }
+  --rt.run_depth;
+  return ok;
+}
+
+namespace {
+
+bool Execute(const RToken& root, ExecContext& ctx) {
+  ScriptRuntime& rt = ctx.rt;
+  const CCode& code = ctx.code;
+  RValue& result = *ctx.result;
+  bool ok;
+  if (code.kind == kCodeExpression) {
+    RValue s;
+    const RValue* v = root.eval(root, ctx, s);
+    ok = v != nullptr;
+    if (ok) result = (v == &s) ? std::move(s) : *v;
+  } else if (root.kind == kNodeEmptyProgram) {
+    ok = true;
+  } else if (root.kind == kNodeBlock) {
+    ok = root.exec(root, ctx) != kExecError;
+  } else {
+    ok = Report(rt, code, root.position, "This is not a program.");
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool RunCodeValue(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result) {
+  if (RunCode(game, code, self, other, result)) return true;
+  result = RValue(std::string_view("ERROR"));
+  game.script.error_pending = false;  // the failure is consumed here
+  return false;
+}
+
+bool RunCodeReporting(GameContext& game, const CCode& code, CInstance* self, CInstance* other,
+                      RValue& result) {
+  if (RunCode(game, code, self, other, result)) return true;
+  const std::string message = TakeError(game.script);
+  ReportRuntimeError(game, message, false);
+  return false;
+}
+
+bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& result, CInstance* self,
+                CInstance* other) {
+  ScriptRuntime& rt = game.script;
+  if (!ScriptExists(game, script) || script >= static_cast<int>(rt.scripts.size()) || !rt.scripts[script])
+    return false;
+  // The script's argument0..15 live in this frame; the caller's come back
+  // when it returns, also after a failure.
+  RValue frame[kMaxArguments];
+  for (int i = 0; i < argc && i < kMaxArguments; ++i) frame[i] = std::move(args[i]);
+  RValue* saved = rt.arguments;
+  rt.arguments = frame;
+  result.SetReal(0);
+  const bool ok = RunCode(game, *rt.scripts[script], self, other, result);
+  rt.arguments = saved;
+  if (!ok) rt.error_message = "In script " + ScriptName(game, script) + ":\r" + rt.error_message;
+  return ok;
+}
+
+int FindScriptByName(const GameContext& game, std::string_view name) {
+  const auto& scripts = game.res.scripts;
+  for (int i = 0; i < scripts.Count(); ++i)
+    if (scripts.Exists(i) && scripts.names[i] == name) return i;
+  return -1;
+}
+
+std::string ScriptName(const GameContext& game, int script) {
+  return ScriptExists(game, script) ? game.res.scripts.names[script] : "<undefined>";
+}
+
+bool ScriptExists(const GameContext& game, int script) { return game.res.scripts.Exists(script); }
+
+bool CompileScripts(GameContext& game) {
+  ScriptRuntime& rt = game.script;
+  const int count = game.res.scripts.Count();
+  rt.scripts.clear();
+  rt.scripts.resize(count);
+  for (int i = 0; i < count; ++i) {
+    if (!game.res.scripts.Exists(i)) continue;
+    auto code = std::make_unique<CCode>(game.res.scripts.Get(i)->code, false);
+    if (!CompileCode(game, *code)) {
+      HandleError(game, "COMPILATION ERROR in Script: " + game.res.scripts.names[i] + "\r" + TakeError(rt), true);
+      return false;
+    }
+    rt.scripts[i] = std::move(code);
+  }
+  return true;
+}
+
+}  // namespace ludora

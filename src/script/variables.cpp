@@ -1,0 +1,189 @@
+#include "script/variables.h"
+
+#include "shell/stream.h"
+
+namespace ludora {
+namespace {
+
+constexpr int32_t kListMarker = 440;
+constexpr int32_t kGlobalsMarker = 700;
+constexpr int kInitialGlobalFlags = 10000;
+constexpr uint64_t kMinValueBytes = 4 + 8 + 4;  // kind, real, string length
+
+// A count read from the data must fit in what is left, each item taking at
+// least min_bytes; otherwise the data is corrupt.
+int32_t ReadCount(CStream& s, uint64_t min_bytes) {
+  const int32_t n = ReadInt(s);
+  if (n < 0) throw StreamError("negative count");
+  s.Require(static_cast<uint64_t>(n) * min_bytes);
+  return n;
+}
+
+}  // namespace
+
+const RValue* RVariable::Element(int index) const {
+  if (index == 0) return &value;
+  const unsigned row = static_cast<unsigned>(index / kArrayDimension);
+  const unsigned col = static_cast<unsigned>(index % kArrayDimension);
+  if (row >= rows.size() || col >= rows[row].size()) return nullptr;
+  return &rows[row][col];
+}
+
+RValue& RVariable::MutableElement(int index) {
+  if (index == 0) return value;
+  const size_t row = static_cast<size_t>(index / kArrayDimension);
+  const size_t col = static_cast<size_t>(index % kArrayDimension);
+  if (rows.size() <= row) rows.resize(row + 1);
+  std::vector<RValue>& r = rows[row];
+  if (r.size() <= col) r.resize(col + 1);
+  return r[col];
+}
+
+int CVariableList::FindSlot(int id) const {
+  for (int i = static_cast<int>(vars_.size()) - 1; i >= 0; --i) {
+    if (vars_[i].id == id) return i;
+  }
+  return -1;
+}
+
+const RValue* CVariableList::Find(int id, int index) const {
+  const int slot = FindSlot(id);
+  return slot < 0 ? nullptr : vars_[slot].Element(index);
+}
+
+bool CVariableList::Get(int id, int index, RValue& out) const {
+  const RValue* v = Find(id, index);
+  if (!v) return false;
+  out = *v;
+  return true;
+}
+
+RVariable& CVariableList::Append(int id) {
+  RVariable& v = vars_.emplace_back();
+  v.id = id;
+  return v;
+}
+
+RValue& CVariableList::Slot(int id, int index) {
+  const int slot = FindSlot(id);
+  return (slot < 0 ? Append(id) : vars_[slot]).MutableElement(index);
+}
+
+RValue& CVariableList::Slot(int id, int index, int& hint) {
+  int slot = FindSlot(id, hint);
+  if (slot < 0) {
+    Append(id);
+    slot = hint = static_cast<int>(vars_.size()) - 1;
+  }
+  return vars_[slot].MutableElement(index);
+}
+
+void CVariableList::Declare(int id) {
+  if (FindSlot(id) < 0) Append(id);
+}
+
+void WriteValue(CStream& s, const RValue& v) {
+  WriteInt(s, static_cast<int32_t>(v.kind()));
+  WriteDouble(s, v.Real());
+  WriteString(s, v.Text());
+}
+
+RValue ReadValue(CStream& s) {
+  const int32_t kind = ReadInt(s);
+  const double real = ReadDouble(s);
+  std::string text = ReadString(s);
+  return kind == 1 ? RValue(std::string_view(text)) : RValue(real);
+}
+
+void CVariableList::Save(CStream& s) const {
+  WriteInt(s, kListMarker);
+  WriteInt(s, static_cast<int32_t>(vars_.size()));
+  for (const RVariable& v : vars_) {
+    WriteInt(s, v.id);
+    WriteValue(s, v.value);
+    WriteInt(s, static_cast<int32_t>(v.rows.size()));
+    for (const std::vector<RValue>& row : v.rows) {
+      WriteInt(s, static_cast<int32_t>(row.size()));
+      for (const RValue& e : row) WriteValue(s, e);
+    }
+  }
+}
+
+bool CVariableList::Load(CStream& s) {
+  try {
+    if (ReadInt(s) != kListMarker) {
+      vars_.clear();
+      return false;
+    }
+    std::vector<RVariable> loaded(ReadCount(s, 4 + kMinValueBytes + 4));
+    for (RVariable& v : loaded) {
+      v.id = ReadInt(s);
+      v.value = ReadValue(s);
+      v.rows.resize(ReadCount(s, 4));
+      for (std::vector<RValue>& row : v.rows) {
+        row.resize(ReadCount(s, kMinValueBytes));
+        for (RValue& e : row) e = ReadValue(s);
+      }
+    }
+    vars_ = std::move(loaded);
+    return true;
+  } catch (const StreamError&) {
+    return false;
+  }
+}
+
+int VariableNames::IdOf(std::string_view name) {
+  const int found = Find(name);
+  if (found >= 0) return found;
+  names_.emplace_back(name);
+  const int id = kFirstUserVariable + static_cast<int>(names_.size()) - 1;
+  ids_.emplace(names_.back(), id);
+  return id;
+}
+
+int VariableNames::Find(std::string_view name) const {
+  auto it = ids_.find(std::string(name));
+  return it == ids_.end() ? -1 : it->second;
+}
+
+std::string VariableNames::NameOf(int id) const {
+  const unsigned k = static_cast<unsigned>(id - kFirstUserVariable);
+  return k < names_.size() ? names_[k] : "<unknown variable>";
+}
+
+void GlobalVariables::Reset() {
+  list_.Clear();
+  declared_.assign(kInitialGlobalFlags, false);
+}
+
+void GlobalVariables::DeclareGlobal(int id) {
+  if (id < kFirstUserVariable) return;
+  const size_t k = static_cast<size_t>(id - kFirstUserVariable);
+  if (k >= declared_.size()) declared_.resize(k + 1000, false);
+  declared_[k] = true;
+  list_.Declare(id);
+}
+
+void GlobalVariables::Save(CStream& s) const {
+  WriteInt(s, kGlobalsMarker);
+  list_.Save(s);
+  WriteInt(s, static_cast<int32_t>(declared_.size()));
+  for (bool flag : declared_) WriteBool(s, flag);
+}
+
+bool GlobalVariables::Load(CStream& s) {
+  try {
+    if (ReadInt(s) != kGlobalsMarker) return false;
+    CVariableList list;
+    if (!list.Load(s)) return false;
+    std::vector<bool> flags(ReadCount(s, 4));
+    for (size_t i = 0; i < flags.size(); ++i) flags[i] = ReadBool(s);
+    list_ = std::move(list);
+    declared_ = std::move(flags);
+    return true;
+  } catch (const StreamError&) {
+    return false;
+  }
+}
+
+}  // namespace ludora

@@ -1,0 +1,264 @@
+// Statements, with and prefixes, scripts and run-time messages.
+#include "script_fixture.h"
+
+namespace ludora {
+namespace {
+
+class ExecTest : public ScriptFixture {
+ protected:
+  ExecTest() {
+    AddScript("scr_add", "return argument0 + argument1");
+    AddScript("scr_args", "return string(argument0) + string(argument1) + string(argument2)");
+    AddScript("scr_inc", "global.calls += 1; return 1");
+    AddScript("scr_log", "global.order += string(argument0); return argument0");
+    AddScript("scr_loc", "var t; t = 99; return t");
+    AddScript("scr_inner", "a = 1;\r\nb = a + zz;");
+    AddScript("scr_outer", "return scr_inner()");
+    AddScript("scr_fib", "if (argument0 < 2) return argument0;\r\nreturn scr_fib(argument0 - 1) + scr_fib(argument0 - 2);");
+    AddScript("scr_forever", "return scr_forever()");
+    AddScript("scr_break", "n += 1; break; n += 10");
+    EXPECT_TRUE(CompileAllScripts());
+  }
+
+  void ExpectValue(const std::string& code, const RValue& expected) {
+    Outcome o = Run(code);
+    ASSERT_TRUE(o.ok) << code << "\n" << o.error;
+    EXPECT_EQ(Show(o.value), Show(expected)) << code;
+  }
+  void ExpectError(const std::string& code, int column, const std::string& message) {
+    Outcome o = Run(code);
+    EXPECT_TRUE(o.compiled) << code << "\n" << o.error;
+    EXPECT_FALSE(o.ok) << code;
+    EXPECT_EQ(o.error, At(column, code, message)) << code;
+  }
+};
+
+TEST_F(ExecTest, LoopsAndConditions) {
+  const std::pair<const char*, double> cases[] = {
+      {"n = 0; repeat 2.5 n += 1; return n", 2},
+      {"n = 0; repeat 3.5 n += 1; return n", 4},
+      {"n = 0; repeat -1 n += 1; return n", 0},
+      {"n = 0; while 1 { n += 1; if n > 4 break; } return n", 5},
+      {"var t, i; t = 0; for (i = 0; i < 10; i += 1) { if (i mod 2) continue; t += i; } return t", 20},
+      {"t = 0; do t += 1 until t; return t", 1},
+      {"t = 0; do { t += 1; if t < 3 continue; break; } until 0; return t", 3},
+      {"n = 0; for (i = 0; i < 5; i += 1) repeat 3 { n += 1; break; } return n", 5},
+      {"n = 0; if 0.4 n = 1 else n = 2; return n", 2},
+      {"n = 0; if 0.5 n = 1 else n = 2; return n", 1},
+      {"i = 0; for (; i < 3; i += 1) {} return i", 3},      // empty statement
+      {"c = 0; if c ; else c = 7; return c", 7},
+      {"; t = 1; return t", 1},
+      {"i = 0; for (i = 0; i < 3; i += 1) ; return i", 3},
+      {"n = 0; exit; n = 5", 0},
+  };
+  for (const auto& [code, value] : cases) ExpectValue(code, value);
+  Outcome o = Run("n = 0; break; n = 5");
+  EXPECT_TRUE(o.ok);
+  EXPECT_EQ(Run("return n").value.Real(), 0);
+  ExpectValue("global.calls = 0; i = 0; repeat scr_inc() + 2 { i += 1 } return string(i) + string(global.calls)",
+              RValue(std::string_view("31")));
+}
+
+TEST_F(ExecTest, TypeErrorsOfStatements) {
+  ExpectError("if 'a' t = 1", 4, "Expression expected");
+  ExpectError("while 'a' t = 1", 7, "Boolean expression expected");
+  ExpectError("do t = 1 until 'a'", 4, "Boolean expression expected");
+  ExpectError("for (i = 0; 'a'; i += 1) {}", 5, "Expression expected");
+  ExpectError("repeat 'x' {}", 8, "Repeat count must be a number");
+  ExpectError("case 1: t = 1", 6, "Case statement only allowed inside switch statement.");
+  ExpectError("default: t = 1", 8, "Default statement only allowed inside switch statement.");
+  ExpectError("t = 'a'; return t + 1", 21, "Wrong type of arguments to +.");
+  ExpectError("t = 'x'; return -t", 18, "Wrong type of arguments to unary operator.");
+  ExpectError("d = 0; return 5 div d", 21, "Division by 0.");
+  ExpectError("t = 'ab'; t -= 'b'", 11, "Wrong type of arguments to -.");
+  ExpectError("t = 1; t /= 0", 8, "Division by 0.");
+  ExpectError("t = v", 5, "Unknown variable v");
+  ExpectError("a[5] = 1; return a[6]", 18, "Unknown variable a or array index out of bounds");
+  ExpectError("a[-1] = 1", 1, "Negative array index");
+  ExpectError("a[32000] = 1", 1, "Array index >= 32000");
+  ExpectError("a['x'] = 1", 1, "Wrong type of array index");
+  ExpectError("(100000).t = 5", 1, "Cannot assign to the variable");
+  ExpectError("id = 5", 1, "Cannot assign to the variable");
+  ExpectError("instance_count = 1", 1, "Cannot assign to the variable");
+  ExpectError("t = 1; u = t.v", 12, "Unknown variable v");
+  ExpectError("c = 'x'; u = c.v", 14, "Wrong type of variable index");
+  // A failed compound assignment leaves the variable as it was.
+  ExpectError("t = 'ab'; t *= 2", 11, "Wrong type of arguments to *.");
+  ExpectValue("return t", RValue(std::string_view("ab")));
+}
+
+TEST_F(ExecTest, CopyingBetweenVariablesOfOneList) {
+  // Each new name grows self's list while the value read from it is held.
+  std::string code = "v0 = 'text'; ";
+  for (int i = 1; i < 40; ++i) code += "v" + std::to_string(i) + " = v" + std::to_string(i - 1) + "; ";
+  ExpectValue(code + "return v39", RValue(std::string_view("text")));
+  ExpectValue("globalvar g0, g1, g2; g0 = 2; g1 = g0; g2 = g1; global.h = g2; return global.h", 2);
+}
+
+TEST_F(ExecTest, CompoundAssignments) {
+  ExpectValue("t = 5; t |= 2; t &= 6; t ^= 1; return t", 7);
+  ExpectValue("t = 7; t /= 2; return t", 3.5);
+  ExpectValue("t = 3; t *= 'ab'; return t", RValue(std::string_view("ababab")));
+  ExpectValue("var s; s = ''; repeat 5 s += 'ab'; return s", RValue(std::string_view("ababababab")));
+  ExpectValue("s = 'x'; u = s; s += 'y'; return u + s", RValue(std::string_view("xxy")));  // u keeps its copy
+  ExpectValue("global.s = 'a'; global.s += global.s; return global.s", RValue(std::string_view("aa")));
+  ExpectValue("t = 1; return t[0]", 1);
+  ExpectValue("a[31999,31999] = 1; return a[31999,31999]", 1);
+}
+
+TEST_F(ExecTest, Switch) {
+  ExpectValue("switch (1) { case 1.0000000001: r = 'a'; break; case 1: r = 'b'; break; } return r",
+              RValue(std::string_view("b")));
+  ExpectValue("r = ''; switch (2) { default: r += 'd'; case 2: r += '2'; case 3: r += '3'; } return r",
+              RValue(std::string_view("d23")));
+  ExpectValue("r = 0; switch (1) { case '1': r = 1; } return r", 0);
+  ExpectValue("r = 0; switch ('a') { case 'A': r = 1; break; case 'a': r = 2; } return r", 2);
+  ExpectValue("n = 0; repeat 3 { switch (1) { case 1: n += 1; continue; } n += 10 } return n", 3);
+  ExpectValue("switch (real('0.3')) { case 0.3: return 1; } return 0", 0);
+  ExpectValue("return 0.3 == real('0.3')", 1);
+}
+
+TEST_F(ExecTest, NoShortCircuitAndLeftToRight) {
+  ExpectValue("global.calls = 0; t = 0 && scr_inc(); return global.calls", 1);
+  ExpectValue("global.order = ''; a[scr_log(1)] = scr_log(2); return global.order",
+              RValue(std::string_view("12")));
+  ExpectValue("global.order = ''; t = scr_log('a') + scr_log('b'); return t + global.order",
+              RValue(std::string_view("abab")));
+
+}
+
+TEST_F(ExecTest, Scripts) {
+  ExpectValue("return scr_add(2, 3)", 5);
+  ExpectValue("return scr_args(7)", RValue(std::string_view("700")));
+  ExpectValue("argument0 = 5; t = scr_add(1,2); return argument0", 5);
+  ExpectValue("argument[20] = 3; return argument0", 3);
+  ExpectValue("var t; t = 1; u = scr_loc(); return t", 1);
+  ExpectValue("return scr_fib(15)", 610);
+  ExpectValue("n = 0; repeat 3 scr_break(); return n", 3);  // break ends only the script
+  Outcome o = Run("return scr_outer()");
+  EXPECT_FALSE(o.ok);
+  EXPECT_EQ(o.error, "In script scr_outer:\rIn script scr_inner:\rError in code at line 2:\r   \nb = a + zz;\r" +
+                         std::string(11, ' ') + "^\rat position 10: Unknown variable zz");
+}
+
+TEST_F(ExecTest, RunawayRecursionIsAnError) {
+  Outcome o = Run("return scr_forever()");
+  EXPECT_FALSE(o.ok);
+  EXPECT_NE(o.error.find(kRecursionTooDeepMessage), std::string::npos);
+  EXPECT_EQ(o.error.rfind("In script scr_forever:\r", 0), 0u);
+  EXPECT_EQ(game->script.run_depth, 0);
+  ExpectValue("return scr_add(1, 2)", 3);  // the arguments frame is back in place
+  EXPECT_EQ(game->script.arguments, game->script.base_arguments.data());
+}
+
+TEST_F(ExecTest, LocalsBelongToTheRun) {
+  ExpectError("var q; return q", 15, "Unknown variable q");
+  ExpectValue("var q; q[3] = 1; return q", 0);
+  ExpectValue("local.z = 4; return local.z", 4);
+  ExpectValue("var q; q = 1; i1 = " + std::to_string(Make(1)) + "; with (obj_a) q = 2; return q", 2);
+}
+
+TEST_F(ExecTest, WithAndPrefixes) {
+  const int a1 = Make(1);
+  const int b1 = Make(2);
+  const std::string ids = "i1 = " + std::to_string(a1) + "; i2 = " + std::to_string(b1) + "; ";
+  const std::string inner = ids + "n = 0; with (obj_a) n += 1";
+  ExpectError(inner, static_cast<int>(inner.rfind('n')) + 1, "Unknown variable n");
+  ExpectValue(ids + "n = 0; with (obj_a) other.n += 1; return n", 2);  // the family includes obj_b
+  ExpectValue(ids + "tag = 'outer'; i1.tag = 'inner'; with (i1) { with (other) r = tag; } return r",
+              RValue(std::string_view("outer")));
+  ExpectValue(ids + "n = 0; repeat 5 { with (self) break; n += 1 } return n", 0);
+  ExpectValue(ids + "n = 0; repeat 5 { with (obj_b) break; n += 1 } return n", 5);
+  ExpectValue(ids + "n = 0; repeat 5 { with (i2) continue; n += 1 } return n", 5);
+  ExpectValue("r = 1; with (all) { exit; } r = 2; return 0", 0);
+  EXPECT_EQ(Run("return r").value.Real(), 1);
+  ExpectError("with (global) t = 1", 6, "Cannot use global in with statement.");
+  ExpectError("with (local) t = 1", 6, "Cannot use local in with statement.");
+  ExpectError("with ('x') t = 1", 6, "Object id expected");
+  ExpectValue("with (noone) t = 1; return 1", 1);
+  ExpectValue("with (12345) t = 1; with (200000) t = 1; return 1", 1);  // no such object or instance
+  ExpectValue("(77).t = 5; return 1", 1);
+  ExpectValue("t = 0; with (77) t = 1; return t", 0);
+
+  // Reads take the first instance, writes go to all.
+  world.Instances()[1]->variables.Set(game->script.variable_names.IdOf("v"), 0, RValue(1.0));
+  world.Instances()[2]->variables.Set(game->script.variable_names.IdOf("v"), 0, RValue(5.0));
+  const int a2 = Make(1);
+  world.Instances()[3]->variables.Set(game->script.variable_names.IdOf("v"), 0, RValue(10.0));
+  ExpectValue("obj_a.v += 1; return string((" + std::to_string(a1) + ").v) + string((" + std::to_string(b1) +
+                  ").v) + string((" + std::to_string(a2) + ").v)",
+              RValue(std::string_view("222")));
+}
+
+TEST_F(ExecTest, ReadsThroughObjectsAndIds) {
+  const int a1 = Make(1);
+  ExpectValue("(" + std::to_string(a1) + ").w = 3; return obj_a.w", 3);
+  ExpectValue("global.g = 2; return global.g", 2);
+  ExpectError("return noone.x", 8, "Unknown variable x");
+  ExpectError("return obj_b.w", 8, "Unknown variable w");
+  ExpectValue("return other.room_speed == room_speed", 1);
+  ExpectValue("return id", static_cast<double>(me->id));
+  ExpectValue("return obj_a.id", static_cast<double>(a1));
+  ExpectValue("return object_index", 0);
+}
+
+TEST_F(ExecTest, SnapshotSkipsInstancesDestroyedMeanwhile) {
+  const int a1 = Make(1);
+  const int a2 = Make(1);
+  world.Instances()[2]->marked = true;  // destroyed before the loop starts
+  ExpectValue("n = 0; with (obj_a) other.n += 1; return n", 1);
+  (void)a1;
+  (void)a2;
+}
+
+TEST_F(ExecTest, UninitializedAsZero) {
+  game->settings.UninitializedAsZero = true;
+  ExpectValue("t = undefined_v; return t", 0);
+  ExpectValue("return q[4]", 0);
+  ExpectValue("var q; return q", 0);
+  ExpectValue("nv += 2; return nv", 2);
+  ExpectValue("var lv; lv += 3; return lv", 3);
+}
+
+TEST_F(ExecTest, RunForms) {
+  CCode bad("t = zz", false);
+  ASSERT_TRUE(CompileCode(*game, bad));
+  RValue result;
+  EXPECT_FALSE(RunCodeValue(*game, bad, me, me, result));
+  EXPECT_EQ(result.TextCopy(), "ERROR");
+  EXPECT_FALSE(game->script.error_pending);  // consumed
+
+  game->settings.WriteErrorLog = false;
+  game->script.event = EventContext{0, 0, 0, 0};
+  EXPECT_FALSE(RunCodeReporting(*game, bad, me, me, result));
+  EXPECT_FALSE(game->script.error_pending);
+  EXPECT_TRUE(game->script.error_occurred);
+  EXPECT_EQ(game->script.error_last, "ERROR in\r\naction number 1\r\nof Create Event\r\nfor object obj_me:\r\n\r\n" +
+                                         At(5, "t = zz", "Unknown variable zz"));
+
+  CCode uncompiled("t = 1", false);
+  EXPECT_FALSE(RunCode(*game, uncompiled, me, me, result));
+  EXPECT_NE(TakeError(game->script).find("Internal Error: Executing non-compiled code."), std::string::npos);
+  CCode ok("t = 1", false);
+  ASSERT_TRUE(CompileCode(*game, ok));
+  EXPECT_FALSE(RunCode(*game, ok, nullptr, me, result));
+  EXPECT_NE(TakeError(game->script).find("Internal Error: Executing code for nil instance."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ludora
+
+namespace ludora {
+namespace {
+
+TEST_F(ExecTest, StepBudgetStopsEndlessLoops) {
+  game->script.step_budget = 100;
+  Outcome o = Run("while 1 {}");
+  EXPECT_FALSE(o.ok);
+  EXPECT_EQ(o.error, At(7, "while 1 {}", "Step budget exhausted."));
+  game->script.step_budget = 100;
+  EXPECT_TRUE(Run("repeat 50 {}").ok);
+}
+
+}  // namespace
+}  // namespace ludora
