@@ -84,6 +84,7 @@ struct ScriptRuntime {
   uint32_t random_seed = 0;
 
   InstanceWorld* world = nullptr;
+  std::unique_ptr<InstanceWorld> owned_world;  // when no room world is bound
   int run_depth = 0;  // nested code runs, to stop runaway recursion
   uintptr_t stack_floor = 0;  // lowest safe stack address of this thread, found on first use
   // Loop rounds and script calls left before runs fail; -1 for no limit

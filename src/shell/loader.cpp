@@ -115,6 +115,7 @@ bool ReadGameBody(GameContext& game, CStream& s) {
     if (!ReadSection(game, body, sections[i])) return false;
     if (IsExtensionSection(sections[i])) WriteExtensionFiles(game);
   }
+  if (game.runtime.hooks.resolve_actions) game.runtime.hooks.resolve_actions(game);
   return true;
 }
 

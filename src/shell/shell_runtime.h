@@ -37,6 +37,7 @@ NameRandom ClockSeededNameRandom();
 struct ShellHooks {
   using Step = std::function<bool(GameContext&)>;
   using Action = std::function<void(GameContext&)>;
+  Action resolve_actions;  // after the body is read: action functions by name
   Step prepare_extensions;
   Step define_constants;
   Step prepare_triggers;
