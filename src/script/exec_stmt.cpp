@@ -204,9 +204,9 @@ int ExecWith(const RToken& n, ExecContext& c) {
   const RValue* v = e.eval(e, c, s);
   if (v == nullptr) return kExecError;
   if (v->IsString()) return FailExec(c, n.position, "Object id expected");
-  const int spec = SpecifierOf(v->Real());
+  const int target = SpecifierOf(v->Real());
   CInstance* single = nullptr;
-  switch (spec) {
+  switch (target) {
     case kSelf:
     case kNotGiven: single = c.self; break;
     case kOther: single = c.other; break;
@@ -215,11 +215,11 @@ int ExecWith(const RToken& n, ExecContext& c) {
     case kGlobal: return FailExec(c, n.position, "Cannot use global in with statement.");
     case kLocal: return FailExec(c, n.position, "Cannot use local in with statement.");
     default:
-      if (spec >= 100000) {
-        single = c.rt.world ? c.rt.world->FindInstance(spec) : nullptr;
+      if (target >= 100000) {
+        single = c.rt.world ? c.rt.world->FindInstance(target) : nullptr;
         if (single == nullptr) return kExecNormal;
-      } else if (spec >= 0) {
-        return WithEach(body, c, spec);
+      } else if (target >= 0) {
+        return WithEach(body, c, target);
       } else {
         return kExecNormal;
       }

@@ -44,9 +44,9 @@ bool EvalIndex(const RToken& n, ExecContext& c, int& index) {
   return true;
 }
 
-bool EvalSpecifier(const RToken& n, ExecContext& c, int& spec) {
+bool EvalSpecifier(const RToken& n, ExecContext& c, int& target) {
   if (n.kind == kNodeConstVariable) {
-    spec = n.instance;
+    target = n.instance;
     return true;
   }
   const RToken& e = n.Child(0);
@@ -54,7 +54,7 @@ bool EvalSpecifier(const RToken& n, ExecContext& c, int& spec) {
   const RValue* v = e.eval(e, c, s);
   if (v == nullptr) return false;
   if (v->IsString()) return FailValue(c, n.position, "Wrong type of variable index") != nullptr;
-  spec = SpecifierOf(v->Real());
+  target = SpecifierOf(v->Real());
   return true;
 }
 
@@ -103,9 +103,9 @@ const RValue* ReadGlobal(ExecContext& c, int id, int index, int& hint) {
 
 bool IsDeclaredGlobal(ExecContext& c, int id) { return id >= kFirstUserVariable && c.rt.globals.IsDeclared(id); }
 
-const RValue* ReadBySpecifier(ExecContext& c, int spec, int id, int index, RValue& scratch, int& hint) {
+const RValue* ReadBySpecifier(ExecContext& c, int target, int id, int index, RValue& scratch, int& hint) {
   CInstance* inst = nullptr;
-  switch (spec) {
+  switch (target) {
     case kSelf: inst = c.self; break;
     case kOther: inst = c.other; break;
     case kAll: inst = FirstOf(c, kAll); break;
@@ -120,8 +120,8 @@ const RValue* ReadBySpecifier(ExecContext& c, int spec, int id, int index, RValu
       return v ? v->Element(index) : nullptr;
     }
     default:
-      if (spec >= kFirstUserVariable) inst = ById(c, spec);
-      else if (spec >= 0) inst = FirstOf(c, spec);
+      if (target >= kFirstUserVariable) inst = ById(c, target);
+      else if (target >= 0) inst = FirstOf(c, target);
       break;
   }
   return ReadInstance(c, inst, id, index, scratch, hint);
@@ -150,8 +150,8 @@ bool WriteEach(ExecContext& c, int object_or_all, int id, int index, const RValu
   return ok;
 }
 
-bool WriteBySpecifier(ExecContext& c, int spec, int id, int index, const RValue& value, int& hint) {
-  switch (spec) {
+bool WriteBySpecifier(ExecContext& c, int target, int id, int index, const RValue& value, int& hint) {
+  switch (target) {
     case kSelf: return WriteInstance(c, c.self, id, index, value, hint);
     case kOther: return WriteInstance(c, c.other, id, index, value, hint);
     case kAll: return WriteEach(c, kAll, id, index, value, hint);
@@ -165,8 +165,8 @@ bool WriteBySpecifier(ExecContext& c, int spec, int id, int index, const RValue&
       return WriteInstance(c, c.self, id, index, value, hint);
     case kLocal: LocalVariable(c, id, true)->MutableElement(index) = value; return true;
     default:
-      if (spec >= kFirstUserVariable) return WriteInstance(c, ById(c, spec), id, index, value, hint);
-      if (spec >= 0) return WriteEach(c, spec, id, index, value, hint);
+      if (target >= kFirstUserVariable) return WriteInstance(c, ById(c, target), id, index, value, hint);
+      if (target >= 0) return WriteEach(c, target, id, index, value, hint);
       return false;
   }
 }
@@ -225,18 +225,18 @@ bool ApplyCompound(const RToken& assign, ExecContext& c, RValue& current, const 
 // ---- generic handlers ----
 
 const RValue* EvalVariableGeneric(const RToken& n, ExecContext& c, RValue& scratch) {
-  int spec, index = 0;
-  if (!EvalSpecifier(n, c, spec)) return nullptr;
+  int target, index = 0;
+  if (!EvalSpecifier(n, c, target)) return nullptr;
   if (n.kind == kNodeVariable && !EvalIndex(n, c, index)) return nullptr;
-  const RValue* v = ReadBySpecifier(c, spec, n.index, index, scratch, n.hint);
+  const RValue* v = ReadBySpecifier(c, target, n.index, index, scratch, n.hint);
   return v ? v : Missing(n, c, index, scratch);
 }
 
 int ExecAssignGeneric(const RToken& n, ExecContext& c) {
   const RToken& t = n.Child(0);
   const RToken& e = n.Child(1);
-  int spec, index = 0;
-  if (!EvalSpecifier(t, c, spec)) return kExecError;
+  int target, index = 0;
+  if (!EvalSpecifier(t, c, target)) return kExecError;
   if (t.kind == kNodeVariable && !EvalIndex(t, c, index)) return kExecError;
   RValue value;
   const RValue* v = e.eval(e, c, value);
@@ -244,7 +244,7 @@ int ExecAssignGeneric(const RToken& n, ExecContext& c) {
   if (v != &value) value = *v;
   if (n.index != kTokAssign) {
     RValue scratch;
-    const RValue* cur = ReadBySpecifier(c, spec, t.index, index, scratch, t.hint);
+    const RValue* cur = ReadBySpecifier(c, target, t.index, index, scratch, t.hint);
     if (cur == nullptr) {
       if (!c.game.settings.UninitializedAsZero) return FailExec(c, t.position, UnknownMessage(c, t.index, index));
       scratch.SetReal(0);
@@ -254,7 +254,7 @@ int ExecAssignGeneric(const RToken& n, ExecContext& c) {
     if (!ApplyCompound(n, c, acc, value)) return kExecError;
     value = std::move(acc);
   }
-  if (!WriteBySpecifier(c, spec, t.index, index, value, t.hint))
+  if (!WriteBySpecifier(c, target, t.index, index, value, t.hint))
     return FailExec(c, n.position, "Cannot assign to the variable");
   return kExecNormal;
 }
@@ -409,31 +409,31 @@ const RValue* EvalBuiltin(const RToken& n, ExecContext& c, RValue& scratch) {
 const RValue* EvalArgument(const RToken& n, ExecContext& c, RValue&) { return &c.rt.arguments[n.slot]; }
 
 // The constant specifier of a variable node, or false when it is computed.
-bool ConstantSpecifier(const RToken& n, int& spec) {
+bool ConstantSpecifier(const RToken& n, int& target) {
   if (n.kind == kNodeConstVariable) {
-    spec = n.instance;
+    target = n.instance;
     return true;
   }
   const RToken& inst = n.Child(0);
   if (inst.kind != kNodeConstant || !inst.value.IsReal()) return false;
-  spec = SpecifierOf(inst.value.Real());
+  target = SpecifierOf(inst.value.Real());
   return true;
 }
 
 }  // namespace
 
 EvalFn PickVariableEval(const RToken& n) {
-  int spec;
-  if (!ConstantSpecifier(n, spec)) return &EvalVariableGeneric;
+  int target;
+  if (!ConstantSpecifier(n, target)) return &EvalVariableGeneric;
   const bool plain = n.kind == kNodeConstVariable;
   if (n.index < kBuiltinVariableLimit) {
     if (n.bound == nullptr) return &EvalVariableGeneric;
-    if (plain && n.slot >= 0 && (spec == kSelf || spec == kNotGiven || spec == kOther)) return &EvalArgument;
-    if (spec == kSelf || spec == kNotGiven) return &EvalBuiltin<false>;
-    if (spec == kOther) return &EvalBuiltin<true>;
+    if (plain && n.slot >= 0 && (target == kSelf || target == kNotGiven || target == kOther)) return &EvalArgument;
+    if (target == kSelf || target == kNotGiven) return &EvalBuiltin<false>;
+    if (target == kOther) return &EvalBuiltin<true>;
     return &EvalVariableGeneric;
   }
-  switch (spec) {
+  switch (target) {
     case kLocal:
       if (n.slot < 0) return &EvalVariableGeneric;
       return plain ? &EvalListPlain<Storage::Local> : &EvalListIndexed<Storage::Local>;
@@ -445,16 +445,16 @@ EvalFn PickVariableEval(const RToken& n) {
 }
 
 NumFn PickVariableNum(const RToken& n) {
-  int spec;
-  if (!ConstantSpecifier(n, spec)) return nullptr;
+  int target;
+  if (!ConstantSpecifier(n, target)) return nullptr;
   const bool plain = n.kind == kNodeConstVariable;
   if (n.index < kBuiltinVariableLimit) {
-    if (plain && n.slot >= 0 && (spec == kSelf || spec == kNotGiven || spec == kOther)) return &NumArgument;
+    if (plain && n.slot >= 0 && (target == kSelf || target == kNotGiven || target == kOther)) return &NumArgument;
     return nullptr;
   }
   for (size_t k = 1; k < n.ChildCount(); ++k)
     if (n.Child(k).num == nullptr) return nullptr;
-  switch (spec) {
+  switch (target) {
     case kLocal:
       if (n.slot < 0) return nullptr;
       return plain ? &NumListPlain<Storage::Local> : &NumListIndexed<Storage::Local>;
@@ -467,9 +467,9 @@ NumFn PickVariableNum(const RToken& n) {
 
 ExecFn PickAssignExec(const RToken& n) {
   const RToken& t = n.Child(0);
-  int spec;
-  if (t.index < kBuiltinVariableLimit || !ConstantSpecifier(t, spec)) return &ExecAssignGeneric;
-  switch (spec) {
+  int target;
+  if (t.index < kBuiltinVariableLimit || !ConstantSpecifier(t, target)) return &ExecAssignGeneric;
+  switch (target) {
     case kLocal: return t.slot >= 0 ? &ExecAssignList<Storage::Local> : &ExecAssignGeneric;
     case kSelf: return &ExecAssignList<Storage::Self>;
     case kNotGiven: return &ExecAssignList<Storage::Plain>;

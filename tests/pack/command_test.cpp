@@ -22,7 +22,7 @@ TEST(PackCommand, BuildUnpackBuildGivesTheSameFile) {
   std::string pack = LUDORA_PACK_EXE;
   ASSERT_EQ(RunCommand(pack + " build " + Quote(SourcePath("tests/games/full")) + " " + Quote(dir / "a.game")), 0);
   ASSERT_EQ(RunCommand(pack + " unpack " + Quote(dir / "a.game") + " " + Quote(dir / "project")), 0);
-  EXPECT_TRUE(std::filesystem::exists(dir / "project/scripts/0_scr_add.gml"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "project/scripts/0_scr_add.code"));
   EXPECT_TRUE(std::filesystem::exists(dir / "project/sprites/0_spr_ball/mask_2.png"));
   ASSERT_EQ(RunCommand(pack + " build " + Quote(dir / "project") + " " + Quote(dir / "b.game")), 0);
   EXPECT_EQ(ReadFileBytes(dir / "a.game"), ReadFileBytes(dir / "b.game"));

@@ -38,9 +38,9 @@ TEST(ResourceFiles, TroublesomeNamesSurviveAsFileNames) {
 
 TEST(ResourceFiles, TwoFilesCannotClaimOneIndex) {
   ScratchDir dir("pack_names_twice");
-  WriteFileText(dir / "3_a.gml", "");
-  WriteFileText(dir / "3_b.gml", "");
-  EXPECT_THROW(ListResources(dir.path(), "scripts", {".gml"}), PackError);
+  WriteFileText(dir / "3_a.code", "");
+  WriteFileText(dir / "3_b.code", "");
+  EXPECT_THROW(ListResources(dir.path(), "scripts", {".code"}), PackError);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ inline CExtensionPackage SampleExtension() {
   none.file_name = "readme.txt";
   none.kind = 3;
   ExtensionFile script;
-  script.file_name = "pack.gml";
+  script.file_name = "pack.code";
   script.kind = 2;
   script.contents = {'#', 'd', 'e', 'f', 'i', 'n', 'e', ' ', 'a', '\n'};
   p.files = {lib, none, script};

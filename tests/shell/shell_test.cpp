@@ -179,7 +179,7 @@ TEST_F(LoaderTest, ExtensionFilesAreWrittenIntoTheTemporaryDirectory) {
   pkg.name = "pkg";
   pkg.folder_name = "temp17";
   pkg.seed = 5;
-  for (auto [name, kind] : {std::pair{"lib.so", 1}, {"script.gml", 2}, {"none.txt", 3}, {"data.bin", 4}}) {
+  for (auto [name, kind] : {std::pair{"lib.so", 1}, {"script.code", 2}, {"none.txt", 3}, {"data.bin", 4}}) {
     ExtensionFile& f = pkg.files.emplace_back();
     f.file_name = name;
     f.kind = kind;
@@ -190,7 +190,7 @@ TEST_F(LoaderTest, ExtensionFilesAreWrittenIntoTheTemporaryDirectory) {
   ASSERT_TRUE(Load(GameFileBytes(*source)));
   EXPECT_EQ(test::ReadFileText(dir / "tmp" / "temp17" / "lib.so"), std::string("\1\2\1", 3));
   EXPECT_EQ(test::ReadFileText(dir / "tmp" / "temp17" / "data.bin"), std::string("\1\2\4", 3));
-  EXPECT_FALSE(fs::exists(dir / "tmp" / "temp17" / "script.gml"));
+  EXPECT_FALSE(fs::exists(dir / "tmp" / "temp17" / "script.code"));
   EXPECT_FALSE(fs::exists(dir / "tmp" / "temp17" / "none.txt"));
   // The stored platform library is never written.
   EXPECT_FALSE(fs::exists(dir / "tmp" / "d3dx8.dll"));

@@ -94,7 +94,7 @@ void LoadResourceNames(JsonIn& top, GameResources& res, const fs::path& root) {
   FillNames(res.sprites, root, "sprites", {}, sizes);
   FillNames(res.backgrounds, root, "backgrounds", {".png", ".json"}, sizes);
   FillNames(res.paths, root, "paths", {".json"}, sizes);
-  FillNames(res.scripts, root, "scripts", {".gml"}, sizes);
+  FillNames(res.scripts, root, "scripts", {".code"}, sizes);
   FillNames(res.fonts, root, "fonts", {".json"}, sizes);
   FillNames(res.timelines, root, "timelines", {".json"}, sizes);
   FillNames(res.objects, root, "objects", {".json"}, sizes);

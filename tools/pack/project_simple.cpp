@@ -108,15 +108,15 @@ void SaveScripts(const GameResources& res, const fs::path& root) {
   fs::create_directories(dir);
   for (int i = 0; i < res.scripts.Count(); ++i) {
     if (const CScript* s = res.scripts.Get(i)) {
-      SaveTextFile(dir / (ResourceStem(i, res.scripts.names[i]) + ".gml"), s->code);
+      SaveTextFile(dir / (ResourceStem(i, res.scripts.names[i]) + ".code"), s->code);
     }
   }
 }
 
 void LoadScripts(GameResources& res, const fs::path& root) {
   fs::path dir = root / "scripts";
-  for (const ResourceEntry& e : ListResources(dir, "scripts", {".gml"})) {
-    res.scripts.Get(e.index)->code = LoadTextFile(dir / (e.stem + ".gml"), "scripts/" + e.stem + ".gml");
+  for (const ResourceEntry& e : ListResources(dir, "scripts", {".code"})) {
+    res.scripts.Get(e.index)->code = LoadTextFile(dir / (e.stem + ".code"), "scripts/" + e.stem + ".code");
   }
 }
 
