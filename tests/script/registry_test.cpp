@@ -100,7 +100,9 @@ TEST(ConstantsTest, BuiltinTableHoldsEveryGroupInOrder) {
   };
   for (const auto& [name, value] : expected) EXPECT_EQ(ConstantOf(game, name.c_str()), value) << name;
   for (int i = 0; i < t.Count(); ++i) {
-    if (t.NameAt(i).rfind("cr_", 0) == 0) EXPECT_NE(t.ValueAt(i).Real(), -5) << t.NameAt(i);
+    if (t.NameAt(i).rfind("cr_", 0) == 0) {
+      EXPECT_NE(t.ValueAt(i).Real(), -5) << t.NameAt(i);
+    }
   }
   RValue v;
   EXPECT_FALSE(ConstantValue(game, "C_RED", v));

@@ -100,6 +100,21 @@ Json SaveExtensions(const std::vector<CExtensionPackage>& packages, const fs::pa
   return list;
 }
 
+// Lists of {"name", "value"} pairs: the game's constants and those of an
+// extension file.
+template <class Pair>
+void LoadNameValues(JsonIn& in, const char* field, std::vector<Pair>& out) {
+  const Json& list = in.Array(field);
+  for (size_t i = 0; i < list.size(); ++i) {
+    JsonIn item = in.Item(field, i, list[i]);
+    Pair pair;
+    item("name", pair.name);
+    item("value", pair.value);
+    item.Finish();
+    out.push_back(pair);
+  }
+}
+
 ExtensionFunction LoadExtensionFunction(JsonIn& in) {
   ExtensionFunction fn;
   ExtensionFunctionFields(in, fn);
@@ -136,15 +151,7 @@ ExtensionFile LoadExtensionFile(JsonIn& in, const fs::path& dir, const std::stri
     JsonIn item = in.Item("functions", i, functions[i]);
     file.functions.push_back(LoadExtensionFunction(item));
   }
-  const Json& constants = in.Array("constants");
-  for (size_t i = 0; i < constants.size(); ++i) {
-    JsonIn item = in.Item("constants", i, constants[i]);
-    ExtensionConstant c;
-    item("name", c.name);
-    item("value", c.value);
-    item.Finish();
-    file.constants.push_back(c);
-  }
+  LoadNameValues(in, "constants", file.constants);
   in.Finish();
   return file;
 }
@@ -315,15 +322,7 @@ void LoadGameJson(JsonIn& top, GameContext& game, const fs::path& root) {
     in.Finish();
   }
   if (fs::exists(root / "game_info.rtf")) res.game_info.rtf = LoadTextFile(root / "game_info.rtf", "game_info.rtf");
-  const Json& constants = top.Array("constants");
-  for (size_t i = 0; i < constants.size(); ++i) {
-    JsonIn in = top.Item("constants", i, constants[i]);
-    GameConstant c;
-    in("name", c.name);
-    in("value", c.value);
-    in.Finish();
-    res.constants.push_back(c);
-  }
+  LoadNameValues(top, "constants", res.constants);
   const Json& triggers = top.Array("triggers");
   for (size_t i = 0; i < triggers.size(); ++i) {
     if (triggers[i].is_null()) {
