@@ -2,6 +2,10 @@
 // → read with every record equal, and build fills in what it computes.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "shell/game_file.h"
+
 #include "game_file_io.h"
 #include "pack/pack_support.h"
 #include "project.h"
@@ -143,3 +147,20 @@ TEST_F(FullGame, CarriesFilesOfSoundsExtensionsAndIncludedFiles) {
 
 }  // namespace
 }  // namespace ludora::pack
+
+namespace ludora::pack::test {
+
+// Run by hand (--gtest_also_run_disabled_tests) to refresh the reader
+// fuzzer's seeds from the example projects.
+TEST(FuzzSeeds, DISABLED_WriteBodiesOfTheExampleProjects) {
+  for (const char* project : {"tests/games/full", "examples/demo"}) {
+    std::unique_ptr<GameContext> game = BuildAndRead(SourcePath(project));
+    CStream body;
+    WriteGameBody(body, *game);
+    std::string name = std::filesystem::path(project).filename().string() + "_project_body";
+    std::ofstream(SourcePath("tests/fuzz/seeds/reader") / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(body.Bytes().data()), std::streamsize(body.Size()));
+  }
+}
+
+}  // namespace ludora::pack::test
