@@ -8,101 +8,63 @@ namespace {
 
 constexpr int32_t kSettingsVersion = 800;
 
-void ReadWindowFields(CStream& b, Settings& s) {
-  s.FullScreen = ReadBool(b);
-  s.Interpolate = ReadBool(b);
-  s.NoBorder = ReadBool(b);
-  s.ShowCursor = ReadBool(b);
-  s.Scaling = ReadInt(b);
-  s.Sizeable = ReadBool(b);
-  s.StayOnTop = ReadBool(b);
-  s.WindowColor = ReadInt(b);
-  s.SetResolution = ReadBool(b);
-  s.ColorDepth = ReadInt(b);
-  s.Resolution = ReadInt(b);
-  s.Frequency = ReadInt(b);
-  s.NoButtons = ReadBool(b);
-  s.VSync = ReadBool(b);
-  s.NoScreenSaver = ReadBool(b);
-}
-
-void ReadKeyFields(CStream& b, Settings& s) {
-  s.F4FullScreen = ReadBool(b);
-  s.F1GameInfo = ReadBool(b);
-  s.EscEndsGame = ReadBool(b);
-  s.F5SaveF6Load = ReadBool(b);
-  s.F9Screenshot = ReadBool(b);
-  s.CloseAsEsc = ReadBool(b);
-  s.Priority = ReadInt(b);
-  s.FreezeOnFocusLoss = ReadBool(b);
-}
-
-void ReadLoadingFields(CStream& b, Settings& s) {
-  s.ShowProgressBar = ReadBool(b);
+// The stored fields in stored order, walked by the reader and the writer
+// alike so the two can never disagree. The bar images are stored only when
+// the progress bar is shown; the reader has set that flag by the time the
+// walk reaches them.
+template <class Io, class S>
+void VisitSettingsFields(Io& io, S& s) {
+  io.Bool(s.FullScreen);
+  io.Bool(s.Interpolate);
+  io.Bool(s.NoBorder);
+  io.Bool(s.ShowCursor);
+  io.Int(s.Scaling);
+  io.Bool(s.Sizeable);
+  io.Bool(s.StayOnTop);
+  io.Int(s.WindowColor);
+  io.Bool(s.SetResolution);
+  io.Int(s.ColorDepth);
+  io.Int(s.Resolution);
+  io.Int(s.Frequency);
+  io.Bool(s.NoButtons);
+  io.Bool(s.VSync);
+  io.Bool(s.NoScreenSaver);
+  io.Bool(s.F4FullScreen);
+  io.Bool(s.F1GameInfo);
+  io.Bool(s.EscEndsGame);
+  io.Bool(s.F5SaveF6Load);
+  io.Bool(s.F9Screenshot);
+  io.Bool(s.CloseAsEsc);
+  io.Int(s.Priority);
+  io.Bool(s.FreezeOnFocusLoss);
+  io.Bool(s.ShowProgressBar);
   if (s.ShowProgressBar) {
-    s.BackBarImage = ReadImage(b);
-    s.FrontBarImage = ReadImage(b);
+    io.Image(s.BackBarImage);
+    io.Image(s.FrontBarImage);
   }
-  s.LoadingImage = ReadImage(b);
-  s.LoadingTransparent = ReadBool(b);
-  s.LoadingAlpha = ReadInt(b);
-  s.ScaleProgressBar = ReadBool(b);
+  io.Image(s.LoadingImage);
+  io.Bool(s.LoadingTransparent);
+  io.Int(s.LoadingAlpha);
+  io.Bool(s.ScaleProgressBar);
+  io.Bool(s.DisplayErrors);
+  io.Bool(s.WriteErrorLog);
+  io.Bool(s.AbortOnErrors);
+  io.Bool(s.UninitializedAsZero);
 }
 
-void ReadErrorFields(CStream& b, Settings& s) {
-  s.DisplayErrors = ReadBool(b);
-  s.WriteErrorLog = ReadBool(b);
-  s.AbortOnErrors = ReadBool(b);
-  s.UninitializedAsZero = ReadBool(b);
-}
+struct FieldReader {
+  CStream& in;
+  void Bool(bool& v) { v = ReadBool(in); }
+  void Int(int32_t& v) { v = ReadInt(in); }
+  void Image(std::optional<TBitmap32>& v) { v = ReadImage(in); }
+};
 
-void WriteWindowFields(CStream& b, const Settings& s) {
-  WriteBool(b, s.FullScreen);
-  WriteBool(b, s.Interpolate);
-  WriteBool(b, s.NoBorder);
-  WriteBool(b, s.ShowCursor);
-  WriteInt(b, s.Scaling);
-  WriteBool(b, s.Sizeable);
-  WriteBool(b, s.StayOnTop);
-  WriteInt(b, s.WindowColor);
-  WriteBool(b, s.SetResolution);
-  WriteInt(b, s.ColorDepth);
-  WriteInt(b, s.Resolution);
-  WriteInt(b, s.Frequency);
-  WriteBool(b, s.NoButtons);
-  WriteBool(b, s.VSync);
-  WriteBool(b, s.NoScreenSaver);
-}
-
-void WriteKeyFields(CStream& b, const Settings& s) {
-  WriteBool(b, s.F4FullScreen);
-  WriteBool(b, s.F1GameInfo);
-  WriteBool(b, s.EscEndsGame);
-  WriteBool(b, s.F5SaveF6Load);
-  WriteBool(b, s.F9Screenshot);
-  WriteBool(b, s.CloseAsEsc);
-  WriteInt(b, s.Priority);
-  WriteBool(b, s.FreezeOnFocusLoss);
-}
-
-void WriteLoadingFields(CStream& b, const Settings& s) {
-  WriteBool(b, s.ShowProgressBar);
-  if (s.ShowProgressBar) {
-    WriteImage(b, s.BackBarImage);
-    WriteImage(b, s.FrontBarImage);
-  }
-  WriteImage(b, s.LoadingImage);
-  WriteBool(b, s.LoadingTransparent);
-  WriteInt(b, s.LoadingAlpha);
-  WriteBool(b, s.ScaleProgressBar);
-}
-
-void WriteErrorFields(CStream& b, const Settings& s) {
-  WriteBool(b, s.DisplayErrors);
-  WriteBool(b, s.WriteErrorLog);
-  WriteBool(b, s.AbortOnErrors);
-  WriteBool(b, s.UninitializedAsZero);
-}
+struct FieldWriter {
+  CStream& out;
+  void Bool(bool v) { WriteBool(out, v); }
+  void Int(int32_t v) { WriteInt(out, v); }
+  void Image(const std::optional<TBitmap32>& v) { WriteImage(out, v); }
+};
 
 }  // namespace
 
@@ -114,20 +76,16 @@ bool ReadSettings(CStream& stream, Settings& s) {
   CStream block = ReadCompressedBlock(stream);
   // Fields land one by one, so data that ends early leaves the rest at
   // their defaults before the error is raised.
-  ReadWindowFields(block, s);
-  ReadKeyFields(block, s);
-  ReadLoadingFields(block, s);
-  ReadErrorFields(block, s);
+  FieldReader reader{block};
+  VisitSettingsFields(reader, s);
   return true;
 }
 
 void WriteSettings(CStream& stream, const Settings& s) {
   WriteInt(stream, kSettingsVersion);
   CStream block;
-  WriteWindowFields(block, s);
-  WriteKeyFields(block, s);
-  WriteLoadingFields(block, s);
-  WriteErrorFields(block, s);
+  FieldWriter writer{block};
+  VisitSettingsFields(writer, s);
   WriteCompressedBlock(stream, block);
 }
 
