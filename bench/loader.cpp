@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <random>
 
-#include "shell/game_file.h"
-#include "shell/record_io.h"
-#include "shell/scramble.h"
+#include "gamefile/game_file.h"
+#include "gamefile/record_io.h"
+#include "base/scramble.h"
 
 using namespace ludora;
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "script/exec_tool.h"
+#include "app/exec_tool.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/exec_mode.h"
-#include "script/exec_tool.h"
+#include "app/exec_tool.h"
 
 namespace ludora {
 

@@ -1,4 +1,4 @@
-// `ludora --exec FILE ...`: see script/exec_tool.h for the options.
+// `ludora --exec FILE ...`: see app/exec_tool.h for the options.
 #pragma once
 
 #include <string>

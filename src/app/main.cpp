@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/exec_mode.h"
-#include "script/game_hooks.h"
+#include "app/wiring.h"
 #include "shell/command_line.h"
 #include "shell/context.h"
 #include "shell/runner.h"
@@ -32,6 +32,6 @@ int main(int argc, char** argv) {
   // The context is large; keep it off the stack.
   auto game = std::make_unique<GameContext>();
   game->runtime.launch = line.launch;
-  InstallScriptHooks(*game);
+  WireGame(*game);
   return RunLudora(*game);
 }

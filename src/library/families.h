@@ -1,8 +1,9 @@
-// The tables of built-in functions of the runtime library, one per source
-// file, registered in the order script/families.cpp lists them.
+// The tables of built-in functions and variables of the runtime library, one
+// per source file, registered in the order the wiring (src/app/) lists them.
 #pragma once
 
 #include "script/builtin.h"
+#include "script/variables_builtin.h"
 
 namespace ludora {
 
@@ -16,5 +17,8 @@ BuiltinFamily MathPointFunctions();
 // Parts of the misc unit.
 BuiltinFamily DateFunctions();
 BuiltinFamily DebugMessageFunctions();
+
+// The directories and the clock.
+BuiltinVariableTable LibraryVariables();
 
 }  // namespace ludora

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "library/library_state.h"
 #include "shell/context.h"
 
 namespace ludora {
@@ -9,19 +10,19 @@ namespace ludora {
 namespace {
 
 uint32_t Step(GameContext& game) {
-  uint32_t& seed = game.script.random_seed;
+  uint32_t& seed = game.library->random_seed;
   seed = seed * 134775813u + 1u;
   return seed;
 }
 
 }  // namespace
 
-void SetRandomSeed(GameContext& game, uint32_t seed) { game.script.random_seed = seed; }
-uint32_t RandomSeed(const GameContext& game) { return game.script.random_seed; }
+void SetRandomSeed(GameContext& game, uint32_t seed) { game.library->random_seed = seed; }
+uint32_t RandomSeed(const GameContext& game) { return game.library->random_seed; }
 
 void RandomizeSeed(GameContext& game) {
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  game.script.random_seed = static_cast<uint32_t>(static_cast<uint64_t>(ticks));
+  game.library->random_seed = static_cast<uint32_t>(static_cast<uint64_t>(ticks));
 }
 
 double RandomReal(GameContext& game) { return Step(game) / 4294967296.0; }

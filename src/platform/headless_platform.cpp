@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "shell/paths.h"
+#include "base/paths.h"
 
 namespace ludora {
 namespace {

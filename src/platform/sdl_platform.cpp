@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "shell/paths.h"
+#include "base/paths.h"
 
 namespace ludora {
 namespace {

@@ -9,6 +9,7 @@
 #include "script/lexer.h"
 #include "script/operators.h"
 #include "script/variables_builtin.h"
+#include "script/runtime.h"
 #include "shell/context.h"
 
 namespace ludora {
@@ -46,7 +47,7 @@ bool IsAssignOperator(int kind) {
 
 class Compiler {
  public:
-  Compiler(GameContext& game, CCode& code) : game_(game), rt_(game.script), code_(code) {}
+  Compiler(GameContext& game, CCode& code) : game_(game), rt_(*game.script), code_(code) {}
 
   bool Run() {
     std::vector<RToken1> tokens = Lex(code_.Text());
@@ -540,9 +541,9 @@ class Compiler {
 }  // namespace
 
 bool CompileCode(GameContext& game, CCode& code) {
-  ClearErrorFlag(game.script);
+  ClearErrorFlag(*game.script);
   if (code.compiled) {
-    ReportCodeError(game.script, code, 0, "Internal Error: Recompiling compiled code.");
+    ReportCodeError(*game.script, code, 0, "Internal Error: Recompiling compiled code.");
     return false;
   }
   Compiler compiler(game, code);

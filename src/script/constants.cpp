@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "script/runtime.h"
 #include "shell/context.h"
 
 namespace ludora {
@@ -218,7 +219,7 @@ bool ConstantValue(const GameContext& game, std::string_view name, RValue& out) 
   }
   // The game's table comes after the built-in one, so searching it first is
   // the same as searching one combined table from its end.
-  const RValue* value = game.script.constants.Find(name);
+  const RValue* value = game.script->constants.Find(name);
   if (value == nullptr) value = BuiltinConstants().Find(name);
   if (value == nullptr) return false;
   out = *value;
@@ -244,7 +245,7 @@ bool DefineConstant(GameContext& game, std::string_view name, std::string_view v
     if (message != nullptr) *message = "Value for constant " + trimmed + "  is not valid.";
     return false;
   }
-  game.script.constants.Add(trimmed, std::move(value));
+  game.script->constants.Add(trimmed, std::move(value));
   return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include "script/builtin.h"
 #include "script/code.h"
+#include "script/host.h"
+#include "script/runtime.h"
 #include "shell/context.h"
 
 namespace ludora {
@@ -17,16 +19,6 @@ constexpr char kLF = '\n';
 // A line starts after a CR, or after an LF that does not follow a CR.
 bool IsLineBreakAt(std::string_view t, size_t i) {
   return t[i] == kCR || (t[i] == kLF && (i == 0 || t[i - 1] != kCR));
-}
-
-std::string DefaultEventName(int type, int number) {
-  switch (type) {
-    case 0: return "Create Event";
-    case 1: return "Destroy Event";
-    case 2: return "Alarm Event for alarm " + std::to_string(number);
-    case 8: return "Draw Event";
-    default: return "<Unknown Event>";
-  }
 }
 
 std::string NameIn(const std::vector<std::string>& names, int index) {
@@ -43,7 +35,7 @@ std::string WindowLines(std::string_view message) {
   return out;
 }
 
-void AppendToLog(ScriptRuntime& rt, const std::string& message) {
+void AppendToLog(ErrorReporter& rt, const std::string& message) {
   std::FILE* f = std::fopen("game_errors.log", rt.first_log_write ? "wb" : "ab");
   rt.first_log_write = false;
   if (f == nullptr) {
@@ -90,20 +82,31 @@ std::string FormatCodeError(std::string_view text, bool program, int position,
   return out;
 }
 
+std::string PendingError::Format() const {
+  std::string text = FormatCodeError(code_text, program, position, message);
+  for (const std::string& script : scripts) text = "In script " + script + ":\r" + text;
+  return text;
+}
+
 void ReportCodeError(ScriptRuntime& rt, const CCode& code, int position, std::string_view message) {
   if (rt.error_pending) return;
   rt.error_pending = true;
-  rt.error_message = FormatCodeError(code.Text(), code.kind == kCodeProgram, position, message);
+  rt.error = PendingError{std::string(message), std::string(code.Text()), code.kind == kCodeProgram, position, {}};
+}
+
+void ClearErrorFlag(ScriptRuntime& rt) {
+  rt.error_pending = false;
+  rt.error = PendingError{};
 }
 
 std::string TakeError(ScriptRuntime& rt) {
   rt.error_pending = false;
-  return rt.error_message;
+  return rt.error.Format();
 }
 
 void ReportRuntimeError(GameContext& game, std::string_view message, bool fatal) {
-  const ScriptRuntime& rt = game.script;
-  const EventContext& ev = rt.event;
+  ScriptHost* host = game.host;
+  const EventContext ev = host ? host->Event() : EventContext{};
   const std::string crlf = "\r\n";
   std::string text = fatal ? "FATAL " : "";
   text += "ERROR in" + crlf + "action number " + std::to_string(ev.action_index + 1) + crlf;
@@ -111,8 +114,7 @@ void ReportRuntimeError(GameContext& game, std::string_view message, bool fatal)
     text += "at time step " + std::to_string(ev.event_number) + crlf + "of time line " +
             NameIn(game.res.timelines.names, ev.object_index) + ":" + crlf + crlf;
   } else {
-    const std::string event = rt.event_name ? rt.event_name(game, ev.event_type, ev.event_number)
-                                            : DefaultEventName(ev.event_type, ev.event_number);
+    const std::string event = host ? host->EventName(ev.event_type, ev.event_number) : "<Unknown Event>";
     text += "of " + event + crlf + "for object " + NameIn(game.res.objects.names, ev.object_index) +
             ":" + crlf + crlf;
   }
@@ -121,27 +123,27 @@ void ReportRuntimeError(GameContext& game, std::string_view message, bool fatal)
 }
 
 void HandleError(GameContext& game, const std::string& message, bool fatal) {
-  ScriptRuntime& rt = game.script;
+  ErrorReporter& rt = *game.errors;
   if (rt.game_ending) return;
   if (game.settings.AbortOnErrors) fatal = true;
   if (game.settings.DisplayErrors) {
-    rt.error_window_text += "\n" + std::string(43, '_') + "\n" + WindowLines(message);
+    rt.window_text += "\n" + std::string(43, '_') + "\n" + WindowLines(message);
     bool ignore;
-    if (rt.error_window != nullptr) {
-      ignore = rt.error_window->Show(rt.error_window_text, fatal);
+    if (rt.window != nullptr) {
+      ignore = rt.window->Show(rt.window_text, fatal);
     } else {
       std::cerr << WindowLines(message) << "\n";
       ignore = rt.headless_choice_ignore;
     }
     if (!fatal && !ignore) fatal = true;
   }
-  if (rt.clear_input != nullptr) rt.clear_input(game);
+  if (game.host != nullptr) game.host->ClearInput();
   if (game.settings.WriteErrorLog) AppendToLog(rt, message);
   rt.error_last = message;
   rt.error_occurred = true;
   if (fatal) {
     rt.game_ending = true;
-    rt.room_request = kRoomRequestEndAfterError;
+    if (game.host != nullptr) game.host->SetRoomRequest(kRoomRequestEndAfterError);
   }
 }
 

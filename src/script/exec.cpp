@@ -70,7 +70,7 @@ bool Execute(const RToken& root, ExecContext& ctx);
 }  // namespace
 
 bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result) {
-  ScriptRuntime& rt = game.script;
+  ScriptRuntime& rt = *game.script;
   ClearErrorFlag(rt);
   if (!code.compiled) return Report(rt, code, 0, "Internal Error: Executing non-compiled code.");
   if (code.kind == kCodeConstant) {
@@ -128,21 +128,21 @@ bool Execute(const RToken& root, ExecContext& ctx) {
 bool RunCodeValue(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result) {
   if (RunCode(game, code, self, other, result)) return true;
   result = RValue(std::string_view("ERROR"));
-  game.script.error_pending = false;  // the failure is consumed here
+  game.script->error_pending = false;  // the failure is consumed here
   return false;
 }
 
 bool RunCodeReporting(GameContext& game, const CCode& code, CInstance* self, CInstance* other,
                       RValue& result) {
   if (RunCode(game, code, self, other, result)) return true;
-  const std::string message = TakeError(game.script);
+  const std::string message = TakeError(*game.script);
   ReportRuntimeError(game, message, false);
   return false;
 }
 
 bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& result, CInstance* self,
                 CInstance* other) {
-  ScriptRuntime& rt = game.script;
+  ScriptRuntime& rt = *game.script;
   if (!ScriptExists(game, script) || script >= static_cast<int>(rt.scripts.size()) || !rt.scripts[script])
     return false;
   // The script's argument0..15 live in this frame; the caller's come back
@@ -154,7 +154,7 @@ bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& r
   result.SetReal(0);
   const bool ok = RunCode(game, *rt.scripts[script], self, other, result);
   rt.arguments = saved;
-  if (!ok) rt.error_message = "In script " + ScriptName(game, script) + ":\r" + rt.error_message;
+  if (!ok) rt.error.scripts.push_back(ScriptName(game, script));
   return ok;
 }
 
@@ -172,7 +172,7 @@ std::string ScriptName(const GameContext& game, int script) {
 bool ScriptExists(const GameContext& game, int script) { return game.res.scripts.Exists(script); }
 
 bool CompileScripts(GameContext& game) {
-  ScriptRuntime& rt = game.script;
+  ScriptRuntime& rt = *game.script;
   const int count = game.res.scripts.Count();
   rt.scripts.clear();
   rt.scripts.resize(count);

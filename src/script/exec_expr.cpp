@@ -230,10 +230,10 @@ const RValue* EvalExtensionCall(const RToken& n, ExecContext& c, RValue& scratch
   ArgumentBuffer args;
   if (!EvalArguments(n, c, args)) return nullptr;
   scratch.SetReal(0);
-  if (c.rt.call_extension == nullptr)
+  ScriptHost* host = c.game.host;
+  if (host == nullptr || !host->HasExtensions())
     return FailValue(c, n.position, "Extension function is not available.");
-  if (!c.rt.call_extension(c.game, n.index - kExtensionFunctionBase, c.self, c.other, args.Count(),
-                           args.Data(), scratch))
+  if (!host->CallExtension(n.index - kExtensionFunctionBase, c.self, c.other, args.Count(), args.Data(), scratch))
     return nullptr;
   return &scratch;
 }

@@ -6,8 +6,11 @@
 
 #include "script/code.h"
 #include "script/errors.h"
+#include "script/host.h"
+#include "script/runtime.h"
 #include "script/exec.h"
 #include "script/number.h"
+#include "script/runtime.h"
 #include "shell/context.h"
 
 namespace ludora {

@@ -173,13 +173,13 @@ int WithOne(const RToken& body, ExecContext& c, CInstance* inst) {
 // The body for each instance of a snapshot taken now: instances destroyed or
 // deactivated since are skipped, instances created meanwhile are not visited.
 int WithEach(const RToken& body, ExecContext& c, int object_or_all) {
-  if (c.rt.world == nullptr) return kExecNormal;
+  if (c.game.host == nullptr) return kExecNormal;
   const size_t depth = static_cast<size_t>(c.rt.with_depth);
   if (c.rt.with_buffers.size() <= depth) c.rt.with_buffers.resize(depth + 1);
   std::vector<CInstance*> list;
   list.swap(c.rt.with_buffers[depth]);
   list.clear();
-  c.rt.world->CollectInstances(object_or_all, list);
+  c.game.host->CollectInstances(object_or_all, list);
   ++c.rt.with_depth;
   int result = kExecNormal;
   for (CInstance* inst : list) {
@@ -216,7 +216,7 @@ int ExecWith(const RToken& n, ExecContext& c) {
     case kLocal: return FailExec(c, n.position, "Cannot use local in with statement.");
     default:
       if (target >= 100000) {
-        single = c.rt.world ? c.rt.world->FindInstance(target) : nullptr;
+        single = c.game.host ? c.game.host->FindInstance(target) : nullptr;
         if (single == nullptr) return kExecNormal;
       } else if (target >= 0) {
         return WithEach(body, c, target);

@@ -79,7 +79,7 @@ RVariable* LocalVariable(ExecContext& c, int id, bool create) {
   return create ? &c.extra_locals->Variable(id, hint) : c.extra_locals->FindVariable(id, hint);
 }
 
-InstanceWorld* World(ExecContext& c) { return c.rt.world; }
+ScriptHost* World(ExecContext& c) { return c.game.host; }
 
 CInstance* FirstOf(ExecContext& c, int object_or_all) {
   return World(c) ? World(c)->FirstInstance(object_or_all) : nullptr;

@@ -38,7 +38,7 @@ class FunctionTable {
   std::unordered_map<std::string_view, int> by_name_;
 };
 
-// The families in registration order (script/families.cpp).
+// The families in registration order (listed by the wiring in src/app/).
 std::span<const BuiltinFamily> BuiltinFamilies();
 
 // The process-wide table built from BuiltinFamilies().

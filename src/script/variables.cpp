@@ -1,6 +1,6 @@
 #include "script/variables.h"
 
-#include "shell/stream.h"
+#include "base/stream.h"
 
 namespace ludora {
 namespace {

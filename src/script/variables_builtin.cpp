@@ -10,6 +10,7 @@
 
 #include "script/instance.h"
 #include "script/number.h"
+#include "script/runtime.h"
 #include "shell/context.h"
 
 namespace ludora {
@@ -25,7 +26,7 @@ int StoreIndex(const RBuiltinVariable& e, int index) {
 }
 
 std::unordered_map<int, RValue>& StoreOf(GameContext& game, const RBuiltinVariable& e, CInstance* inst) {
-  return e.instance_scope && inst != nullptr ? inst->builtin_store : game.script.builtin_store;
+  return e.instance_scope && inst != nullptr ? inst->builtin_store : game.script->builtin_store;
 }
 
 const RBuiltinVariable* Entry(int id) { return BuiltinVariables().At(id); }
@@ -63,149 +64,6 @@ constexpr std::array<VariableSetter, sizeof...(Ids)> MakeSetters(std::integer_se
 constexpr int kPlaceholderSlots = 200;
 constexpr auto kStoreGetters = MakeGetters(std::make_integer_sequence<int, kPlaceholderSlots>());
 constexpr auto kStoreSetters = MakeSetters(std::make_integer_sequence<int, kPlaceholderSlots>());
-
-// ---- the accessors the script layer serves itself ----
-
-template <int K>
-bool GetArgument(GameContext& game, CInstance*, int, RValue& out) {
-  out = game.script.arguments[K];
-  return true;
-}
-template <int K>
-bool SetArgument(GameContext& game, CInstance*, int, const RValue& v) {
-  game.script.arguments[K] = v;
-  return true;
-}
-template <int... K>
-constexpr std::array<VariableGetter, 16> ArgumentGetters(std::integer_sequence<int, K...>) {
-  return {&GetArgument<K>...};
-}
-template <int... K>
-constexpr std::array<VariableSetter, 16> ArgumentSetters(std::integer_sequence<int, K...>) {
-  return {&SetArgument<K>...};
-}
-
-int ArgumentIndex(int index) { return index >= 0 && index < 16 ? index : 0; }
-bool GetArgumentArray(GameContext& game, CInstance*, int index, RValue& out) {
-  out = game.script.arguments[ArgumentIndex(index)];
-  return true;
-}
-bool SetArgumentArray(GameContext& game, CInstance*, int index, const RValue& v) {
-  game.script.arguments[ArgumentIndex(index)] = v;
-  return true;
-}
-
-bool GetErrorOccurred(GameContext& game, CInstance*, int, RValue& out) {
-  out = game.script.error_occurred ? 1.0 : 0.0;
-  return true;
-}
-bool SetErrorOccurred(GameContext& game, CInstance*, int, const RValue& v) {
-  game.script.error_occurred = IsTrue(v.Real());
-  return true;
-}
-bool GetErrorLast(GameContext& game, CInstance*, int, RValue& out) {
-  out = RValue(std::string_view(game.script.error_last));
-  return true;
-}
-bool SetErrorLast(GameContext& game, CInstance*, int, const RValue& v) {
-  game.script.error_last = v.TextCopy();
-  return true;
-}
-
-bool GetVersion(GameContext&, CInstance*, int, RValue& out) {
-  out = 800.0;
-  return true;
-}
-bool GetGameId(GameContext& game, CInstance*, int, RValue& out) {
-  out = static_cast<double>(game.shell.game_id);
-  return true;
-}
-bool GetDebugMode(GameContext& game, CInstance*, int, RValue& out) {
-  out = game.shell.debug_mode ? 1.0 : 0.0;
-  return true;
-}
-bool GetTempDirectory(GameContext& game, CInstance*, int, RValue& out) {
-  out = RValue(std::string_view(game.shell.temp_directory));
-  return true;
-}
-bool GetWorkingDirectory(GameContext&, CInstance*, int, RValue& out) {
-  std::error_code ec;
-  std::string dir = std::filesystem::current_path(ec).string();
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  out = RValue(std::string_view(dir));
-  return true;
-}
-bool GetProgramDirectory(GameContext&, CInstance*, int, RValue& out) {
-  std::error_code ec;
-  std::string dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  out = RValue(std::string_view(dir));
-  return true;
-}
-
-bool GetCurrentTime(GameContext&, CInstance*, int, RValue& out) {
-  timespec ts{};
-  clock_gettime(CLOCK_BOOTTIME, &ts);
-  const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-  out = static_cast<double>(static_cast<uint32_t>(ms));
-  return true;
-}
-
-template <int Field>
-bool GetDatePart(GameContext&, CInstance*, int, RValue& out) {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  const int parts[] = {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday + 1, t.tm_hour, t.tm_min, t.tm_sec};
-  out = static_cast<double>(parts[Field]);
-  return true;
-}
-
-template <int EventContext::*Field>
-bool GetEventField(GameContext& game, CInstance*, int, RValue& out) {
-  out = static_cast<double>(game.script.event.*Field);
-  return true;
-}
-
-bool GetId(GameContext&, CInstance* inst, int, RValue& out) {
-  out = inst ? static_cast<double>(inst->id) : 0.0;
-  return true;
-}
-bool GetObjectIndex(GameContext&, CInstance* inst, int, RValue& out) {
-  out = inst ? static_cast<double>(inst->object_index) : 0.0;
-  return true;
-}
-
-bool GetInstanceCount(GameContext& game, CInstance*, int, RValue& out) {
-  int n = 0;
-  if (game.script.world != nullptr) {
-    std::vector<CInstance*> all;
-    game.script.world->CollectInstances(-3, all);
-    for (CInstance* i : all) n += i->Alive() ? 1 : 0;
-  }
-  out = static_cast<double>(n);
-  return true;
-}
-bool GetInstanceId(GameContext& game, CInstance*, int index, RValue& out) {
-  std::vector<CInstance*> all;
-  if (game.script.world != nullptr) game.script.world->CollectInstances(-3, all);
-  out = index >= 0 && index < static_cast<int>(all.size()) ? static_cast<double>(all[index]->id) : -4.0;
-  return true;
-}
-
-// The alarms: outside 0..11 a read gives -1 and a write is ignored.
-bool GetAlarm(GameContext&, CInstance* inst, int index, RValue& out) {
-  out = -1.0;
-  if (inst == nullptr || index < 0 || index >= 12) return true;
-  auto it = inst->builtin_store.find(BuiltinVariables().IndexOf("alarm") * kStoreStride + index);
-  if (it != inst->builtin_store.end()) out = it->second;
-  return true;
-}
-bool SetAlarm(GameContext&, CInstance* inst, int index, const RValue& v) {
-  if (inst == nullptr || index < 0 || index >= 12) return true;
-  inst->builtin_store[BuiltinVariables().IndexOf("alarm") * kStoreStride + index] = RValue(RoundHalfEven(v.Real()));
-  return true;
-}
 
 // ---- the table ----
 
@@ -270,41 +128,6 @@ int ArrayLength(std::string_view name) {
   return 0;
 }
 
-struct OwnAccessor {
-  const char* name;
-  VariableGetter getter;
-  VariableSetter setter;
-};
-
-const OwnAccessor kOwnAccessors[] = {
-    {"argument", &GetArgumentArray, &SetArgumentArray},
-    {"game_id", &GetGameId, nullptr},
-    {"working_directory", &GetWorkingDirectory, nullptr},
-    {"temp_directory", &GetTempDirectory, nullptr},
-    {"program_directory", &GetProgramDirectory, nullptr},
-    {"instance_count", &GetInstanceCount, nullptr},
-    {"instance_id", &GetInstanceId, nullptr},
-    {"current_time", &GetCurrentTime, nullptr},
-    {"current_year", &GetDatePart<0>, nullptr},
-    {"current_month", &GetDatePart<1>, nullptr},
-    {"current_day", &GetDatePart<2>, nullptr},
-    {"current_weekday", &GetDatePart<3>, nullptr},
-    {"current_hour", &GetDatePart<4>, nullptr},
-    {"current_minute", &GetDatePart<5>, nullptr},
-    {"current_second", &GetDatePart<6>, nullptr},
-    {"event_type", &GetEventField<&EventContext::event_type>, nullptr},
-    {"event_number", &GetEventField<&EventContext::event_number>, nullptr},
-    {"event_object", &GetEventField<&EventContext::object_index>, nullptr},
-    {"event_action", &GetEventField<&EventContext::action_index>, nullptr},
-    {"debug_mode", &GetDebugMode, nullptr},
-    {"error_occurred", &GetErrorOccurred, &SetErrorOccurred},
-    {"error_last", &GetErrorLast, &SetErrorLast},
-    {"ludora_version", &GetVersion, nullptr},
-    {"object_index", &GetObjectIndex, nullptr},
-    {"id", &GetId, nullptr},
-    {"alarm", &GetAlarm, &SetAlarm},
-};
-
 }  // namespace
 
 BuiltinVariableRegistry::BuiltinVariableRegistry() { RegisterAll(); }
@@ -329,8 +152,6 @@ void BuiltinVariableRegistry::Register(std::string_view name, VariableGetter get
 }
 
 void BuiltinVariableRegistry::RegisterAll() {
-  static constexpr auto arg_get = ArgumentGetters(std::make_integer_sequence<int, 16>());
-  static constexpr auto arg_set = ArgumentSetters(std::make_integer_sequence<int, 16>());
   auto add = [this](std::string_view name, bool instance_scope) {
     const int id = static_cast<int>(entries_.size());
     const bool read_only = ReadOnlyNames().contains(name);
@@ -339,8 +160,11 @@ void BuiltinVariableRegistry::RegisterAll() {
   };
   for (const char* name : kGlobalNames) add(name, false);
   for (const char* name : kInstanceNames) add(name, true);
-  for (int k = 0; k < 16; ++k) Bind("argument" + std::to_string(k), arg_get[k], arg_set[k]);
-  for (const OwnAccessor& a : kOwnAccessors) Bind(a.name, a.getter, a.setter);
+  for (BuiltinVariableTable table : BuiltinVariableOwners()) {
+    for (const BuiltinVariableAccessor& a : table) {
+      if (a.getter != nullptr) Bind(a.name, a.getter, a.setter);
+    }
+  }
 }
 
 int BuiltinVariableRegistry::IndexOf(std::string_view name) const {
@@ -357,9 +181,15 @@ void BuiltinVariableRegistry::Bind(std::string_view name, VariableGetter getter,
   e.settable = e.setter != nullptr;
 }
 
-BuiltinVariableRegistry& MutableBuiltinVariables() {
-  static BuiltinVariableRegistry registry;
+const BuiltinVariableRegistry& BuiltinVariables() {
+  static const BuiltinVariableRegistry registry;
   return registry;
+}
+
+std::vector<std::string_view> BuiltinVariableNames() {
+  std::vector<std::string_view> names(std::begin(kGlobalNames), std::end(kGlobalNames));
+  names.insert(names.end(), std::begin(kInstanceNames), std::end(kInstanceNames));
+  return names;
 }
 
 bool ReadInstanceVariable(GameContext& game, CInstance* inst, int id, int index, RValue& out) {
@@ -385,7 +215,7 @@ std::string VariableName(const GameContext& game, int id) {
     const RBuiltinVariable* e = BuiltinVariables().At(id);
     return e ? e->name : "<unknown built-in variable>";
   }
-  return game.script.variable_names.NameOf(id);
+  return game.script->variable_names.NameOf(id);
 }
 
 int ArgumentVariableId(int k) { return 2 + k; }

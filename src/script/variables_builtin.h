@@ -1,12 +1,14 @@
 // The built-in variable registry: variables such as x, room_speed or
 // argument0 that are served by getter and setter functions instead of
 // variable lists. A variable's id is its registration position, so the
-// registration order is fixed. The script layer registers every entry at
-// start; entries whose state belongs to another subsystem get placeholder
-// accessors (a per-instance or per-game store) until that subsystem binds
-// its own with Bind() during start-up.
+// registration order is fixed: the language keeps the ordered list of names
+// with their kinds. Each subsystem that owns some of them supplies their
+// accessors as a table; the wiring (src/app/) lists the tables. A name whose
+// subsystem is not built yet is listed as pending and served by a
+// placeholder store (per game or per instance).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,11 +50,8 @@ class BuiltinVariableRegistry {
   }
   int Count() const { return static_cast<int>(entries_.size()); }
 
-  // Replaces the accessors of a registered entry; a read-only entry stays
-  // read-only. Only during start-up, before any code is compiled.
-  void Bind(std::string_view name, VariableGetter getter, VariableSetter setter);
-
  private:
+  void Bind(std::string_view name, VariableGetter getter, VariableSetter setter);
   void Register(std::string_view name, VariableGetter getter, VariableSetter setter,
                 bool is_string, bool instance_scope, int array_length);
   void RegisterAll();
@@ -61,8 +60,29 @@ class BuiltinVariableRegistry {
   std::unordered_map<std::string, int> by_name_;
 };
 
-BuiltinVariableRegistry& MutableBuiltinVariables();
-inline const BuiltinVariableRegistry& BuiltinVariables() { return MutableBuiltinVariables(); }
+// The registry, built on first use from the owners' tables.
+const BuiltinVariableRegistry& BuiltinVariables();
+
+// One owner's accessors. A null getter marks a pending name: no subsystem
+// serves it yet, so the placeholder store does.
+struct BuiltinVariableAccessor {
+  const char* name;
+  VariableGetter getter;
+  VariableSetter setter;  // ignored for read-only names
+};
+using BuiltinVariableTable = std::span<const BuiltinVariableAccessor>;
+
+// The tables of every owner, the pending names included; defined by the
+// wiring in src/app/.
+std::span<const BuiltinVariableTable> BuiltinVariableOwners();
+
+// The accessors the language serves itself: the arguments, the error
+// variables, and values the shell keeps (game id, debug mode, temporary
+// directory, version), which sit below the language.
+BuiltinVariableTable ScriptVariables();
+
+// Every registered name, in registration order.
+std::vector<std::string_view> BuiltinVariableNames();
 
 // Reading and writing a variable of an instance by id: built-ins through
 // their accessors, user ids through the instance's list.

@@ -1,36 +1,45 @@
 // All run-time state of one game. Nothing of a running game lives in mutable
 // globals, so one process can load and run several games side by side.
+//
+// The context is the game file as read (header, settings, resources) plus
+// the shell's own state and one slot per subsystem. Subsystem states are
+// forward-declared here and made on first use by the subsystem that owns
+// them, so nothing below a subsystem depends on its headers.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 
-#include "script/runtime.h"
-#include "shell/game_resources.h"
-#include "shell/settings.h"
+#include "base/state_slot.h"
+#include "gamefile/game_file.h"
 #include "shell/shell_runtime.h"
 
 namespace ludora {
 
+struct ScriptRuntime;
+struct ErrorReporter;
+struct LibraryState;
+class ScriptHost;
+class World;
+
 struct ShellState {
-  bool debug_mode = false;
-  bool reserved = false;  // stored in the body, carries nothing
-  int32_t game_id = 0;
-  std::array<uint8_t, 16> guid{};
-  std::string graphics_library_name;  // name of the stored platform library (not used)
   std::string temp_base;
   std::string temp_directory;  // no trailing separator
   bool operator==(const ShellState&) const = default;
 };
 
-class GameContext {
+class GameContext : public GameFile {
  public:
-  Settings settings;
   ShellState shell;
-  GameResources res;
-  ScriptRuntime script;
   ShellRuntime runtime;
+
+  StateSlot<ScriptRuntime> script;   // the executor's state (script/runtime.h)
+  StateSlot<ErrorReporter> errors;   // error window and log (script/errors.h)
+  StateSlot<LibraryState> library;   // the runtime library's state (library/library_state.h)
+  StateSlot<World> world;            // instances, events, the room request (world/world.h)
+
+  // Where the language reaches instances, the event context and the room
+  // request: the world, bound by the wiring (script/host.h). Null until bound.
+  ScriptHost* host = nullptr;
 };
 
 }  // namespace ludora

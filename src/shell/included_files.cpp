@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "shell/atomic_file.h"
-#include "shell/paths.h"
+#include "base/atomic_file.h"
+#include "base/paths.h"
 
 namespace ludora {
 namespace fs = std::filesystem;

@@ -3,13 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "platform/platform.h"
-#include "shell/atomic_file.h"
-#include "shell/paths.h"
+#include "base/atomic_file.h"
+#include "base/paths.h"
 #include "shell/progress.h"
-#include "shell/scramble.h"
-#include "shell/settings.h"
+#include "base/scramble.h"
+#include "gamefile/settings.h"
 
 namespace ludora {
 namespace fs = std::filesystem;
@@ -19,7 +20,6 @@ namespace {
 constexpr const char* kNotValid = "Error: Not a valid game file.";
 constexpr const char* kResourceError = "Error: Error in resource data.";
 constexpr const char* kExtensionSection = "Loading extension packages";
-constexpr int32_t kExtensionsVersion = 700;
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
   std::ifstream in(path, std::ios::binary);
@@ -34,29 +34,50 @@ void SetTitleFromFile(GameContext& game, const std::string& path) {
 }
 
 void ShowLoadForm(GameContext& game) {
-  if (game.runtime.progress) game.runtime.progress->ShowLoadForm(game.shell.debug_mode);
+  if (game.runtime.progress) game.runtime.progress->ShowLoadForm(game.header.debug_mode);
 }
 
 bool IsExtensionSection(const BodySection& section) {
   return std::string_view(section.text) == kExtensionSection;
 }
 
-// The section's version, read ahead without consuming it.
-int32_t PeekInt(CStream& s) {
-  size_t start = s.Position();
-  int32_t value = ReadInt(s);
-  s.Seek(start);
-  return value;
-}
+// Shows the reader's progress as the runner's load sequence does: the
+// loading window after the settings, a progress text before each section,
+// the extension files written as soon as their section is read.
+class LoadObserver : public GameFileObserver {
+ public:
+  explicit LoadObserver(GameContext& game) : game_(game) {}
+  void SettingsRead(const GameFile&) override {
+    ReportProgress(game_, 1, "Reading data");
+    ShowLoadForm(game_);
+  }
+  void SectionStarting(const BodySection& section) override {
+    ReportProgress(game_, section.percent, section.text);
+  }
+  void SectionRead(const BodySection& section, const GameFile&) override {
+    if (IsExtensionSection(section)) WriteExtensionFiles(game_);
+  }
 
-bool ReadSection(GameContext& game, CStream& body, const BodySection& section) {
-  ReportProgress(game, section.percent, section.text);
-  // A package that fails (rather than the section's version) has its own box.
-  bool package_may_fail = IsExtensionSection(section) && PeekInt(body) == kExtensionsVersion;
-  if (section.read(body, game.res)) return true;
-  if (package_may_fail) ShowShellMessage(game, "Error in loading extension packages.");
-  ShowShellMessage(game, kResourceError);
-  return false;
+ private:
+  GameContext& game_;
+};
+
+// The runner's message for a failed read; false when there is none.
+void ShowReadFailure(GameContext& game, const GameFileResult& result) {
+  switch (result.error) {
+    case GameFileError::kNone: return;
+    case GameFileError::kNoGameData: ShowShellMessage(game, kNotValid); return;
+    case GameFileError::kWrongVersion: ShowShellMessage(game, "Error: Wrong version number."); return;
+    case GameFileError::kBadPackage:
+      ShowShellMessage(game, "Error in loading extension packages.");
+      ShowShellMessage(game, kResourceError);
+      return;
+    case GameFileError::kBadSettings:
+    case GameFileError::kBadSection: ShowShellMessage(game, kResourceError); return;
+    case GameFileError::kCorrupt:
+      ShowShellMessage(game, "Failed to load the game data. File seems corrupted.");
+      return;
+  }
 }
 
 }  // namespace
@@ -66,67 +87,30 @@ void ReportProgress(GameContext& game, int percent, std::string_view text) {
 }
 
 bool LocateGameData(CStream& s, size_t start, size_t step) {
-  for (size_t p = start; p + 4 <= s.Size(); p += step) {
-    s.Seek(p);
-    if (ReadInt(s) == kGameMagic) return true;
-  }
-  return false;
-}
-
-bool OpenGameFile(GameContext& game, const std::string& path) {
-  SetTitleFromFile(game, path);
-  CStream file;
-  if (!ReadWholeFile(path, file.Bytes())) {
-    ShowShellMessage(game, "Error: Cannot read the game file.");
-    return false;
-  }
-  if (!LocateGameData(file)) {
-    ShowShellMessage(game, kNotValid);
-    return false;
-  }
-  return ReadGameHeader(game, file);
-}
-
-bool ReadGameHeader(GameContext& game, CStream& s) {
-  if (ReadInt(s) != kGameVersion) {
-    ShowShellMessage(game, "Error: Wrong version number.");
-    return false;
-  }
-  game.shell.debug_mode = ReadBool(s);
-  if (!ReadSettings(s, game.settings)) {
-    ShowShellMessage(game, kResourceError);
-    return false;
-  }
-  ReportProgress(game, 1, "Reading data");
-  ShowLoadForm(game);
-  // The stored library belongs to another platform: read past it, never
-  // write it (its name comes from the file), and binding always succeeds.
-  game.shell.graphics_library_name = ReadString(s);
-  ReadCompressedBlock(s);
-  return ReadGameBody(game, s);
-}
-
-bool ReadGameBody(GameContext& game, CStream& s) {
-  CStream body = DescrambleGameData(s);
-  ReadBodyPrologue(body, game.shell);
-  size_t count = 0;
-  const BodySection* sections = BodySections(&count);
-  for (size_t i = 0; i < count; ++i) {
-    if (!ReadSection(game, body, sections[i])) return false;
-    if (IsExtensionSection(sections[i])) WriteExtensionFiles(game);
-  }
-  if (game.runtime.hooks.resolve_actions) game.runtime.hooks.resolve_actions(game);
+  const std::optional<size_t> at = FindGameData(s.Bytes(), start, step);
+  if (!at) return false;
+  s.Seek(*at + 4);
   return true;
 }
 
 bool LoadGame(GameContext& game, const std::string& path) {
-  try {
-    return OpenGameFile(game, path);
-  } catch (const std::exception&) {
-    // StreamError for short or corrupt data, bad_alloc for absurd sizes.
+  SetTitleFromFile(game, path);
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    ShowShellMessage(game, "Error: Cannot read the game file.");
+    return false;
   }
-  ShowShellMessage(game, "Failed to load the game data. File seems corrupted.");
-  return false;
+  LoadObserver observer(game);
+  GameFileResult result;
+  try {
+    result = ReadGameFile(bytes, game, &observer);
+  } catch (const std::exception&) {
+    result.error = GameFileError::kCorrupt;  // e.g. no memory for an extension file
+  }
+  ShowReadFailure(game, result);
+  if (!result.ok()) return false;
+  if (game.runtime.hooks.resolve_actions) game.runtime.hooks.resolve_actions(game);
+  return true;
 }
 
 void WriteExtensionFiles(GameContext& game) {

@@ -1,15 +1,13 @@
-// Reading a game: finding the game data in a file, the header and the body
-// with every section, with progress reports and the runner's failure
-// messages. Each Read* returns false after showing its message; short or
-// corrupt data throws and is reported by LoadGame.
+// Reading a game in the runner: the game file model's reader with the load
+// sequence's progress reports and the runner's failure messages.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "shell/context.h"
-#include "shell/game_file.h"
-#include "shell/stream.h"
+#include "base/stream.h"
+#include "gamefile/game_file.h"
 
 namespace ludora {
 
@@ -17,14 +15,9 @@ namespace ludora {
 // On success the stream stands just after the magic.
 bool LocateGameData(CStream& s, size_t start = kGameDataStart, size_t step = kGameDataStep);
 
-// Reads `path` whole, locates the data and reads header and body.
-bool OpenGameFile(GameContext& game, const std::string& path);
-// Version, debug flag, settings, the stored platform library, then the body.
-bool ReadGameHeader(GameContext& game, CStream& s);
-// Descrambles the body and reads every section in stored order.
-bool ReadGameBody(GameContext& game, CStream& s);
-
-// OpenGameFile with every exception turned into the corrupt-file message.
+// Reads `path` whole and reads the game data from it into the context with
+// the load sequence's progress; false after showing the runner's message
+// (short or corrupt data included).
 bool LoadGame(GameContext& game, const std::string& path);
 
 // Writes the library and other files of each extension package into

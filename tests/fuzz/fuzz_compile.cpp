@@ -9,8 +9,9 @@
 #include "script/compiler.h"
 #include "script/errors.h"
 #include "script/exec.h"
-#include "script/instance_simple.h"
+#include "script/runtime.h"
 #include "shell/context.h"
+#include "world/world.h"
 
 // Allocations past this size fail (and the runner reports "Out of memory.")
 // instead of being reported as a crash.
@@ -29,22 +30,21 @@ void CompileAndRun(const std::string& text, bool expression) {
   game->res.objects.Get(1)->parent = 0;
   game->res.scripts.Add("scr_self").code = text;  // the text may call itself
   game->res.scripts.Add("scr_add").code = "return argument0 + argument1";
-  SimpleWorld world;
+  World& world = WorldOf(*game);
   world.SetObjects({-1, 0});
-  game->script.world = &world;
-  game->script.step_budget = 2000;
+  game->script->step_budget = 2000;
   CInstance& self = world.Create(0);
   world.Create(1);
   if (!CompileScripts(*game)) return;
   CCode code(text, expression);
   if (!CompileCode(*game, code)) {
-    if (TakeError(game->script).empty()) __builtin_trap();  // a failure always has a message
+    if (TakeError(*game->script).empty()) __builtin_trap();  // a failure always has a message
     return;
   }
   RValue result;
-  if (!RunCode(*game, code, &self, &self, result) && TakeError(game->script).empty()) __builtin_trap();
-  if (game->script.run_depth != 0 || game->script.with_depth != 0) __builtin_trap();
-  if (game->script.arguments != game->script.base_arguments.data()) __builtin_trap();
+  if (!RunCode(*game, code, &self, &self, result) && TakeError(*game->script).empty()) __builtin_trap();
+  if (game->script->run_depth != 0 || game->script->with_depth != 0) __builtin_trap();
+  if (game->script->arguments != game->script->base_arguments.data()) __builtin_trap();
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "fuzz/record_kinds.h"
-#include "shell/game_file.h"
-#include "shell/settings.h"
-#include "shell/stream.h"
+#include "gamefile/game_file.h"
+#include "gamefile/settings.h"
+#include "base/stream.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void ReadAsBody(const uint8_t* data, size_t size) {
   using namespace ludora;
   try {
     CStream body(data, size);
-    ShellState shell;
+    GameHeader shell;
     ReadBodyPrologue(body, shell);
     GameResources res;
     size_t count = 0;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "shell/record_io.h"
+#include "gamefile/record_io.h"
 
 namespace ludora::fuzz {
 

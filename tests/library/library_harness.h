@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "script/functions.h"
+#include "script/runtime.h"
+#include "script/errors.h"
 #include "shell/context.h"
 
 namespace ludora::test {
@@ -32,8 +34,8 @@ class LibraryHarness {
       EXPECT_EQ(static_cast<int>(args.size()), f.arg_count) << name;
     }
     std::vector<RValue> values(args);
-    game.script.error_occurred = false;
-    game.script.error_last.clear();
+    game.errors->error_occurred = false;
+    game.errors->error_last.clear();
     BuiltinCall call{game, nullptr, nullptr, static_cast<int>(values.size()), values.data()};
     RValue result;
     f.handler(call, result);
@@ -42,8 +44,8 @@ class LibraryHarness {
 
   // The message of the error the last call reported, or "" when none.
   std::string LastError() const {
-    if (!game.script.error_occurred) return "";
-    const std::string& text = game.script.error_last;
+    if (!game.errors->error_occurred) return "";
+    const std::string& text = game.errors->error_last;
     const size_t cut = text.rfind('\n');
     return cut == std::string::npos ? text : text.substr(cut + 1);
   }

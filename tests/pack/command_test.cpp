@@ -5,7 +5,7 @@
 #include "game_file_io.h"
 #include "pack/pack_support.h"
 #include "pack_error.h"
-#include "shell/game_file.h"
+#include "gamefile/game_file.h"
 #include "support/test_support.h"
 
 namespace ludora::pack {
@@ -43,20 +43,20 @@ TEST(PackCommand, FailuresExitNonZero) {
 }
 
 TEST(PackLayout, RunnerIsPaddedToTheNextCandidateOffset) {
-  GameContext game;
+  GameFile game;
   game.res.rooms.Add("room");
   game.res.room_order = {0};
   std::vector<uint8_t> runner(kGameDataStart + 5, 0x90);
   std::vector<uint8_t> file = LayOutGameFile(runner, game);
   EXPECT_EQ(LocateGameData(file), kGameDataStart + kGameDataStep);
   EXPECT_TRUE(std::equal(runner.begin(), runner.end(), file.begin()));
-  GameContext back;
+  GameFile back;
   ReadGameFile(file, back);
   EXPECT_EQ(back.res.rooms.names[0], "room");
 }
 
 TEST(PackLayout, RefusesARunnerThatHoldsTheMagicAtACandidate) {
-  GameContext game;
+  GameFile game;
   game.res.rooms.Add("room");
   game.res.room_order = {0};
   const uint8_t magic[] = {0x91, 0xD5, 0x12, 0x00};

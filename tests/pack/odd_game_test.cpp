@@ -6,7 +6,7 @@
 
 #include "game_file_io.h"
 #include "project.h"
-#include "resources/mask.h"
+#include "gamefile/mask.h"
 #include "support/test_support.h"
 
 namespace ludora::pack {
@@ -69,14 +69,14 @@ void AddOddResources(GameResources& res) {
   res.triggers.emplace_back();
 }
 
-std::unique_ptr<GameContext> ReadBack(const std::vector<uint8_t>& bytes) {
-  auto game = std::make_unique<GameContext>();
+std::unique_ptr<GameFile> ReadBack(const std::vector<uint8_t>& bytes) {
+  auto game = std::make_unique<GameFile>();
   ReadGameFile(bytes, *game);
   return game;
 }
 
 TEST(OddGame, SurvivesUnpackAndBuild) {
-  GameContext made;
+  GameFile made;
   AddOddResources(made.res);
   std::vector<uint8_t> first_bytes = LayOutGameFile({}, made);
   auto first = ReadBack(first_bytes);
@@ -84,7 +84,7 @@ TEST(OddGame, SurvivesUnpackAndBuild) {
   ludora::test::ScratchDir dir("pack_odd");
   SaveProject(*first, dir.path());
   EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "evil"));
-  GameContext rebuilt;
+  GameFile rebuilt;
   LoadProject(dir.path(), rebuilt);
   std::vector<uint8_t> second_bytes = LayOutGameFile({}, rebuilt);
   auto second = ReadBack(second_bytes);

@@ -14,11 +14,11 @@ int RunCommand(const std::string& command) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::unique_ptr<GameContext> BuildAndRead(const std::filesystem::path& project, std::vector<uint8_t>* file) {
-  GameContext built;
+std::unique_ptr<GameFile> BuildAndRead(const std::filesystem::path& project, std::vector<uint8_t>* file) {
+  GameFile built;
   LoadProject(project, built);
   std::vector<uint8_t> bytes = LayOutGameFile({}, built);
-  auto read = std::make_unique<GameContext>();
+  auto read = std::make_unique<GameFile>();
   ReadGameFile(bytes, *read);
   if (file) *file = std::move(bytes);
   return read;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/context.h"
+#include "gamefile/game_file.h"
 
 namespace ludora::pack::test {
 
@@ -18,7 +18,7 @@ inline std::filesystem::path SourcePath(const std::string& rel) {
 int RunCommand(const std::string& command);
 
 // Project folder → game file bytes → game context, as the runner reads it.
-std::unique_ptr<GameContext> BuildAndRead(const std::filesystem::path& project,
+std::unique_ptr<GameFile> BuildAndRead(const std::filesystem::path& project,
                                           std::vector<uint8_t>* file = nullptr);
 
 }  // namespace ludora::pack::test

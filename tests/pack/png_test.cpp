@@ -3,8 +3,8 @@
 
 #include <random>
 
-#include "graphics/codepage.h"
-#include "graphics/png.h"
+#include "base/codepage.h"
+#include "base/png.h"
 
 namespace ludora {
 namespace {

@@ -95,7 +95,7 @@ TEST(PackRefusal, BrokenProjectsAreRefusedNamingFileAndField) {
       if (std::string(text).empty()) fs::remove(dir.path() / file);
       else WriteFileText(dir.path() / file, text);
     }
-    GameContext game;
+    GameFile game;
     try {
       LoadProject(dir.path(), game);
       ADD_FAILURE() << c.what << ": was accepted";
@@ -109,7 +109,7 @@ TEST(PackRefusal, BrokenProjectsAreRefusedNamingFileAndField) {
 TEST(PackRefusal, TheBaseProjectIsFine) {
   ScratchDir dir("pack_base");
   WriteBase(dir.path());
-  GameContext game;
+  GameFile game;
   LoadProject(dir.path(), game);
   EXPECT_EQ(game.res.room_order, std::vector<int32_t>{0});
   EXPECT_EQ(game.res.rooms.Get(0)->instances[0].id, 100001);

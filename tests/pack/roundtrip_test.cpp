@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "shell/game_file.h"
+#include "gamefile/game_file.h"
 
 #include "game_file_io.h"
 #include "pack/pack_support.h"
@@ -23,10 +23,10 @@ class FullGame : public ::testing::Test {
     first_ = BuildAndRead(SourcePath("tests/games/full"), &first_bytes_).release();
   }
   static void TearDownTestSuite() { delete first_; }
-  static GameContext* first_;
+  static GameFile* first_;
   static std::vector<uint8_t> first_bytes_;
 };
-GameContext* FullGame::first_ = nullptr;
+GameFile* FullGame::first_ = nullptr;
 std::vector<uint8_t> FullGame::first_bytes_;
 
 TEST_F(FullGame, UnpackThenBuildGivesTheSameRecordsAndBytes) {
@@ -35,7 +35,7 @@ TEST_F(FullGame, UnpackThenBuildGivesTheSameRecordsAndBytes) {
   std::vector<uint8_t> second_bytes;
   auto second = BuildAndRead(dir.path(), &second_bytes);
   EXPECT_TRUE(second->settings == first_->settings);
-  EXPECT_TRUE(second->shell == first_->shell);
+  EXPECT_TRUE(second->header == first_->header);
   EXPECT_TRUE(second->res.sprites == first_->res.sprites);
   EXPECT_TRUE(second->res.objects == first_->res.objects);
   EXPECT_TRUE(second->res.rooms == first_->res.rooms);
@@ -139,8 +139,8 @@ TEST_F(FullGame, CarriesFilesOfSoundsExtensionsAndIncludedFiles) {
   ASSERT_EQ(res.included_files.size(), 1u);
   EXPECT_TRUE(res.included_files[0].data_stored);
   EXPECT_EQ(res.included_files[0].source_size, 29);
-  EXPECT_EQ(first_->shell.game_id, 424242);
-  EXPECT_EQ(first_->shell.guid[15], 0xFF);
+  EXPECT_EQ(first_->header.game_id, 424242);
+  EXPECT_EQ(first_->header.guid[15], 0xFF);
   EXPECT_TRUE(first_->settings.LoadingImage.has_value());
   EXPECT_EQ(first_->settings.Scaling, -1);
 }
@@ -154,7 +154,7 @@ namespace ludora::pack::test {
 // fuzzer's seeds from the example projects.
 TEST(FuzzSeeds, DISABLED_WriteBodiesOfTheExampleProjects) {
   for (const char* project : {"tests/games/full", "examples/demo"}) {
-    std::unique_ptr<GameContext> game = BuildAndRead(SourcePath(project));
+    std::unique_ptr<GameFile> game = BuildAndRead(SourcePath(project));
     CStream body;
     WriteGameBody(body, *game);
     std::string name = std::filesystem::path(project).filename().string() + "_project_body";

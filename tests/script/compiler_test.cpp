@@ -125,7 +125,7 @@ TEST_F(CompilerTest, ExpressionMessagesAndRecompiling) {
   CCode code("t = 1", false);
   ASSERT_TRUE(CompileCode(*game, code));
   EXPECT_FALSE(CompileCode(*game, code));
-  EXPECT_EQ(TakeError(game->script), At(1, "t = 1", "Internal Error: Recompiling compiled code."));
+  EXPECT_EQ(TakeError(*game->script), At(1, "t = 1", "Internal Error: Recompiling compiled code."));
 }
 
 TEST_F(CompilerTest, NamesResolveBeforeParsing) {

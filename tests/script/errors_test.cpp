@@ -26,7 +26,7 @@ TEST(ErrorFormatTest, LinesColumnsAndCarets) {
 class ErrorHandlerTest : public ScriptFixture {
  protected:
   ErrorHandlerTest() {
-    game->script.event = EventContext{0, 0, 0, 0};
+    world.Event() = EventContext{0, 0, 0, 0};
   }
   std::string Log() {
     std::ifstream in("game_errors.log", std::ios::binary);
@@ -38,17 +38,17 @@ class ErrorHandlerTest : public ScriptFixture {
 
 TEST_F(ErrorHandlerTest, RuntimeContextLines) {
   ReportRuntimeError(*game, "M", false);
-  EXPECT_EQ(game->script.error_last, "ERROR in\r\naction number 1\r\nof Create Event\r\nfor object obj_me:\r\n\r\nM");
-  game->script.event = EventContext{0, kTimeLineEvent, 30, 1};
+  EXPECT_EQ(game->errors->error_last, "ERROR in\r\naction number 1\r\nof Create Event\r\nfor object obj_me:\r\n\r\nM");
+  world.Event() = EventContext{0, kTimeLineEvent, 30, 1};
   game->res.timelines.Add("tl_intro");
   ReportRuntimeError(*game, "M", false);
-  EXPECT_EQ(game->script.error_last,
+  EXPECT_EQ(game->errors->error_last,
             "ERROR in\r\naction number 2\r\nat time step 30\r\nof time line tl_intro:\r\n\r\nM");
-  EXPECT_EQ(game->script.room_request, kRoomRequestNone);
-  game->script.event = EventContext{0, 2, 3, 0};
+  EXPECT_EQ(world.RoomRequest(), kRoomRequestNone);
+  world.Event() = EventContext{0, 2, 3, 0};
   ReportRuntimeError(*game, "M", true);
-  EXPECT_EQ(game->script.error_last.substr(0, 15), "FATAL ERROR in\r");
-  EXPECT_EQ(game->script.room_request, kRoomRequestEndAfterError);
+  EXPECT_EQ(game->errors->error_last.substr(0, 15), "FATAL ERROR in\r");
+  EXPECT_EQ(world.RoomRequest(), kRoomRequestEndAfterError);
 }
 
 TEST_F(ErrorHandlerTest, LogIsReplacedOnFirstWriteThenAppended) {
@@ -60,19 +60,19 @@ TEST_F(ErrorHandlerTest, LogIsReplacedOnFirstWriteThenAppended) {
   HandleError(*game, "first", false);
   HandleError(*game, "second", false);
   EXPECT_EQ(Log(), "first\r\n\r\n\r\nsecond\r\n\r\n\r\n");
-  EXPECT_TRUE(game->script.error_occurred);
-  EXPECT_EQ(game->script.error_last, "second");
-  EXPECT_EQ(game->script.room_request, kRoomRequestNone);
+  EXPECT_TRUE(game->errors->error_occurred);
+  EXPECT_EQ(game->errors->error_last, "second");
+  EXPECT_EQ(world.RoomRequest(), kRoomRequestNone);
   std::filesystem::current_path(saved);
 }
 
 TEST_F(ErrorHandlerTest, AbortOnErrorsEndsTheGameOnce) {
   game->settings.AbortOnErrors = true;
   HandleError(*game, "first", false);
-  EXPECT_EQ(game->script.room_request, kRoomRequestEndAfterError);
-  EXPECT_TRUE(game->script.game_ending);
+  EXPECT_EQ(world.RoomRequest(), kRoomRequestEndAfterError);
+  EXPECT_TRUE(game->errors->game_ending);
   HandleError(*game, "second", false);
-  EXPECT_EQ(game->script.error_last, "first");  // later errors are ignored
+  EXPECT_EQ(game->errors->error_last, "first");  // later errors are ignored
 }
 
 class RecordingWindow : public ErrorWindow {
@@ -89,15 +89,15 @@ class RecordingWindow : public ErrorWindow {
 
 TEST_F(ErrorHandlerTest, WindowChoiceDecidesNonFatalErrors) {
   RecordingWindow window;
-  game->script.error_window = &window;
+  game->errors->window = &window;
   game->settings.DisplayErrors = true;
   HandleError(*game, "one\rtwo\r\nthree", false);
   EXPECT_EQ(window.text, "\n" + std::string(43, '_') + "\none\ntwo\nthree");
   EXPECT_FALSE(window.last_fatal);
-  EXPECT_EQ(game->script.room_request, kRoomRequestNone);
+  EXPECT_EQ(world.RoomRequest(), kRoomRequestNone);
   window.ignore = false;  // Abort
   HandleError(*game, "four", false);
-  EXPECT_EQ(game->script.room_request, kRoomRequestEndAfterError);
+  EXPECT_EQ(world.RoomRequest(), kRoomRequestEndAfterError);
 }
 
 TEST_F(ErrorHandlerTest, CompileErrorOfScriptIsFatal) {
@@ -105,11 +105,11 @@ TEST_F(ErrorHandlerTest, CompileErrorOfScriptIsFatal) {
   AddScript("scr_bad", "x = ");
   AddScript("scr_never", "y = ");
   EXPECT_FALSE(CompileAllScripts());
-  EXPECT_EQ(game->script.error_last,
+  EXPECT_EQ(game->errors->error_last,
             "COMPILATION ERROR in Script: scr_bad\rError in code at line 1:\r   x = \r     ^\rat position 4: "
             "Unexpected symbol in expression.");
-  EXPECT_EQ(game->script.room_request, kRoomRequestEndAfterError);
-  EXPECT_FALSE(game->script.error_pending);
+  EXPECT_EQ(world.RoomRequest(), kRoomRequestEndAfterError);
+  EXPECT_FALSE(game->script->error_pending);
 }
 
 TEST_F(ErrorHandlerTest, OnlyTheFirstErrorOfARunCounts) {

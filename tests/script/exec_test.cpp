@@ -146,9 +146,9 @@ TEST_F(ExecTest, RunawayRecursionIsAnError) {
   EXPECT_FALSE(o.ok);
   EXPECT_NE(o.error.find(kRecursionTooDeepMessage), std::string::npos);
   EXPECT_EQ(o.error.rfind("In script scr_forever:\r", 0), 0u);
-  EXPECT_EQ(game->script.run_depth, 0);
+  EXPECT_EQ(game->script->run_depth, 0);
   ExpectValue("return scr_add(1, 2)", 3);  // the arguments frame is back in place
-  EXPECT_EQ(game->script.arguments, game->script.base_arguments.data());
+  EXPECT_EQ(game->script->arguments, game->script->base_arguments.data());
 }
 
 TEST_F(ExecTest, LocalsBelongToTheRun) {
@@ -181,10 +181,10 @@ TEST_F(ExecTest, WithAndPrefixes) {
   ExpectValue("t = 0; with (77) t = 1; return t", 0);
 
   // Reads take the first instance, writes go to all.
-  world.Instances()[1]->variables.Set(game->script.variable_names.IdOf("v"), 0, RValue(1.0));
-  world.Instances()[2]->variables.Set(game->script.variable_names.IdOf("v"), 0, RValue(5.0));
+  world.Instances()[1]->variables.Set(game->script->variable_names.IdOf("v"), 0, RValue(1.0));
+  world.Instances()[2]->variables.Set(game->script->variable_names.IdOf("v"), 0, RValue(5.0));
   const int a2 = Make(1);
-  world.Instances()[3]->variables.Set(game->script.variable_names.IdOf("v"), 0, RValue(10.0));
+  world.Instances()[3]->variables.Set(game->script->variable_names.IdOf("v"), 0, RValue(10.0));
   ExpectValue("obj_a.v += 1; return string((" + std::to_string(a1) + ").v) + string((" + std::to_string(b1) +
                   ").v) + string((" + std::to_string(a2) + ").v)",
               RValue(std::string_view("222")));
@@ -226,23 +226,23 @@ TEST_F(ExecTest, RunForms) {
   RValue result;
   EXPECT_FALSE(RunCodeValue(*game, bad, me, me, result));
   EXPECT_EQ(result.TextCopy(), "ERROR");
-  EXPECT_FALSE(game->script.error_pending);  // consumed
+  EXPECT_FALSE(game->script->error_pending);  // consumed
 
   game->settings.WriteErrorLog = false;
-  game->script.event = EventContext{0, 0, 0, 0};
+  world.Event() = EventContext{0, 0, 0, 0};
   EXPECT_FALSE(RunCodeReporting(*game, bad, me, me, result));
-  EXPECT_FALSE(game->script.error_pending);
-  EXPECT_TRUE(game->script.error_occurred);
-  EXPECT_EQ(game->script.error_last, "ERROR in\r\naction number 1\r\nof Create Event\r\nfor object obj_me:\r\n\r\n" +
+  EXPECT_FALSE(game->script->error_pending);
+  EXPECT_TRUE(game->errors->error_occurred);
+  EXPECT_EQ(game->errors->error_last, "ERROR in\r\naction number 1\r\nof Create Event\r\nfor object obj_me:\r\n\r\n" +
                                          At(5, "t = zz", "Unknown variable zz"));
 
   CCode uncompiled("t = 1", false);
   EXPECT_FALSE(RunCode(*game, uncompiled, me, me, result));
-  EXPECT_NE(TakeError(game->script).find("Internal Error: Executing non-compiled code."), std::string::npos);
+  EXPECT_NE(TakeError(*game->script).find("Internal Error: Executing non-compiled code."), std::string::npos);
   CCode ok("t = 1", false);
   ASSERT_TRUE(CompileCode(*game, ok));
   EXPECT_FALSE(RunCode(*game, ok, nullptr, me, result));
-  EXPECT_NE(TakeError(game->script).find("Internal Error: Executing code for nil instance."), std::string::npos);
+  EXPECT_NE(TakeError(*game->script).find("Internal Error: Executing code for nil instance."), std::string::npos);
 }
 
 }  // namespace
@@ -252,11 +252,11 @@ namespace ludora {
 namespace {
 
 TEST_F(ExecTest, StepBudgetStopsEndlessLoops) {
-  game->script.step_budget = 100;
+  game->script->step_budget = 100;
   Outcome o = Run("while 1 {}");
   EXPECT_FALSE(o.ok);
   EXPECT_EQ(o.error, At(7, "while 1 {}", "Step budget exhausted."));
-  game->script.step_budget = 100;
+  game->script->step_budget = 100;
   EXPECT_TRUE(Run("repeat 50 {}").ok);
 }
 

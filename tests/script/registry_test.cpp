@@ -5,6 +5,7 @@
 
 #include "script/constants.h"
 #include "script/functions.h"
+#include "script/runtime.h"
 #include "shell/context.h"
 
 namespace ludora {
@@ -123,9 +124,9 @@ TEST(ConstantsTest, ResourcesComeFirstInTheirFixedOrderThenTheLatestConstant) {
   trigger.constant_name = "tr_hit";
   game.res.triggers.emplace_back();  // a deleted trigger
   game.res.triggers.emplace_back(trigger);
-  game.script.constants.AddReal("foo", 1);
-  game.script.constants.AddReal("foo", 2);
-  game.script.constants.AddReal("c_blue", 5);
+  game.script->constants.AddReal("foo", 1);
+  game.script->constants.AddReal("foo", 2);
+  game.script->constants.AddReal("c_blue", 5);
   EXPECT_EQ(ConstantOf(game, "c_red"), 3);
   EXPECT_EQ(ConstantOf(game, "shared"), 1);
   EXPECT_EQ(ConstantOf(game, "scr_fib"), 1);
@@ -176,7 +177,7 @@ TEST(ConstantsTest, DefineGameConstantsInOrderWithTheirMessages) {
     std::string message;
     EXPECT_FALSE(DefineGameConstants(game, make_evaluator(game), &message));
     EXPECT_EQ(message, f.message);
-    EXPECT_EQ(game.script.constants.Count(), f.defined);
+    EXPECT_EQ(game.script->constants.Count(), f.defined);
   }
 }
 

@@ -12,8 +12,9 @@
 #include "script/compiler.h"
 #include "script/errors.h"
 #include "script/exec.h"
-#include "script/instance_simple.h"
+#include "script/runtime.h"
 #include "shell/context.h"
+#include "world/world.h"
 
 namespace ludora {
 
@@ -30,7 +31,6 @@ class ScriptFixture : public ::testing::Test {
     for (const char* name : {"obj_me", "obj_a", "obj_b"}) game->res.objects.Add(name);
     game->res.objects.Get(2)->parent = 1;
     world.SetObjects({-1, -1, 1});
-    game->script.world = &world;
     game->settings.DisplayErrors = false;
     me = &world.Create(0);
   }
@@ -46,11 +46,11 @@ class ScriptFixture : public ::testing::Test {
     CCode& code = *codes.back();
     o.compiled = CompileCode(*game, code);
     if (!o.compiled) {
-      o.error = TakeError(game->script);
+      o.error = TakeError(*game->script);
       return o;
     }
     o.ok = RunCode(*game, code, me, me, o.value);
-    if (!o.ok) o.error = TakeError(game->script);
+    if (!o.ok) o.error = TakeError(*game->script);
     return o;
   }
   Outcome Eval(const std::string& text) { return Run(text, true); }
@@ -63,7 +63,7 @@ class ScriptFixture : public ::testing::Test {
   }
 
   std::unique_ptr<GameContext> game = std::make_unique<GameContext>();
-  SimpleWorld world;
+  World& world = WorldOf(*game);
   CInstance* me = nullptr;
   std::vector<std::unique_ptr<CCode>> codes;
 };

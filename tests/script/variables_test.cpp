@@ -3,7 +3,7 @@
 
 #include "script/variables_builtin.h"
 #include "script_fixture.h"
-#include "shell/stream.h"
+#include "base/stream.h"
 
 namespace ludora {
 namespace {
@@ -45,8 +45,8 @@ TEST_F(VariablesTest, Globals) {
   ASSERT_TRUE(RunCode(*game, later, me, me, result));
   EXPECT_EQ(result.Real(), 7);
   ExpectValue("global.score = 5; return string(global.score) + string(score)", RValue(std::string_view("50")));
-  EXPECT_TRUE(game->script.globals.IsDeclared(game->script.variable_names.IdOf("g")));
-  EXPECT_FALSE(game->script.globals.IsDeclared(50));
+  EXPECT_TRUE(game->script->globals.IsDeclared(game->script->variable_names.IdOf("g")));
+  EXPECT_FALSE(game->script->globals.IsDeclared(50));
 }
 
 TEST_F(VariablesTest, BuiltinRules) {

@@ -15,11 +15,11 @@
 
 #include "platform/platform.h"
 #include "shell/context.h"
-#include "shell/game_file.h"
+#include "gamefile/game_file.h"
 #include "shell/progress.h"
-#include "shell/scramble.h"
-#include "shell/settings.h"
-#include "shell/stream.h"
+#include "base/scramble.h"
+#include "gamefile/settings.h"
+#include "base/stream.h"
 
 namespace ludora::test {
 

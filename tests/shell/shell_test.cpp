@@ -6,7 +6,7 @@
 #include "shell/command_line.h"
 #include "shell/included_files.h"
 #include "shell/loader.h"
-#include "shell/paths.h"
+#include "base/paths.h"
 #include "shell/preparation.h"
 #include "shell/shell_fixture.h"
 #include "support/test_support.h"
@@ -101,13 +101,13 @@ TEST(LocateGameData, FindsTheMagicOnlyAtCandidateOffsets) {
 
 TEST_F(LoaderTest, AGoodFileReportsEveryStepInOrder) {
   auto source = MinimalGame();
-  source->shell.game_id = 4242;
-  source->shell.debug_mode = true;
+  source->header.game_id = 4242;
+  source->header.debug_mode = true;
   ASSERT_TRUE(Load(GameFileBytes(*source, kGameDataStart + kGameDataStep)));
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(trace, kReadingTrace);
-  EXPECT_EQ(game.shell.game_id, 4242);
-  EXPECT_TRUE(game.shell.debug_mode);
+  EXPECT_EQ(game.header.game_id, 4242);
+  EXPECT_TRUE(game.header.debug_mode);
   EXPECT_EQ(game.res.room_order, std::vector<int32_t>{0});
   EXPECT_EQ(recorded.platform.title, "game");
 

@@ -5,65 +5,43 @@
 #include <iterator>
 
 #include "pack_error.h"
-#include "shell/game_file.h"
-#include "shell/scramble.h"
-#include "shell/settings.h"
+#include "gamefile/game_file.h"
 
 namespace ludora::pack {
 namespace {
 
 bool MagicAt(const std::vector<uint8_t>& bytes, size_t pos) {
-  if (pos + 4 > bytes.size()) return false;
-  int32_t v = 0;
-  std::memcpy(&v, bytes.data() + pos, 4);  // little-endian hosts only, as the whole stream
-  return v == kGameMagic;
+  return FindGameData(bytes, pos, bytes.size() + 1) == pos;
 }
 
-void ReadHeader(CStream& s, GameContext& game) {
-  ReadInt(s);  // the magic, already checked
-  int32_t version = ReadInt(s);
-  if (version != kGameVersion) {
-    throw PackError("wrong version number " + std::to_string(version) + " (expected 800)");
+std::string Describe(const GameFileResult& result) {
+  switch (result.error) {
+    case GameFileError::kNone: return {};
+    case GameFileError::kNoGameData: return "not a valid game file (no game data found)";
+    case GameFileError::kWrongVersion: return "wrong version number (expected 800)";
+    case GameFileError::kBadSettings: return "the settings have a wrong version";
+    case GameFileError::kBadPackage:
+    case GameFileError::kBadSection:
+      return std::string("error in resource data at \"") + result.section->text + "\"";
+    case GameFileError::kCorrupt: return "the game data is corrupt: " + result.detail;
   }
-  game.shell.debug_mode = ReadBool(s);
-  if (!ReadSettings(s, game.settings)) throw PackError("the settings have a wrong version");
-  game.shell.graphics_library_name = ReadString(s);
-  ReadCompressedBlock(s);  // the platform library, which this system never uses
-}
-
-void ReadBody(CStream& body, GameContext& game) {
-  ReadBodyPrologue(body, game.shell);
-  size_t count = 0;
-  const BodySection* sections = BodySections(&count);
-  for (size_t i = 0; i < count; ++i) {
-    if (!sections[i].read(body, game.res)) {
-      throw PackError(std::string("error in resource data at \"") + sections[i].text + "\"");
-    }
-  }
+  return "cannot be read";
 }
 
 }  // namespace
 
 size_t LocateGameData(const std::vector<uint8_t>& file) {
-  for (size_t pos = kGameDataStart; pos + 4 <= file.size(); pos += kGameDataStep) {
-    if (MagicAt(file, pos)) return pos;
-  }
-  throw PackError("not a valid game file (no game data found)");
+  const std::optional<size_t> at = FindGameData(file);
+  if (!at) throw PackError(Describe(GameFileResult{GameFileError::kNoGameData, nullptr, {}}));
+  return *at;
 }
 
-void ReadGameFile(const std::vector<uint8_t>& file, GameContext& game) {
-  size_t start = LocateGameData(file);
-  CStream s(file.data() + start, file.size() - start);
-  try {
-    ReadHeader(s, game);
-    CStream body = DescrambleGameData(s);
-    ReadBody(body, game);
-  } catch (const StreamError& e) {
-    throw PackError(std::string("the game data is corrupt: ") + e.what());
-  }
+void ReadGameFile(const std::vector<uint8_t>& file, GameFile& game) {
+  const GameFileResult result = ludora::ReadGameFile(file, game);
+  if (!result.ok()) throw PackError(Describe(result));
 }
 
-std::vector<uint8_t> LayOutGameFile(const std::vector<uint8_t>& runner, const GameContext& game) {
+std::vector<uint8_t> LayOutGameFile(const std::vector<uint8_t>& runner, const GameFile& game) {
   size_t start = kGameDataStart;
   while (start < runner.size()) start += kGameDataStep;
   std::vector<uint8_t> out(runner);

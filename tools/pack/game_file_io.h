@@ -1,13 +1,12 @@
-// Game files as whole byte sequences: finding and reading the game data into
-// a context without any of the runner's side effects (no temporary
-// directory, no exported files, no graphics), and laying out a new file.
+// Game files as whole byte sequences for the packer: the game file model's
+// reader with its failures as PackError, and laying out a new file.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 
-#include "shell/context.h"
+#include "gamefile/game_file.h"
 
 namespace ludora::pack {
 
@@ -18,13 +17,13 @@ size_t LocateGameData(const std::vector<uint8_t>& file);
 // Reads settings, shell fields and every resource of a game file into `game`.
 // Throws PackError naming what is wrong (not a game file, wrong version,
 // a failing section, corrupt data).
-void ReadGameFile(const std::vector<uint8_t>& file, GameContext& game);
+void ReadGameFile(const std::vector<uint8_t>& file, GameFile& game);
 
 // The bytes of a game file: `runner` (possibly empty), zero padding up to the
 // first candidate offset at or after its end, then the game data. Throws
 // PackError when the runner itself holds the magic number at an earlier
 // candidate offset, since the runner would then find that instead.
-std::vector<uint8_t> LayOutGameFile(const std::vector<uint8_t>& runner, const GameContext& game);
+std::vector<uint8_t> LayOutGameFile(const std::vector<uint8_t>& runner, const GameFile& game);
 
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);

@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "graphics/codepage.h"
+#include "base/codepage.h"
 #include "pack_error.h"
 
 namespace ludora::pack {

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/game_resources.h"
+#include "gamefile/game_resources.h"
 
 namespace ludora::pack {
 

@@ -33,7 +33,7 @@ int Build(const std::vector<std::string>& args) {
     else plain.push_back(args[i]);
   }
   if (plain.size() != 2) throw UsageError{};
-  GameContext game;
+  GameFile game;
   LoadProject(plain[0], game);
   std::vector<uint8_t> runner_bytes;
   if (!runner.empty()) runner_bytes = ReadFileBytes(runner);
@@ -51,7 +51,7 @@ int Unpack(const std::vector<std::string>& args) {
   if (std::filesystem::exists(args[1]) && !std::filesystem::is_empty(args[1], ec)) {
     throw PackError(args[1] + ": not empty; unpack into a new folder");
   }
-  GameContext game;
+  GameFile game;
   try {
     ReadGameFile(ReadFileBytes(args[0]), game);
   } catch (const PackError& e) {

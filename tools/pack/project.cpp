@@ -5,7 +5,7 @@
 
 namespace ludora::pack {
 
-void LoadProject(const fs::path& dir, GameContext& game) {
+void LoadProject(const fs::path& dir, GameFile& game) {
   if (!fs::is_directory(dir)) throw PackError(dir.string() + ": not a project folder");
   Json top_json = fs::exists(dir / "game.json") ? LoadJsonFile((dir / "game.json").string(), "game.json")
                                                 : Json::object();
@@ -30,7 +30,7 @@ void LoadProject(const fs::path& dir, GameContext& game) {
   CompleteAndCheck(res, options);
 }
 
-void SaveProject(const GameContext& game, const fs::path& dir) {
+void SaveProject(const GameFile& game, const fs::path& dir) {
   fs::create_directories(dir);
   SaveGameJson(game, dir);
   SaveSounds(game.res, dir);

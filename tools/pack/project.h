@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "shell/context.h"
+#include "gamefile/game_file.h"
 
 namespace ludora::pack {
 
@@ -12,11 +12,11 @@ namespace ludora::pack {
 // out (masks, instance and tile ids, room order, rendered fonts) and
 // refusing what the runner could not play. Throws PackError naming the file
 // and field at fault.
-void LoadProject(const std::filesystem::path& dir, GameContext& game);
+void LoadProject(const std::filesystem::path& dir, GameFile& game);
 
 // Writes every record of `game` into `dir` (created when missing; files of
 // an earlier project there are not removed) so that LoadProject gives the
 // same records back.
-void SaveProject(const GameContext& game, const std::filesystem::path& dir);
+void SaveProject(const GameFile& game, const std::filesystem::path& dir);
 
 }  // namespace ludora::pack

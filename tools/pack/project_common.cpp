@@ -2,8 +2,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "graphics/codepage.h"
-#include "graphics/png.h"
+#include "base/codepage.h"
+#include "base/png.h"
 #include "pack_error.h"
 #include "project_parts.h"
 #include "resource_files.h"

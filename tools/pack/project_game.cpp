@@ -8,7 +8,7 @@
 #include "project_parts.h"
 #include "record_fields.h"
 #include "resource_files.h"
-#include "shell/stream.h"
+#include "base/stream.h"
 
 namespace ludora::pack {
 namespace {
@@ -262,14 +262,14 @@ Json TableSizes(const GameResources& res) {
 
 }  // namespace
 
-void SaveGameJson(const GameContext& game, const fs::path& root) {
+void SaveGameJson(const GameFile& game, const fs::path& root) {
   const GameResources& res = game.res;
   Json j;
-  j["game_id"] = game.shell.game_id;
-  j["guid"] = GuidHex(game.shell.guid);
-  j["debug"] = game.shell.debug_mode;
-  if (game.shell.reserved) j["reserved"] = true;
-  if (!game.shell.graphics_library_name.empty()) j["graphics_library_name"] = ToUtf8(game.shell.graphics_library_name);
+  j["game_id"] = game.header.game_id;
+  j["guid"] = GuidHex(game.header.guid);
+  j["debug"] = game.header.debug_mode;
+  if (game.header.reserved) j["reserved"] = true;
+  if (!game.header.graphics_library_name.empty()) j["graphics_library_name"] = ToUtf8(game.header.graphics_library_name);
   j["settings"] = SaveSettings(game.settings, root);
   Json info;
   JsonOut info_out(info, nullptr);
@@ -308,13 +308,13 @@ void SaveGameJson(const GameContext& game, const fs::path& root) {
   SaveJsonFile((root / "game.json").string(), j);
 }
 
-void LoadGameJson(JsonIn& top, GameContext& game, const fs::path& root) {
+void LoadGameJson(JsonIn& top, GameFile& game, const fs::path& root) {
   GameResources& res = game.res;
-  top("game_id", game.shell.game_id);
-  LoadGuid(top, game.shell.guid);
-  top("debug", game.shell.debug_mode);
-  top("reserved", game.shell.reserved);
-  top("graphics_library_name", game.shell.graphics_library_name);
+  top("game_id", game.header.game_id);
+  LoadGuid(top, game.header.guid);
+  top("debug", game.header.debug_mode);
+  top("reserved", game.header.reserved);
+  top("graphics_library_name", game.header.graphics_library_name);
   LoadSettings(top, game.settings, root);
   if (const Json* info = top.Take("game_info")) {
     JsonIn in = top.Child("game_info", *info);

@@ -1,11 +1,11 @@
 // Sprites, backgrounds and fonts: the resources made of pixels.
-#include "graphics/font_render.h"
-#include "graphics/png.h"
+#include "gamefile/font_render.h"
+#include "base/png.h"
 #include "pack_error.h"
 #include "project_parts.h"
 #include "record_fields.h"
 #include "resource_files.h"
-#include "resources/mask.h"
+#include "gamefile/mask.h"
 
 namespace ludora::pack {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "json_io.h"
-#include "shell/context.h"
+#include "gamefile/game_file.h"
 
 namespace ludora::pack {
 
@@ -27,8 +27,8 @@ std::string LoadTextFile(const fs::path& path, const std::string& shown_name);
 std::string LoadCode(JsonIn& in, const char* key, const fs::path& dir, const std::string& shown_dir);
 
 // game.json with the settings, shell fields and the game-wide lists.
-void SaveGameJson(const GameContext& game, const fs::path& root);
-void LoadGameJson(JsonIn& top, GameContext& game, const fs::path& root);
+void SaveGameJson(const GameFile& game, const fs::path& root);
+void LoadGameJson(JsonIn& top, GameFile& game, const fs::path& root);
 
 void SaveSprites(const GameResources& res, const fs::path& root);
 void LoadSprites(GameResources& res, const fs::path& root);

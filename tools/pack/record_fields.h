@@ -5,7 +5,7 @@
 #pragma once
 
 #include "json_io.h"
-#include "shell/context.h"
+#include "gamefile/game_file.h"
 
 namespace ludora::pack {
 

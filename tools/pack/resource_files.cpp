@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "graphics/codepage.h"
+#include "base/codepage.h"
 #include "pack_error.h"
 
 namespace ludora::pack {

@@ -1,0 +1,59 @@
+// Readers and writers of every stored record. A reader resets its record to
+// the defaults, checks the version and reads the fields in stored order; it
+// returns false on a wrong version or a value the runner cannot hold (more
+// than 8 action arguments, an event type above 11, ...), and throws
+// StreamError when the data runs short or is corrupt. Each writer produces
+// exactly what its reader reads.
+#pragma once
+
+#include "gamefile/game_resources.h"
+#include "base/stream.h"
+
+namespace ludora {
+
+// Bitmap: version 800, width, height, pixel block (only when w * h > 0).
+bool ReadBitmap(CStream& s, TBitmap32& out);
+void WriteBitmap(CStream& s, const TBitmap32& bmp);
+// Image: a bool, then a compressed Windows bitmap file. An undecodable
+// bitmap reads as none; a corrupt compressed block still throws.
+std::optional<TBitmap32> ReadImage(CStream& s);
+void WriteImage(CStream& s, const std::optional<TBitmap32>& image);
+
+bool ReadMask(CStream& s, TMask& out);
+void WriteMask(CStream& s, const TMask& mask);
+
+bool ReadSprite(CStream& s, CSprite& out);
+void WriteSprite(CStream& s, const CSprite& sprite);
+bool ReadBackground(CStream& s, CBackground& out);
+void WriteBackground(CStream& s, const CBackground& bg);
+bool ReadPath(CStream& s, CPath& out);
+void WritePath(CStream& s, const CPath& path);
+bool ReadScript(CStream& s, CScript& out);
+void WriteScript(CStream& s, const CScript& script);
+bool ReadFont(CStream& s, CFont& out);
+void WriteFont(CStream& s, const CFont& font);
+bool ReadTimeLine(CStream& s, CTimeLine& out);
+void WriteTimeLine(CStream& s, const CTimeLine& tl);
+bool ReadTrigger(CStream& s, CTrigger& out);
+void WriteTrigger(CStream& s, const CTrigger& trigger);
+bool ReadSound(CStream& s, CSound& out);
+void WriteSound(CStream& s, const CSound& sound);
+
+bool ReadAction(CStream& s, CAction& out);
+void WriteAction(CStream& s, const CAction& action);
+bool ReadEvent(CStream& s, CEvent& out);
+void WriteEvent(CStream& s, const CEvent& event);
+bool ReadObject(CStream& s, CObject& out);
+void WriteObject(CStream& s, const CObject& object);
+// `backgrounds` is consulted for the stretch scales of the layers.
+bool ReadRoom(CStream& s, CRoom& out, const ResourceTable<CBackground>& backgrounds);
+void WriteRoom(CStream& s, const CRoom& room);
+
+bool ReadExtensionPackage(CStream& s, CExtensionPackage& out);
+void WriteExtensionPackage(CStream& s, const CExtensionPackage& pkg);
+bool ReadDataFile(CStream& s, CDataFile& out);
+void WriteDataFile(CStream& s, const CDataFile& file);
+bool ReadGameInfo(CStream& s, GameInfo& out);
+void WriteGameInfo(CStream& s, const GameInfo& info);
+
+}  // namespace ludora

@@ -1,0 +1,71 @@
+// The one interface through which the language reaches the world: instances
+// and their look-ups, the event being performed, the room request, clearing
+// input after an error and calls of extension functions. The world
+// implements it; the wiring binds it to the game (GameContext::host).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ludora {
+
+class CInstance;
+class GameContext;
+class RValue;
+
+// The event being performed, for the event variables and the context lines
+// of run-time errors.
+struct EventContext {
+  int object_index = -1;  // the time line's index for a time-line moment
+  int event_type = 0;     // kTimeLineEvent for a time-line moment
+  int event_number = 0;   // the step of a time-line moment
+  int action_index = 0;   // 0-based
+};
+inline constexpr int kTimeLineEvent = 100000;
+
+// Room requests: -1 carry on, a room index, or one of these.
+inline constexpr int kRoomRequestNone = -1;
+inline constexpr int kRoomRequestEnd = -100;
+inline constexpr int kRoomRequestRestart = -200;
+inline constexpr int kRoomRequestLoad = -300;
+inline constexpr int kRoomRequestEndAfterError = -400;
+
+class ScriptHost {
+ public:
+  virtual ~ScriptHost() = default;
+
+  // Instances. Lists are in active-list order; callers skip instances that
+  // are marked or deactivated when they reach them. A `with` loop holds the
+  // instances of its list while its body runs, so the world keeps a removed
+  // instance allocated (marked) until no code is running.
+  // The active instance with this id that is not marked, or null.
+  virtual CInstance* FindInstance(int id) = 0;
+  // The first active, not marked instance of the object's family (the
+  // object and its descendants), or of all instances for -3 (all).
+  virtual CInstance* FirstInstance(int object_or_all) = 0;
+  // Appends the instances of the object's family, or all for -3. An index
+  // that is no object has no instances.
+  virtual void CollectInstances(int object_or_all, std::vector<CInstance*>& out) = 0;
+
+  // The event being performed.
+  virtual EventContext& Event() = 0;
+  // The name of an event for messages ("Step Event", ...).
+  virtual std::string EventName(int type, int number) const = 0;
+
+  virtual int RoomRequest() const = 0;
+  virtual void SetRoomRequest(int request) = 0;
+
+  // After an error is shown the player's pending input is forgotten.
+  virtual void ClearInput() {}
+
+  // Extension functions: none until the extension layer binds them. A call
+  // of extension function n (function index 500000 + n) returns false after
+  // reporting its own error.
+  virtual bool HasExtensions() const { return false; }
+  virtual bool CallExtension(int n, CInstance* self, CInstance* other, int argc, const RValue* args,
+                             RValue& result) {
+    return false;
+  }
+};
+
+}  // namespace ludora
