@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "script/messages.h"
 #include "library/families.h"
 #include "script/number.h"
 
@@ -72,7 +73,7 @@ void Real(BuiltinCall& c, RValue& r) {
   if (text.empty()) return;
   double value;
   if (!ParseDecimal(text, value)) {
-    ReportRunError(c, "Error in function real().");
+    ReportRunError(c, msg::kRealError);
     return;
   }
   r = value;

@@ -2,6 +2,7 @@
 // the functions over argument lists (min, max, mean, median, choose).
 #include <cmath>
 
+#include "script/messages.h"
 #include "library/families.h"
 #include "library/random.h"
 #include "script/number.h"
@@ -15,7 +16,7 @@ constexpr double kPi = 3.141592653589793;
 
 // Reports `message` when `value` is not finite (the host's overflow and
 // invalid-operation faults); the result then stays 0.
-void SetChecked(BuiltinCall& c, RValue& r, double value, const char* message) {
+void SetChecked(BuiltinCall& c, RValue& r, double value, std::string_view message) {
   if (!std::isfinite(value)) {
     ReportRunError(c, message);
     return;
@@ -42,7 +43,7 @@ void Frac(BuiltinCall& c, RValue& r) {
 void Sqrt(BuiltinCall& c, RValue& r) {
   const double x = ArgReal(c, 0);
   if (x < 0) {
-    ReportRunError(c, "Cannot apply sqrt to negative number.");
+    ReportRunError(c, msg::kSqrtNegative);
     return;
   }
   r = std::sqrt(x);
@@ -56,7 +57,7 @@ void Sqr(BuiltinCall& c, RValue& r) {
 void Exp(BuiltinCall& c, RValue& r) { SetChecked(c, r, std::exp(ArgReal(c, 0)), "Error in function exp()."); }
 
 template <double (*F)(double)>
-void Logarithm(BuiltinCall& c, RValue& r, const char* message) {
+void Logarithm(BuiltinCall& c, RValue& r, std::string_view message) {
   const double x = ArgReal(c, 0);
   if (!(x > 0)) {
     ReportRunError(c, message);
@@ -76,10 +77,10 @@ void Logn(BuiltinCall& c, RValue& r) {
   const double n = ArgReal(c, 0);
   const double x = ArgReal(c, 1);
   if (!(n > 0) || !(x > 0) || n == 1) {
-    ReportRunError(c, "Error in function logn().");
+    ReportRunError(c, msg::kLognError);
     return;
   }
-  SetChecked(c, r, std::log2(x) / std::log2(n), "Error in function logn().");
+  SetChecked(c, r, std::log2(x) / std::log2(n), msg::kLognError);
 }
 
 void Sin(BuiltinCall& c, RValue& r) { r = std::sin(ArgReal(c, 0)); }
@@ -89,7 +90,7 @@ void Tan(BuiltinCall& c, RValue& r) { r = std::tan(ArgReal(c, 0)); }
 void Arcsin(BuiltinCall& c, RValue& r) {
   const double x = ArgReal(c, 0);
   if (!(std::fabs(x) <= 1)) {
-    ReportRunError(c, "Error in function arcsin().");
+    ReportRunError(c, msg::kArcsinError);
     return;
   }
   r = std::atan2(x, std::sqrt((1 + x) * (1 - x)));
@@ -98,7 +99,7 @@ void Arcsin(BuiltinCall& c, RValue& r) {
 void Arccos(BuiltinCall& c, RValue& r) {
   const double x = ArgReal(c, 0);
   if (!(std::fabs(x) <= 1)) {
-    ReportRunError(c, "Error in function arccos().");
+    ReportRunError(c, msg::kArccosError);
     return;
   }
   r = std::atan2(std::sqrt((1 + x) * (1 - x)), x);

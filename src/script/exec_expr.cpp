@@ -2,6 +2,7 @@
 // calls of built-ins, scripts and extension functions.
 #include <new>
 
+#include "script/messages.h"
 #include "script/builtin.h"
 #include "script/exec_internal.h"
 #include "script/functions.h"
@@ -219,7 +220,7 @@ const RValue* EvalScriptCall(const RToken& n, ExecContext& c, RValue& scratch) {
   if (!EvalArguments(n, c, args)) return nullptr;
   const int script = n.index - kScriptFunctionBase;
   if (script >= static_cast<int>(c.rt.scripts.size()) || !c.rt.scripts[script])
-    return FailValue(c, n.position, "Trying to execute non-existing script.");
+    return FailValue(c, n.position, msg::kNonExistingScript);
   if (c.rt.run_depth >= kMaxRunDepth) return FailValue(c, n.position, kRecursionTooDeepMessage);
   if (!TakeStep(c, n.position)) return nullptr;
   if (!CallScript(c.game, script, args.Data(), args.Count(), scratch, c.self, c.other)) return nullptr;
@@ -232,7 +233,7 @@ const RValue* EvalExtensionCall(const RToken& n, ExecContext& c, RValue& scratch
   scratch.SetReal(0);
   ScriptHost* host = c.game.host;
   if (host == nullptr || !host->HasExtensions())
-    return FailValue(c, n.position, "Extension function is not available.");
+    return FailValue(c, n.position, msg::kNoExtension);
   if (!host->CallExtension(n.index - kExtensionFunctionBase, c.self, c.other, args.Count(), args.Data(), scratch))
     return nullptr;
   return &scratch;

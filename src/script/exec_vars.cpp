@@ -3,8 +3,10 @@
 // plain names, globals, built-ins) chosen when the code is lowered.
 #include <string>
 
+#include "script/messages.h"
 #include "script/exec_internal.h"
 #include "script/instance.h"
+#include "script/instance_set.h"
 #include "script/lexer.h"
 #include "script/operators.h"
 #include "script/variables_builtin.h"
@@ -37,8 +39,8 @@ bool EvalIndex(const RToken& n, ExecContext& c, int& index) {
     if (v == nullptr) return false;
     if (v->IsString()) return FailValue(c, n.position, "Wrong type of array index") != nullptr;
     const int64_t i = RoundToInt64(v->Real());
-    if (i < 0) return FailValue(c, n.position, "Negative array index") != nullptr;
-    if (i >= kArrayDimension) return FailValue(c, n.position, "Array index >= 32000") != nullptr;
+    if (i < 0) return FailValue(c, n.position, msg::kNegativeArrayIndex) != nullptr;
+    if (i >= kArrayDimension) return FailValue(c, n.position, msg::kArrayIndexTooLarge) != nullptr;
     index = index * kArrayDimension + static_cast<int>(i);
   }
   return true;
@@ -140,13 +142,10 @@ bool WriteInstance(ExecContext& c, CInstance* inst, int id, int index, const RVa
 // Every instance of an object (or all): true also when there are none; with
 // several, the outcome of the last write.
 bool WriteEach(ExecContext& c, int object_or_all, int id, int index, const RValue& value, int& hint) {
-  if (World(c) == nullptr) return true;
-  std::vector<CInstance*> list;
-  World(c)->CollectInstances(object_or_all, list);
   bool ok = true;
-  for (CInstance* inst : list) {
-    if (inst->Alive()) ok = WriteInstance(c, inst, id, index, value, hint);
-  }
+  InstanceSet(c.game, c.self, c.other, object_or_all).ForEach([&](CInstance& inst) {
+    ok = WriteInstance(c, &inst, id, index, value, hint);
+  });
   return ok;
 }
 

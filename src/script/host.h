@@ -46,6 +46,12 @@ class ScriptHost {
   // Appends the instances of the object's family, or all for -3. An index
   // that is no object has no instances.
   virtual void CollectInstances(int object_or_all, std::vector<CInstance*>& out) = 0;
+  // Calls `visit` for each alive (active, not marked) instance of the
+  // object's family, or of all for -3, in list order, without allocating.
+  // The visitor must not create or destroy instances: code that may do so
+  // takes a snapshot with CollectInstances instead (the `with` rule).
+  using InstanceVisitor = void (*)(CInstance& inst, void* context);
+  virtual void VisitInstances(int object_or_all, InstanceVisitor visit, void* context) = 0;
 
   // The event being performed.
   virtual EventContext& Event() = 0;

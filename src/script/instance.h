@@ -11,6 +11,9 @@
 
 namespace ludora {
 
+// Values from here on name instances by id; below, objects by index.
+inline constexpr int kFirstInstanceId = 100000;
+
 class CInstance {
  public:
   CInstance() = default;

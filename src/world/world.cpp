@@ -40,6 +40,12 @@ void World::CollectInstances(int object_or_all, std::vector<CInstance*>& out) {
   }
 }
 
+void World::VisitInstances(int object_or_all, InstanceVisitor visit, void* context) {
+  for (auto& inst : instances_) {
+    if (inst->Alive() && InFamily(inst->object_index, object_or_all)) visit(*inst, context);
+  }
+}
+
 std::string World::EventName(int type, int number) const {
   switch (type) {
     case 0: return "Create Event";

@@ -25,6 +25,7 @@ class World : public ScriptHost {
   CInstance* FindInstance(int id) override;
   CInstance* FirstInstance(int object_or_all) override;
   void CollectInstances(int object_or_all, std::vector<CInstance*>& out) override;
+  void VisitInstances(int object_or_all, InstanceVisitor visit, void* context) override;
 
   EventContext& Event() override { return event_; }
   std::string EventName(int type, int number) const override;

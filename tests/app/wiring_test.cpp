@@ -1,5 +1,10 @@
 #include "app/wiring.h"
 
+#include <map>
+#include <string_view>
+
+#include "script/variables_builtin.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -84,6 +89,25 @@ TEST(ScriptHooks, ActionFunctionsResolveAfterReadingAndUnknownOnesAreReported) {
   EXPECT_EQ(actions[2].function_index, -1);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "Failed to locate action function no_such_function");
+}
+
+}  // namespace
+}  // namespace ludora
+
+namespace ludora {
+namespace {
+
+// Every built-in variable has exactly one owner: a subsystem's table, or the
+// pending list of names whose subsystem is not built yet. No table names a
+// variable that does not exist.
+TEST(Wiring, EveryBuiltinVariableHasExactlyOneOwner) {
+  std::map<std::string, int> owners;
+  for (BuiltinVariableTable table : BuiltinVariableOwners())
+    for (const BuiltinVariableAccessor& a : table) ++owners[a.name];
+  const std::vector<std::string_view> names = BuiltinVariableNames();
+  for (std::string_view name : names) EXPECT_EQ(owners[std::string(name)], 1) << name;
+  EXPECT_EQ(owners.size(), names.size()) << "a table names a variable that is not registered";
+  EXPECT_EQ(BuiltinVariables().Count(), static_cast<int>(names.size()));
 }
 
 }  // namespace

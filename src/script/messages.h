@@ -1,0 +1,38 @@
+// The fixed messages of run-time errors, in one catalogue, so that handlers,
+// tests and the debugger refer to them by name and every family keeps the
+// same texts. The texts are the system's own; keep them exactly, typos
+// included. Families add theirs here as they are built.
+#pragma once
+
+#include <string_view>
+
+namespace ludora::msg {
+
+// The executor.
+inline constexpr std::string_view kNonExistingScript = "Trying to execute non-existing script.";
+inline constexpr std::string_view kNoExtension = "Extension function is not available.";
+inline constexpr std::string_view kNegativeArrayIndex = "Negative array index";
+inline constexpr std::string_view kArrayIndexTooLarge = "Array index >= 32000";
+inline constexpr std::string_view kOutOfMemory = "Out of memory.";
+inline constexpr std::string_view kRecursionTooDeep = "Script recursion is too deep.";
+
+// Math.
+inline constexpr std::string_view kSqrtNegative = "Cannot apply sqrt to negative number.";
+inline constexpr std::string_view kRealError = "Error in function real().";
+inline constexpr std::string_view kLognError = "Error in function logn().";
+inline constexpr std::string_view kArcsinError = "Error in function arcsin().";
+inline constexpr std::string_view kArccosError = "Error in function arccos().";
+
+// Resources.
+inline constexpr std::string_view kDrawNonExistingSprite = "Trying to draw non-existing sprite.";
+inline constexpr std::string_view kDrawNonExistingBackground = "Trying to draw non-existing background.";
+inline constexpr std::string_view kBackgroundMissing = "Background does not exist.";
+inline constexpr std::string_view kSoundMissing = "Sound does not exist.";
+inline constexpr std::string_view kTileMissing = "Tile does not exist.";
+inline constexpr std::string_view kNonExistingSurface = "Trying to use non-existing surface.";
+
+// Data structures and files.
+inline constexpr std::string_view kDataStructureMissing = "Data structure with index does not exist.";
+inline constexpr std::string_view kFileMissing = "File does not exist.";
+
+}  // namespace ludora::msg
