@@ -14,7 +14,7 @@ class StateSlot {
   T* operator->() const { return &Get(); }
   T& operator*() const { return Get(); }
   T& Get() const {
-    if (!state_) state_ = std::make_shared<T>();
+    if (!state_) [[unlikely]] Make();
     return *state_;
   }
   bool Exists() const { return state_ != nullptr; }
@@ -23,6 +23,9 @@ class StateSlot {
   void Set(std::shared_ptr<T> state) { state_ = std::move(state); }
 
  private:
+  // Kept out of line so that the common path stays a load and a test.
+  [[gnu::cold, gnu::noinline]] void Make() const { state_ = std::make_shared<T>(); }
+
   // shared_ptr keeps the deleter it was made with, so the context can be
   // destroyed where T is still incomplete.
   mutable std::shared_ptr<T> state_;

@@ -94,10 +94,9 @@ void ReportCodeError(ScriptRuntime& rt, const CCode& code, int position, std::st
   rt.error = PendingError{std::string(message), std::string(code.Text()), code.kind == kCodeProgram, position, {}};
 }
 
-void ClearErrorFlag(ScriptRuntime& rt) {
-  rt.error_pending = false;
-  rt.error = PendingError{};
-}
+// The record is only read while the flag is set, and every report writes a
+// whole new one, so clearing is only the flag: this runs on every call.
+void ClearErrorFlag(ScriptRuntime& rt) { rt.error_pending = false; }
 
 std::string TakeError(ScriptRuntime& rt) {
   rt.error_pending = false;
