@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/exec_mode.h"
+#include "library/file_system_state.h"
 #include "script/game_hooks.h"
 #include "shell/command_line.h"
 #include "shell/context.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   // The context is large; keep it off the stack.
   auto game = std::make_unique<GameContext>();
   game->runtime.launch = line.launch;
+  DecideSecureMode(*game);
   InstallScriptHooks(*game);
   return RunLudora(*game);
 }

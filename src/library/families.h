@@ -17,4 +17,15 @@ BuiltinFamily MathPointFunctions();
 BuiltinFamily DateFunctions();
 BuiltinFamily DebugMessageFunctions();
 
+// The file unit: files, directories, registry, INI files and programs.
+BuiltinFamily FileBinaryFunctions();
+BuiltinFamily FileTextFunctions();
+BuiltinFamily FileSingleTextFunctions();
+BuiltinFamily FileSystemFunctions();
+BuiltinFamily FilenameFunctions();
+BuiltinFamily IncludedFileFunctions();
+BuiltinFamily ProgramFunctions();
+BuiltinFamily RegistryFunctions();
+BuiltinFamily IniFunctions();
+
 }  // namespace ludora

@@ -17,6 +17,16 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       // misc
       DebugMessageFunctions(),
       DateFunctions(),
+      // files
+      FileBinaryFunctions(),
+      FileTextFunctions(),
+      FileSingleTextFunctions(),
+      FileSystemFunctions(),
+      FilenameFunctions(),
+      IncludedFileFunctions(),
+      ProgramFunctions(),
+      RegistryFunctions(),
+      IniFunctions(),
   };
   return families;
 }

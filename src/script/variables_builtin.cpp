@@ -11,6 +11,7 @@
 #include "script/instance.h"
 #include "script/number.h"
 #include "shell/context.h"
+#include "shell/paths.h"
 
 namespace ludora {
 namespace {
@@ -124,22 +125,32 @@ bool GetDebugMode(GameContext& game, CInstance*, int, RValue& out) {
   out = game.shell.debug_mode ? 1.0 : 0.0;
   return true;
 }
+// Directories reach the game as game strings (Windows-1252).
 bool GetTempDirectory(GameContext& game, CInstance*, int, RValue& out) {
-  out = RValue(std::string_view(game.shell.temp_directory));
+  out = RValue(std::string_view(FileSystemTextToGame(game.shell.temp_directory)));
   return true;
 }
 bool GetWorkingDirectory(GameContext&, CInstance*, int, RValue& out) {
   std::error_code ec;
   std::string dir = std::filesystem::current_path(ec).string();
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  out = RValue(std::string_view(dir));
+  out = RValue(std::string_view(FileSystemTextToGame(dir)));
   return true;
 }
-bool GetProgramDirectory(GameContext&, CInstance*, int, RValue& out) {
+// Where the game's own files lie: beside the game file, which is the
+// runner's executable when the game data is appended to it.
+bool GetProgramDirectory(GameContext& game, CInstance*, int, RValue& out) {
   std::error_code ec;
-  std::string dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+  const std::string& game_file = game.runtime.launch.game_file;
+  const std::filesystem::path file =
+      game_file.empty() ? std::filesystem::read_symlink("/proc/self/exe", ec) : std::filesystem::absolute(game_file, ec);
+  std::string dir = file.lexically_normal().parent_path().string();
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  out = RValue(std::string_view(dir));
+  out = RValue(std::string_view(FileSystemTextToGame(dir)));
+  return true;
+}
+bool GetSecureMode(GameContext& game, CInstance*, int, RValue& out) {
+  out = game.runtime.secure_mode ? 1.0 : 0.0;
   return true;
 }
 
@@ -297,6 +308,7 @@ const OwnAccessor kOwnAccessors[] = {
     {"event_object", &GetEventField<&EventContext::object_index>, nullptr},
     {"event_action", &GetEventField<&EventContext::action_index>, nullptr},
     {"debug_mode", &GetDebugMode, nullptr},
+    {"secure_mode", &GetSecureMode, nullptr},
     {"error_occurred", &GetErrorOccurred, &SetErrorOccurred},
     {"error_last", &GetErrorLast, &SetErrorLast},
     {"ludora_version", &GetVersion, nullptr},

@@ -1,0 +1,16 @@
+#include "library/file_system_state.h"
+
+#include <memory>
+
+#include "shell/context.h"
+
+namespace ludora {
+
+FileSystemState& FilesOf(GameContext& game) {
+  if (!game.files) game.files = std::make_shared<FileSystemState>();
+  return *game.files;
+}
+
+void DecideSecureMode(GameContext& game) { game.runtime.secure_mode = SecureModePreference(FilesOf(game).registry); }
+
+}  // namespace ludora
