@@ -61,8 +61,9 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
   const std::string m = FoldNameCase(mask);
   if (WildcardMatch(n, m)) return true;
   const bool without_point = n.find('.') == std::string::npos;
-  if (without_point && m.size() >= 2 && m.ends_with(".*")) return WildcardMatch(n, std::string_view(m).substr(0, m.size() - 2));
-  if (without_point && m.ends_with('.')) return WildcardMatch(n, std::string_view(m).substr(0, m.size() - 1));
+  const std::string_view mask_view = m;
+  if (without_point && m.ends_with(".*")) return WildcardMatch(n, mask_view.substr(0, m.size() - 2));
+  if (without_point && m.ends_with('.')) return WildcardMatch(n, mask_view.substr(0, m.size() - 1));
   return false;
 }
 

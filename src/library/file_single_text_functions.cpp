@@ -34,7 +34,8 @@ void Close(BuiltinCall& c, RValue&) {
 
 template <bool (TextFile::*Test)()>
 void AtEnd(BuiltinCall& c, RValue& r) {
-  if (TextFile* file = SingleIn(c, TextFile::Mode::kRead, "File is not opened for reading.")) r = (file->*Test)() ? 1.0 : 0.0;
+  TextFile* file = SingleIn(c, TextFile::Mode::kRead, "File is not opened for reading.");
+  if (file != nullptr) r = (file->*Test)() ? 1.0 : 0.0;
 }
 
 void ReadString(BuiltinCall& c, RValue& r) { ReadTextString(c, Reading(c), r); }

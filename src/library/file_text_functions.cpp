@@ -14,7 +14,8 @@ TextFile* FileIn(BuiltinCall& c, TextFile::Mode mode) {
   const int slot = SlotArg(c, 0);
   TextFile* file = slot >= 0 ? &FilesOf(c.game).text[static_cast<size_t>(slot)] : nullptr;
   if (file != nullptr && file->mode() == mode) return file;
-  ReportRunError(c, mode == TextFile::Mode::kRead ? "File is not opened for reading." : "File is not opened for writing.");
+  ReportRunError(c, mode == TextFile::Mode::kRead ? "File is not opened for reading."
+                                                  : "File is not opened for writing.");
   return nullptr;
 }
 

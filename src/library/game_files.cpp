@@ -106,7 +106,8 @@ GameFileResult WriteGameFile(const GameContext& game, std::string_view game_name
   if (!MayWrite(game, game_name)) return GameFileResult::kRefused;
   const std::string host = HostPath(game_name);
   if (host.empty()) return GameFileResult::kFailed;
-  const bool ok = ReplaceFile(host, DefaultFileMode(), [&bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+  auto fill = [&bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); };
+  const bool ok = ReplaceFile(host, DefaultFileMode(), fill);
   return ok ? GameFileResult::kDone : GameFileResult::kFailed;
 }
 

@@ -78,7 +78,8 @@ IniDocument::Line IniDocument::Classify(std::string text) {
   const std::string_view t = Trim(text);
   if (!t.empty() && t.front() == '[') {
     line.kind = LineKind::kSection;
-    line.name = std::string(Trim(t.substr(1, t.find(']') == std::string_view::npos ? std::string_view::npos : t.find(']') - 1)));
+    const size_t close = t.find(']');
+    line.name = std::string(Trim(t.substr(1, close == std::string_view::npos ? close : close - 1)));
   } else if (!t.empty() && t.front() != ';' && t.find('=') != std::string_view::npos) {
     line.kind = LineKind::kKey;
     line.name = std::string(Trim(t.substr(0, t.find('='))));
@@ -113,7 +114,9 @@ std::optional<std::string> IniDocument::Read(std::string_view section, std::stri
   return std::string(Unquoted(Trim(std::string_view(text).substr(text.find('=') + 1))));
 }
 
-bool IniDocument::SectionExists(std::string_view section) const { return FindSection(NormalSection(section)).has_value(); }
+bool IniDocument::SectionExists(std::string_view section) const {
+  return FindSection(NormalSection(section)).has_value();
+}
 
 void IniDocument::Write(std::string_view section, std::string_view key, std::string_view value) {
   const std::string normal_section = NormalSection(section);

@@ -92,7 +92,8 @@ void ParameterCount(BuiltinCall& c, RValue& r) { r = static_cast<double>(Paramet
 void ParameterString(BuiltinCall& c, RValue& r) {
   const std::vector<std::string> parameters = Parameters(c.game);
   const int64_t n = ArgInteger(c, 0);
-  SetText(r, n >= 0 && n < static_cast<int64_t>(parameters.size()) ? FileSystemTextToGame(parameters[static_cast<size_t>(n)]) : "");
+  const bool given = n >= 0 && n < static_cast<int64_t>(parameters.size());
+  SetText(r, given ? FileSystemTextToGame(parameters[static_cast<size_t>(n)]) : "");
 }
 
 // Names compare without case, as on the games' original platform.
@@ -100,7 +101,8 @@ const char* FindVariable(const std::string& name) {
   if (const char* exact = std::getenv(name.c_str())) return exact;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const char* equals = std::strchr(*entry, '=');
-    if (equals != nullptr && SameNameIgnoringCase(std::string_view(*entry, static_cast<size_t>(equals - *entry)), name)) return equals + 1;
+    if (equals == nullptr) continue;
+    if (SameNameIgnoringCase(std::string_view(*entry, static_cast<size_t>(equals - *entry)), name)) return equals + 1;
   }
   return nullptr;
 }

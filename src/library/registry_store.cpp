@@ -159,7 +159,8 @@ bool ReplaceStoreFile(const std::string& path, std::string_view text) {
 // never replaced, so every writer locks the same inode.
 class StoreLock {
  public:
-  explicit StoreLock(const std::string& path) : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+  explicit StoreLock(const std::string& path)
+      : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
     if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
       ::close(fd_);
       fd_ = -1;
@@ -300,7 +301,8 @@ bool SecureModePreference(RegistryStore& store) {
   constexpr std::string_view kKey = "Software\\Ludora\\Version 8\\Preferences";
   if (!store.KeyExists(kRegistryCurrentUser, kKey)) return false;
   auto truth = [](const RegistryValue& v) {
-    return (v.type == RegistryValue::Type::kDword && v.dword != 0) || (v.type == RegistryValue::Type::kReal && v.real != 0);
+    using Type = RegistryValue::Type;
+    return (v.type == Type::kDword && v.dword != 0) || (v.type == Type::kReal && v.real != 0);
   };
   const std::optional<RegistryValue> warning = store.Read(kRegistryCurrentUser, kKey, "Warning");
   if (!warning || !truth(*warning)) return false;

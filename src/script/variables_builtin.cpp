@@ -142,8 +142,8 @@ bool GetWorkingDirectory(GameContext&, CInstance*, int, RValue& out) {
 bool GetProgramDirectory(GameContext& game, CInstance*, int, RValue& out) {
   std::error_code ec;
   const std::string& game_file = game.runtime.launch.game_file;
-  const std::filesystem::path file =
-      game_file.empty() ? std::filesystem::read_symlink("/proc/self/exe", ec) : std::filesystem::absolute(game_file, ec);
+  const std::filesystem::path file = game_file.empty() ? std::filesystem::read_symlink("/proc/self/exe", ec)
+                                                       : std::filesystem::absolute(game_file, ec);
   std::string dir = file.lexically_normal().parent_path().string();
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   out = RValue(std::string_view(FileSystemTextToGame(dir)));

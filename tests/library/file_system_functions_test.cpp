@@ -71,7 +71,7 @@ TEST_F(FileSystemTest, FindingFilesWithAttributes) {
 
   auto all = [this](const char* mask, int attributes) {
     std::string names = Quiet("file_find_first", {S(mask), static_cast<double>(attributes)}).TextCopy();
-    for (std::string n = Quiet("file_find_next").TextCopy(); !n.empty(); n = Quiet("file_find_next").TextCopy()) names += "," + n;
+    for (std::string n; !(n = Quiet("file_find_next").TextCopy()).empty();) names += "," + n;
     return names;
   };
   EXPECT_EQ(all("*.txt", 0), "A.txt,b.txt,locked.txt");
@@ -94,7 +94,9 @@ TEST_F(FileSystemTest, FindingFilesWithAttributes) {
       {"b.txt", kAttrArchive, 1},       {"sub", kAttrDirectory, 1},  {"sub", kAttrArchive, 0},
       {"b.txt", kAttrSysFile | kAttrVolumeId, 0},                    {"missing", 63, -1},
   };
-  for (const auto& a : attributes) EXPECT_EQ(Quiet("file_attributes", {S(a.name), static_cast<double>(a.attribute)}).Real(), a.result) << a.name;
+  for (const auto& a : attributes) {
+    EXPECT_EQ(Quiet("file_attributes", {S(a.name), static_cast<double>(a.attribute)}).Real(), a.result) << a.name;
+  }
 }
 
 TEST_F(FileSystemTest, FilenameParts) {

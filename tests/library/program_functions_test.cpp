@@ -97,7 +97,8 @@ TEST_F(ProgramTest, ShellOpensDocumentsWithXdgOpenAndRunsPrograms) {
 }
 
 TEST_F(ProgramTest, ParametersAreTheGamesOwn) {
-  const CommandLine line = ParseCommandLine({"--headless", "--seed", "3", "game.exe", "--steps", "caf\xC3\xA9", "\xE4\xB8\xAD"}, "/opt/ludora");
+  const CommandLine line = ParseCommandLine(
+      {"--headless", "--seed", "3", "game.exe", "--steps", "caf\xC3\xA9", "\xE4\xB8\xAD"}, "/opt/ludora");
   h.game.runtime.launch = line.launch;
   const struct {
     double n;

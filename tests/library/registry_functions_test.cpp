@@ -85,7 +85,9 @@ TEST_F(RegistryTest, ConcurrentRunnersLoseNoUpdates) {
     if (pid == 0) {
       RegistryStore store(path);
       bool ok = true;
-      for (int i = 0; i < kValues; ++i) ok = store.Write(0, "K", std::to_string(w) + "_" + std::to_string(i), RegistryValue::Real(i)) && ok;
+      for (int i = 0; i < kValues; ++i) {
+        ok = store.Write(0, "K", std::to_string(w) + "_" + std::to_string(i), RegistryValue::Real(i)) && ok;
+      }
       ::_exit(ok ? 0 : 1);
     }
     children.push_back(pid);
