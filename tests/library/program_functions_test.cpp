@@ -35,11 +35,14 @@ class ProgramTest : public FileFixture {
     WriteFileText(at, "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > '" + out.string() + "'\n");
     std::filesystem::permissions(at, std::filesystem::perms::owner_all);
   }
-  // What a program started without waiting wrote, once it has.
+  // What a recorder started without waiting wrote, once it has written
+  // everything (its output ends with "|"); the file must not exist before.
   std::string AwaitFile(const std::filesystem::path& p) {
-    for (int i = 0; i < 500 && !std::filesystem::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return ReadFileText(p);
+    std::string text;
+    for (int i = 0; i < 1000 && !(text = ReadFileText(p)).ends_with('|'); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return text;
   }
 };
 
@@ -72,6 +75,7 @@ TEST_F(ProgramTest, ProgramsGetTheirArgumentsWithoutAShell) {
   Call("execute_program", {S(""), S(""), 0});
   EXPECT_EQ(h.LastError(), "Cannot execute ");
 
+  std::filesystem::remove(Work() / "out.txt");
   Quiet("execute_program", {S("record.sh"), S("later"), 0});
   EXPECT_EQ(AwaitFile(Work() / "out.txt"), "later|");
 }
