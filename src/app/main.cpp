@@ -7,6 +7,7 @@
 
 #include "app/exec_mode.h"
 #include "app/wiring.h"
+#include "library/file_system_state.h"
 #include "shell/command_line.h"
 #include "shell/context.h"
 #include "shell/runner.h"
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
   auto game = std::make_unique<GameContext>();
   game->runtime.launch = line.launch;
   WireGame(*game);
+  DecideSecureMode(*game);
   return RunLudora(*game);
 }

@@ -28,7 +28,7 @@ constexpr BuiltinVariableAccessor kPendingVariables[] = {
     {"view_object"}, {"mouse_x"}, {"mouse_y"}, {"mouse_button"}, {"mouse_lastbutton"}, {"keyboard_key"},
     {"keyboard_lastkey"}, {"keyboard_lastchar"}, {"keyboard_string"}, {"cursor_sprite"}, {"show_score"},
     {"show_lives"}, {"show_health"}, {"caption_score"}, {"caption_lives"}, {"caption_health"}, {"fps"},
-    {"secure_mode"}, {"x"}, {"y"}, {"xprevious"}, {"yprevious"}, {"xstart"}, {"ystart"}, {"hspeed"},
+    {"x"}, {"y"}, {"xprevious"}, {"yprevious"}, {"xstart"}, {"ystart"}, {"hspeed"},
     {"vspeed"}, {"direction"}, {"speed"}, {"friction"}, {"gravity"}, {"gravity_direction"}, {"solid"},
     {"visible"}, {"persistent"}, {"depth"}, {"bbox_left"}, {"bbox_right"}, {"bbox_top"}, {"bbox_bottom"},
     {"sprite_index"}, {"image_index"}, {"image_single"}, {"image_number"}, {"sprite_width"},
@@ -63,6 +63,16 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       // misc
       DebugMessageFunctions(),
       DateFunctions(),
+      // files
+      FileBinaryFunctions(),
+      FileTextFunctions(),
+      FileSingleTextFunctions(),
+      FileSystemFunctions(),
+      FilenameFunctions(),
+      IncludedFileFunctions(),
+      ProgramFunctions(),
+      RegistryFunctions(),
+      IniFunctions(),
   };
   return families;
 }

@@ -7,14 +7,52 @@ namespace {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The path without a leading drive and the separators after it.
+std::string_view WithoutDrive(std::string_view path, bool& had_drive) {
+  had_drive = path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':';
+  if (!had_drive) return path;
+  path.remove_prefix(2);
+  while (!path.empty() && IsSeparator(path.front())) path.remove_prefix(1);
+  return path;
+}
+
+// Length of the character at `at` that failed to convert: its first byte
+// and the continuation bytes after it (at most three).
+size_t FailedCharacterLength(std::string_view s, size_t at) {
+  size_t end = at + 1;
+  while (end < s.size() && end - at < 4 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
+  return end - at;
+}
+
 }  // namespace
 
 std::string Windows1252ToUtf8(std::string_view bytes) { return Cp1252ToUtf8(bytes); }
 
 std::string GamePathToFileSystem(std::string_view game_path) {
-  std::string out = Windows1252ToUtf8(game_path);
+  bool had_drive = false;
+  std::string_view rest = WithoutDrive(game_path, had_drive);
+  if (had_drive && rest.empty()) return ".";
+  std::string out = Windows1252ToUtf8(rest);
   for (char& c : out) {
     if (c == '\\') c = '/';
+  }
+  return out;
+}
+
+std::string FileSystemTextToGame(std::string_view utf8) {
+  std::string out;
+  std::string piece;
+  while (!utf8.empty()) {
+    size_t bad = 0;
+    if (Utf8ToCp1252(utf8, piece, &bad)) {
+      out += piece;
+      break;
+    }
+    out += piece;  // the part before the character that failed
+    out += '?';
+    utf8.remove_prefix(bad + FailedCharacterLength(utf8, bad));
   }
   return out;
 }

@@ -13,7 +13,15 @@ namespace ludora {
 std::string Windows1252ToUtf8(std::string_view bytes);
 
 // A stored name or path in file-system form: UTF-8, "\" turned into "/".
+// A leading drive ("C:", "C:\") stands for the working directory, so the
+// rest of the path is taken relative to it ("C:\saves\a" is "saves/a",
+// "C:" alone is "."); this system has no drives.
 std::string GamePathToFileSystem(std::string_view game_path);
+
+// Text from the system (paths, names, parameters, environment; UTF-8) as a
+// game string: Windows-1252, with "?" for each character the code page
+// cannot express, as the system's single-byte interfaces do.
+std::string FileSystemTextToGame(std::string_view utf8);
 
 // `dir` (already in file-system form) + "/" + the stored name converted.
 // An empty `dir` leaves the name relative to the working directory.

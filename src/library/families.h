@@ -21,4 +21,15 @@ BuiltinFamily DebugMessageFunctions();
 // The directories and the clock.
 BuiltinVariableTable LibraryVariables();
 
+// The file unit: files, directories, registry, INI files and programs.
+BuiltinFamily FileBinaryFunctions();
+BuiltinFamily FileTextFunctions();
+BuiltinFamily FileSingleTextFunctions();
+BuiltinFamily FileSystemFunctions();
+BuiltinFamily FilenameFunctions();
+BuiltinFamily IncludedFileFunctions();
+BuiltinFamily ProgramFunctions();
+BuiltinFamily RegistryFunctions();
+BuiltinFamily IniFunctions();
+
 }  // namespace ludora

@@ -7,6 +7,7 @@
 
 #include "library/families.h"
 #include "script/variables_builtin.h"
+#include "base/paths.h"
 #include "shell/context.h"
 
 namespace ludora {
@@ -16,14 +17,23 @@ bool GetWorkingDirectory(GameContext&, CInstance*, int, RValue& out) {
   std::error_code ec;
   std::string dir = std::filesystem::current_path(ec).string();
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  out = RValue(std::string_view(dir));
+  out = RValue(std::string_view(FileSystemTextToGame(dir)));
   return true;
 }
-bool GetProgramDirectory(GameContext&, CInstance*, int, RValue& out) {
+// Where the game's own files lie: beside the game file, which is the
+// runner's executable when the game data is appended to it.
+bool GetProgramDirectory(GameContext& game, CInstance*, int, RValue& out) {
   std::error_code ec;
-  std::string dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
+  const std::string& game_file = game.runtime.launch.game_file;
+  const std::filesystem::path file = game_file.empty() ? std::filesystem::read_symlink("/proc/self/exe", ec)
+                                                       : std::filesystem::absolute(game_file, ec);
+  std::string dir = file.lexically_normal().parent_path().string();
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  out = RValue(std::string_view(dir));
+  out = RValue(std::string_view(FileSystemTextToGame(dir)));
+  return true;
+}
+bool GetSecureMode(GameContext& game, CInstance*, int, RValue& out) {
+  out = game.runtime.secure_mode ? 1.0 : 0.0;
   return true;
 }
 
@@ -48,6 +58,7 @@ bool GetDatePart(GameContext&, CInstance*, int, RValue& out) {
 constexpr BuiltinVariableAccessor kVariables[] = {
     {"working_directory", &GetWorkingDirectory, nullptr},
     {"program_directory", &GetProgramDirectory, nullptr},
+    {"secure_mode", &GetSecureMode, nullptr},
     {"current_time", &GetCurrentTime, nullptr},
     {"current_year", &GetDatePart<0>, nullptr},
     {"current_month", &GetDatePart<1>, nullptr},

@@ -11,6 +11,7 @@
 #include "script/runtime.h"
 #include "script/variables_builtin.h"
 #include "shell/context.h"
+#include "base/paths.h"
 
 namespace ludora {
 namespace {
@@ -69,7 +70,7 @@ bool GetDebugMode(GameContext& game, CInstance*, int, RValue& out) {
   return true;
 }
 bool GetTempDirectory(GameContext& game, CInstance*, int, RValue& out) {
-  out = RValue(std::string_view(game.shell.temp_directory));
+  out = RValue(std::string_view(FileSystemTextToGame(game.shell.temp_directory)));
   return true;
 }
 template <int... K>

@@ -1,0 +1,57 @@
+#include "library/text_file_calls.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <string>
+
+#include "library/game_files.h"
+
+namespace ludora {
+
+bool OpenTextFile(BuiltinCall& c, TextFile& file, std::string_view name, TextOpenMode mode) {
+  struct Form {
+    int flags;
+    const char* refusal;
+    const char* failure;
+  };
+  static constexpr Form kForms[] = {
+      {O_RDONLY, "", "Error opening file for reading."},
+      {O_WRONLY | O_CREAT | O_TRUNC, "In secure mode you cannot write file ", "Error opening file for writing."},
+      {O_WRONLY | O_CREAT | O_APPEND, "In secure mode you cannot append to file ", "Error opening file for appending."},
+  };
+  const Form& form = kForms[static_cast<int>(mode)];
+  GameWriteResult result;
+  const int fd = OpenGameFile(c.game, name, form.flags, result);
+  if (result == GameWriteResult::kRefused) {
+    ReportRunError(c, form.refusal + std::string(name));
+    return false;
+  }
+  if (fd < 0 && mode == TextOpenMode::kRead && (errno == ENOENT || errno == ENOTDIR)) return false;
+  if (fd < 0 || !file.Attach(fd, mode == TextOpenMode::kRead ? TextFile::Mode::kRead : TextFile::Mode::kWrite)) {
+    ReportRunError(c, form.failure);
+    return false;
+  }
+  return true;
+}
+
+void ReadTextString(BuiltinCall& c, TextFile* file, RValue& result) {
+  result = RValue(std::string_view());
+  std::string text;
+  if (file == nullptr) return;
+  if (file->ReadString(text)) result = RValue(std::string_view(text));
+  else ReportRunError(c, "Error reading string.");
+}
+
+void ReadTextReal(BuiltinCall& c, TextFile* file, RValue& result) {
+  double value = 0;
+  if (file == nullptr) return;
+  if (file->ReadReal(value)) result = value;
+  else ReportRunError(c, "Error reading real.");
+}
+
+void ReadTextLine(BuiltinCall& c, TextFile* file) {
+  if (file != nullptr && !file->ReadLine()) ReportRunError(c, "Error reading line.");
+}
+
+}  // namespace ludora
