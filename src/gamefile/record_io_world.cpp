@@ -64,10 +64,10 @@ bool IsStored(const CObject& o, size_t type, size_t n) {
 }
 
 // The highest type written: the stored one, raised when a later type holds
-// events so that none are lost.
+// events so that none are lost. A stored type below -1 also means no lists.
 int32_t LastTypeToWrite(const CObject& o) {
   int32_t last = std::min(o.last_event_type, kEventTypeCount - 1);
-  for (int32_t type = kEventTypeCount - 1; type > last; --type)
+  for (int32_t type = kEventTypeCount - 1; type > std::max(last, -1); --type)
     for (size_t n = 0; n < o.events[type].size(); ++n)
       if (IsStored(o, type, n)) return type;
   return last;
