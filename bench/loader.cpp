@@ -27,8 +27,8 @@ TBitmap32 MakeImage(std::mt19937& rng, int w, int h) {
   return bmp;
 }
 
-GameContext MakeLargeGame(size_t image_bytes) {
-  GameContext game;
+GameFile MakeLargeGame(size_t image_bytes) {
+  GameFile game;
   std::mt19937 rng(7);
   const int w = 512, h = 256;
   size_t images = image_bytes / (w * h * 4) + 1;
@@ -60,8 +60,8 @@ void LoadAll(CStream& s) {
   ReadString(s);
   ReadCompressedBlock(s);
   CStream body = DescrambleGameData(s);
-  GameContext game;
-  ReadBodyPrologue(body, game.shell);
+  GameFile game;
+  ReadBodyPrologue(body, game.header);
   size_t count = 0;
   const BodySection* sections = BodySections(&count);
   for (size_t i = 0; i < count; ++i)
@@ -84,7 +84,7 @@ size_t InflateSpriteBlocks(const CStream& body_bytes, size_t sprites_at) {
 
 int main(int argc, char** argv) {
   size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 64;
-  GameContext game = MakeLargeGame(megabytes << 20);
+  GameFile game = MakeLargeGame(megabytes << 20);
   CStream file;
   WriteGameData(file, game);
   std::printf("game data: %.1f MB stored, %zu MB of images\n", file.Size() / 1048576.0, megabytes);
@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
   CStream plain;
   WriteGameBody(plain, game);
   plain.Seek(0);
-  GameContext scratch;
-  ReadBodyPrologue(plain, scratch.shell);
+  GameFile scratch;
+  ReadBodyPrologue(plain, scratch.header);
   size_t count = 0;
   const BodySection* sections = BodySections(&count);
   for (size_t i = 0; i < count && std::string(sections[i].text) != "Loading sprites"; ++i)

@@ -5,14 +5,15 @@
 #include <new>
 #include <random>
 
-#include "gamefile/record_io.h"
-#include "gamefile/record_io_internal.h"
+#include "gamefile/field_io.h"
 #include "base/scramble.h"
 
 namespace ludora {
 
 using record_io::ReadCount;
+using record_io::ReadFields;
 using record_io::WriteCount;
+using record_io::WriteFields;
 
 namespace {
 
@@ -71,11 +72,7 @@ bool ReadConstants(CStream& body, GameResources& res) {
   res.constants.clear();
   if (ReadInt(body) != kSectionVersion) return false;
   int32_t count = ReadCount(body, 2 * 4);
-  for (int32_t i = 0; i < count; ++i) {
-    GameConstant& c = res.constants.emplace_back();
-    c.name = ReadString(body);
-    c.value = ReadString(body);
-  }
+  for (int32_t i = 0; i < count; ++i) ReadFields(body, res.constants.emplace_back());
   return true;
 }
 
@@ -210,10 +207,7 @@ void WriteTriggers(CStream& out, const GameResources& res) {
 void WriteConstants(CStream& out, const GameResources& res) {
   WriteInt(out, kSectionVersion);
   WriteCount(out, res.constants.size());
-  for (const GameConstant& c : res.constants) {
-    WriteString(out, c.name);
-    WriteString(out, c.value);
-  }
+  for (const GameConstant& c : res.constants) WriteFields(out, c);
 }
 
 void WriteIncludedFiles(CStream& out, const GameResources& res) {

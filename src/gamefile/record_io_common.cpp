@@ -2,7 +2,19 @@
 #include <limits>
 #include <string>
 
+#include "gamefile/field_list.h"
 #include "gamefile/record_io_internal.h"
+
+namespace ludora {
+
+int32_t StoredInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace ludora
 
 namespace ludora::record_io {
 
@@ -18,13 +30,6 @@ void WriteCount(CStream& s, size_t count) {
   if (count > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
     throw StreamError("too many items to store");
   WriteInt(s, static_cast<int32_t>(count));
-}
-
-int32_t StoredInt(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
 }
 
 std::string Trimmed(const std::string& text) {

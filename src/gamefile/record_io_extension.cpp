@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <string_view>
 
-#include "gamefile/record_io.h"
-#include "gamefile/record_io_internal.h"
+#include "gamefile/field_io.h"
 #include "base/scramble.h"
 
 namespace ludora {
 
 using record_io::ReadCount;
+using record_io::ReadFields;
 using record_io::Trimmed;
 using record_io::WriteCount;
+using record_io::WriteFields;
 
 namespace {
 
@@ -24,47 +25,27 @@ constexpr size_t kScrambleStart = 5;  // the seed and one plain byte come first
 
 bool ReadFunction(CStream& s, ExtensionFunction& f) {
   if (ReadInt(s) != kExtensionVersion) return false;
-  f.name = ReadString(s);
-  f.external_name = ReadString(s);
-  f.calling_convention = ReadInt(s);
-  f.id = ReadInt(s);
-  f.argument_count = ReadInt(s);
-  s.Require(f.argument_types.size() * 4);
-  for (int32_t& type : f.argument_types) type = ReadInt(s);
-  f.result_type = ReadInt(s);
-  return true;
+  return ReadFields(s, f);
 }
 
 void WriteFunction(CStream& s, const ExtensionFunction& f) {
   WriteInt(s, kExtensionVersion);
-  WriteString(s, f.name);
-  WriteString(s, f.external_name);
-  WriteInt(s, f.calling_convention);
-  WriteInt(s, f.id);
-  WriteInt(s, f.argument_count);
-  for (int32_t type : f.argument_types) WriteInt(s, type);
-  WriteInt(s, f.result_type);
+  WriteFields(s, f);
 }
 
 bool ReadConstant(CStream& s, ExtensionConstant& c) {
   if (ReadInt(s) != kExtensionVersion) return false;
-  c.name = ReadString(s);
-  c.value = ReadString(s);
-  return true;
+  return ReadFields(s, c);
 }
 
 void WriteConstant(CStream& s, const ExtensionConstant& c) {
   WriteInt(s, kExtensionVersion);
-  WriteString(s, c.name);
-  WriteString(s, c.value);
+  WriteFields(s, c);
 }
 
 bool ReadFile(CStream& s, ExtensionFile& f) {
   if (ReadInt(s) != kExtensionVersion) return false;
-  f.file_name = ReadString(s);
-  f.kind = ReadInt(s);
-  f.init_function = ReadString(s);
-  f.final_function = ReadString(s);
+  ReadFields(s, f);
   f.functions.resize(static_cast<size_t>(ReadCount(s, 4)));
   for (ExtensionFunction& fn : f.functions)
     if (!ReadFunction(s, fn)) return false;
@@ -76,10 +57,7 @@ bool ReadFile(CStream& s, ExtensionFile& f) {
 
 void WriteFile(CStream& s, const ExtensionFile& f) {
   WriteInt(s, kExtensionVersion);
-  WriteString(s, f.file_name);
-  WriteInt(s, f.kind);
-  WriteString(s, f.init_function);
-  WriteString(s, f.final_function);
+  WriteFields(s, f);
   WriteCount(s, f.functions.size());
   for (const ExtensionFunction& fn : f.functions) WriteFunction(s, fn);
   WriteCount(s, f.constants.size());
@@ -123,8 +101,7 @@ void ReadFileData(CStream& s, CExtensionPackage& pkg) {
 bool ReadExtensionPackage(CStream& s, CExtensionPackage& out) {
   out = CExtensionPackage{};
   if (ReadInt(s) != kExtensionVersion) return false;
-  out.name = ReadString(s);
-  out.folder_name = ReadString(s);
+  ReadFields(s, out);
   out.files.resize(static_cast<size_t>(ReadCount(s, 4)));
   for (ExtensionFile& f : out.files)
     if (!ReadFile(s, f)) return false;
@@ -136,8 +113,7 @@ bool ReadExtensionPackage(CStream& s, CExtensionPackage& out) {
 
 void WriteExtensionPackage(CStream& s, const CExtensionPackage& pkg) {
   WriteInt(s, kExtensionVersion);
-  WriteString(s, pkg.name);
-  WriteString(s, pkg.folder_name);
+  WriteFields(s, pkg);
   WriteCount(s, pkg.files.size());
   for (const ExtensionFile& f : pkg.files) WriteFile(s, f);
   CStream data;

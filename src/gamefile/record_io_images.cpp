@@ -4,13 +4,16 @@
 
 #include "base/bmp.h"
 #include "gamefile/mask.h"
-#include "gamefile/record_io.h"
-#include "gamefile/record_io_internal.h"
+#include "gamefile/field_io.h"
 
 namespace ludora {
 
+using record_io::FieldReader;
+using record_io::FieldWriter;
 using record_io::ReadCount;
+using record_io::ReadFields;
 using record_io::WriteCount;
+using record_io::WriteFields;
 
 namespace {
 
@@ -118,8 +121,7 @@ void WriteMask(CStream& s, const TMask& mask) {
 bool ReadSprite(CStream& s, CSprite& out) {
   out = CSprite{};
   if (ReadInt(s) != kSpriteVersion) return false;
-  out.origin_x = ReadInt(s);
-  out.origin_y = ReadInt(s);
+  ReadFields(s, out);
   int32_t n = ReadCount(s, kMinBitmapBytes);
   out.images.resize(static_cast<size_t>(n));
   for (TBitmap32& image : out.images)
@@ -137,8 +139,7 @@ bool ReadSprite(CStream& s, CSprite& out) {
 
 void WriteSprite(CStream& s, const CSprite& sprite) {
   WriteInt(s, kSpriteVersion);
-  WriteInt(s, sprite.origin_x);
-  WriteInt(s, sprite.origin_y);
+  WriteFields(s, sprite);
   WriteCount(s, sprite.images.size());
   for (const TBitmap32& image : sprite.images) WriteBitmap(s, image);
   WriteBool(s, sprite.separate_masks);
@@ -163,21 +164,10 @@ void WriteBackground(CStream& s, const CBackground& bg) {
 bool ReadFont(CStream& s, CFont& out) {
   out = CFont{};
   if (ReadInt(s) != kFontVersion) return false;
-  out.font_name = ReadString(s);
-  out.size = ReadInt(s);
-  out.bold = ReadBool(s);
-  out.italic = ReadBool(s);
-  out.first = ReadInt(s);
-  out.last = ReadInt(s);
+  FieldReader reader(s);
+  Fields(reader, out);
   s.Require(out.glyphs.size() * kGlyphBytes);
-  for (Glyph& g : out.glyphs) {
-    g.x = ReadInt(s);
-    g.y = ReadInt(s);
-    g.width = ReadInt(s);
-    g.height = ReadInt(s);
-    g.advance = ReadInt(s);
-    g.offset = ReadInt(s);
-  }
+  for (Glyph& g : out.glyphs) Fields(reader, g);
   int32_t w = ReadInt(s);
   int32_t h = ReadInt(s);
   CStream block = ReadBlock(s);  // always stored, even for an empty sheet
@@ -193,20 +183,9 @@ bool ReadFont(CStream& s, CFont& out) {
 
 void WriteFont(CStream& s, const CFont& font) {
   WriteInt(s, kFontVersion);
-  WriteString(s, font.font_name);
-  WriteInt(s, font.size);
-  WriteBool(s, font.bold);
-  WriteBool(s, font.italic);
-  WriteInt(s, font.first);
-  WriteInt(s, font.last);
-  for (const Glyph& g : font.glyphs) {
-    WriteInt(s, g.x);
-    WriteInt(s, g.y);
-    WriteInt(s, g.width);
-    WriteInt(s, g.height);
-    WriteInt(s, g.advance);
-    WriteInt(s, g.offset);
-  }
+  FieldWriter writer(s);
+  Fields(writer, font);
+  for (const Glyph& g : font.glyphs) Fields(writer, g);
   WriteInt(s, font.texture_width);
   WriteInt(s, font.texture_height);
   uint64_t area = font.texture_width > 0 && font.texture_height > 0

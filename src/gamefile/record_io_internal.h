@@ -17,10 +17,6 @@ int32_t ReadCount(CStream& s, size_t min_item_bytes);
 // Counts of in-memory lists never exceed what the format can store.
 void WriteCount(CStream& s, size_t count);
 
-// Run-time doubles that the format stores as ints (room layer offsets,
-// tile positions): truncated and clamped so the conversion is always defined.
-int32_t StoredInt(double v);
-
 // Strips the blanks (and control characters) at both ends.
 std::string Trimmed(const std::string& text);
 

@@ -1,12 +1,15 @@
 // Records of the small resources: paths, scripts, time lines, triggers,
 // sounds, included files and the game information.
-#include "gamefile/record_io.h"
-#include "gamefile/record_io_internal.h"
+#include "gamefile/field_io.h"
 
 namespace ludora {
 
+using record_io::FieldReader;
+using record_io::FieldWriter;
 using record_io::ReadCount;
+using record_io::ReadFields;
 using record_io::WriteCount;
+using record_io::WriteFields;
 
 namespace {
 
@@ -26,42 +29,31 @@ std::vector<uint8_t> ReadBlockBytes(CStream& s) { return ReadBlock(s).TakeBytes(
 bool ReadPath(CStream& s, CPath& out) {
   out = CPath{};
   if (ReadInt(s) != kPathVersion) return false;
-  out.kind = ReadInt(s);
-  out.closed = ReadBool(s);
-  out.precision = ReadInt(s);
+  FieldReader reader(s);
+  Fields(reader, out);
   int32_t n = ReadCount(s, kPathPointBytes);
   out.points.resize(static_cast<size_t>(n));
-  for (PathPoint& p : out.points) {
-    p.x = ReadDouble(s);
-    p.y = ReadDouble(s);
-    p.speed = ReadDouble(s);
-  }
+  for (PathPoint& p : out.points) Fields(reader, p);
   return true;
 }
 
 void WritePath(CStream& s, const CPath& path) {
   WriteInt(s, kPathVersion);
-  WriteInt(s, path.kind);
-  WriteBool(s, path.closed);
-  WriteInt(s, path.precision);
+  FieldWriter writer(s);
+  Fields(writer, path);
   WriteCount(s, path.points.size());
-  for (const PathPoint& p : path.points) {
-    WriteDouble(s, p.x);
-    WriteDouble(s, p.y);
-    WriteDouble(s, p.speed);
-  }
+  for (const PathPoint& p : path.points) Fields(writer, p);
 }
 
 bool ReadScript(CStream& s, CScript& out) {
   out = CScript{};
   if (ReadInt(s) != kScriptVersion) return false;
-  out.code = ReadString(s);
-  return true;
+  return ReadFields(s, out);
 }
 
 void WriteScript(CStream& s, const CScript& script) {
   WriteInt(s, kScriptVersion);
-  WriteString(s, script.code);
+  WriteFields(s, script);
 }
 
 bool ReadTimeLine(CStream& s, CTimeLine& out) {
@@ -88,115 +80,47 @@ void WriteTimeLine(CStream& s, const CTimeLine& tl) {
 bool ReadTrigger(CStream& s, CTrigger& out) {
   out = CTrigger{};
   if (ReadInt(s) != kTriggerVersion) return false;
-  out.name = ReadString(s);
-  out.condition = ReadString(s);
-  out.moment = ReadInt(s);
-  out.constant_name = ReadString(s);
-  return true;
+  return ReadFields(s, out);
 }
 
 void WriteTrigger(CStream& s, const CTrigger& trigger) {
   WriteInt(s, kTriggerVersion);
-  WriteString(s, trigger.name);
-  WriteString(s, trigger.condition);
-  WriteInt(s, trigger.moment);
-  WriteString(s, trigger.constant_name);
+  WriteFields(s, trigger);
 }
 
 bool ReadSound(CStream& s, CSound& out) {
   out = CSound{};
   if (ReadInt(s) != kSoundVersion) return false;
-  out.kind = ReadInt(s);
-  out.file_type = ReadString(s);
-  out.file_name = ReadString(s);
-  out.has_data = ReadBool(s);
-  if (out.has_data) out.data = ReadBlockBytes(s);
-  out.effects = ReadInt(s);
-  out.volume = ReadDouble(s);
-  out.pan = ReadDouble(s);
-  out.preload = ReadBool(s);
-  return true;
+  return ReadFields(s, out);
 }
 
 void WriteSound(CStream& s, const CSound& sound) {
   WriteInt(s, kSoundVersion);
-  WriteInt(s, sound.kind);
-  WriteString(s, sound.file_type);
-  WriteString(s, sound.file_name);
-  WriteBool(s, sound.has_data);
-  if (sound.has_data) WriteBlock(s, sound.data.data(), sound.data.size());
-  WriteInt(s, sound.effects);
-  WriteDouble(s, sound.volume);
-  WriteDouble(s, sound.pan);
-  WriteBool(s, sound.preload);
+  WriteFields(s, sound);
 }
 
 bool ReadDataFile(CStream& s, CDataFile& out) {
   out = CDataFile{};
   if (ReadInt(s) != kDataFileVersion) return false;
-  out.file_name = ReadString(s);
-  out.source_path = ReadString(s);
-  bool stored = ReadBool(s);
-  out.source_size = ReadInt(s);
-  bool present = ReadBool(s);
-  // Only data that is really there counts as stored, so the export never
-  // meets a "stored" file without bytes.
-  out.data_stored = stored && present;
-  if (out.data_stored) out.data = ReadBlockBytes(s);
-  out.export_mode = ReadInt(s);
-  out.export_folder = ReadString(s);
-  out.overwrite = ReadBool(s);
-  out.free_after_export = ReadBool(s);
-  out.remove_at_end = ReadBool(s);
-  return true;
+  return ReadFields(s, out);
 }
 
 void WriteDataFile(CStream& s, const CDataFile& file) {
   WriteInt(s, kDataFileVersion);
-  WriteString(s, file.file_name);
-  WriteString(s, file.source_path);
-  WriteBool(s, file.data_stored);
-  WriteInt(s, file.source_size);
-  WriteBool(s, file.data_stored);  // present
-  if (file.data_stored) WriteBlock(s, file.data.data(), file.data.size());
-  WriteInt(s, file.export_mode);
-  WriteString(s, file.export_folder);
-  WriteBool(s, file.overwrite);
-  WriteBool(s, file.free_after_export);
-  WriteBool(s, file.remove_at_end);
+  WriteFields(s, file);
 }
 
 // The record has no version of its own: the section around it carries one.
 bool ReadGameInfo(CStream& s, GameInfo& out) {
   out = GameInfo{};
-  out.background_color = ReadInt(s);
-  out.in_game_window = ReadBool(s);
-  out.caption = ReadString(s);
-  out.left = ReadInt(s);
-  out.top = ReadInt(s);
-  out.width = ReadInt(s);
-  out.height = ReadInt(s);
-  out.show_border = ReadBool(s);
-  out.sizeable = ReadBool(s);
-  out.stay_on_top = ReadBool(s);
-  out.freeze_game = ReadBool(s);
+  ReadFields(s, out);
   std::vector<uint8_t> rtf = ReadBlockBytes(s);
   out.rtf.assign(rtf.begin(), rtf.end());
   return true;
 }
 
 void WriteGameInfo(CStream& s, const GameInfo& info) {
-  WriteInt(s, info.background_color);
-  WriteBool(s, info.in_game_window);
-  WriteString(s, info.caption);
-  WriteInt(s, info.left);
-  WriteInt(s, info.top);
-  WriteInt(s, info.width);
-  WriteInt(s, info.height);
-  WriteBool(s, info.show_border);
-  WriteBool(s, info.sizeable);
-  WriteBool(s, info.stay_on_top);
-  WriteBool(s, info.freeze_game);
+  WriteFields(s, info);
   WriteBlock(s, reinterpret_cast<const uint8_t*>(info.rtf.data()), info.rtf.size());
 }
 

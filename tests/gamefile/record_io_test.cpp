@@ -205,6 +205,20 @@ TEST(RecordIo, ObjectWithLastEventTypeMinusOneHasNoLists) {
   EXPECT_EQ(ReadInt(s), 4242);
 }
 
+// Found by a differential run: the writer once walked the event lists from
+// type 11 down past 0 when the stored last type was below -1.
+TEST(RecordIo, ObjectWithLastEventTypeBelowMinusOneIsWrittenBackAsRead) {
+  Bytes stored;
+  stored.Ints({430, -1}).Bool(false).Bool(true).Int(0).Bool(false).Ints({-1, -1, -3});
+  CStream s = stored.Stream();
+  CObject object;
+  ASSERT_TRUE(ReadObject(s, object));
+  EXPECT_EQ(object.last_event_type, -3);
+  CStream written;
+  WriteObject(written, object);
+  EXPECT_EQ(written.Bytes(), stored.Data());
+}
+
 TEST(RecordIo, EventsArePlacedAtTheirNumbersInAnyOrder) {
   Bytes b;
   b.Ints({430, -1}).Bool(false).Bool(true).Int(0).Bool(false).Ints({-1, -1, 0});

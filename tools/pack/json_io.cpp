@@ -159,6 +159,13 @@ void JsonIn::Ref(const char* key, int32_t& out, RefKind kind) {
   if (v) out = ToRef(*v, kind, Field(key));
 }
 
+void JsonIn::Whole(const char* key, double& out) {
+  if (!Has(key)) return;
+  int32_t n = 0;
+  (*this)(key, n);
+  out = n;
+}
+
 void JsonIn::ApplyTo(const char* key, int32_t& out) {
   const Json* v = Take(key);
   if (!v) return;

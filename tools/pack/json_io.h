@@ -1,11 +1,10 @@
-// Reading and writing the JSON files of a project folder. Field lists are
-// written once per record as templates over a visitor, so the reader and
-// the writer of a record can never disagree on its fields:
-//   template <class V, class R> void PathFields(V& v, R& path) {
-//     v("kind", path.kind); ...
-//   }
-// JsonOut writes each field; JsonIn reads the fields present and leaves the
-// others at the record's defaults, refusing keys it does not know.
+// Reading and writing the JSON files of a project folder. JsonIn and JsonOut
+// are visitors of the records' field lists (gamefile/field_list.h), the same
+// lists the game file is read and written by. JsonOut writes each field;
+// JsonIn reads the fields present and leaves the others at the record's
+// defaults, refusing keys it does not know. Parts a list marks as Stored are
+// kept by the project in forms of their own and skipped here: the code that
+// owns the record's file handles them.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gamefile/field_list.h"
 #include "gamefile/game_resources.h"
 
 namespace ludora::pack {
 
 using Json = nlohmann::ordered_json;
-
-// The resource kinds that fields refer to, by name or by index.
-enum class RefKind { kSprite, kBackground, kObject, kRoom };
 
 // Game strings are Windows-1252 bytes; JSON and text files hold UTF-8.
 std::string ToUtf8(const std::string& bytes);
@@ -39,6 +36,12 @@ class JsonIn {
   // apply-to field also takes "self" and "other".
   void Ref(const char* key, int32_t& out, RefKind kind);
   void ApplyTo(const char* key, int32_t& out);
+  void Whole(const char* key, double& out);
+  // The range is checked by the record's loader, with its own message.
+  void Count(const char* key, int32_t& out, int32_t) { (*this)(key, out); }
+  template <class... A>
+  void Stored(const A&...) {}
+  void Confirm(bool) {}
 
   bool Has(const char* key) const;
   // The value of a key (marked as known), or null when absent.
@@ -80,6 +83,11 @@ class JsonOut {
   void operator()(const char* key, const std::string& v) { object_[key] = ToUtf8(v); }
   void Ref(const char* key, int32_t v, RefKind kind) { object_[key] = RefValue(v, kind); }
   void ApplyTo(const char* key, int32_t v);
+  void Whole(const char* key, double v) { object_[key] = StoredInt(v); }
+  void Count(const char* key, int32_t v, int32_t) { object_[key] = v; }
+  template <class... A>
+  void Stored(const A&...) {}
+  void Confirm(bool) {}
   Json RefValue(int32_t v, RefKind kind) const;
 
  private:

@@ -5,7 +5,7 @@
 
 #include "pack_error.h"
 #include "project_parts.h"
-#include "record_fields.h"
+#include "gamefile/record_fields.h"
 #include "resource_files.h"
 
 namespace ludora::pack {
@@ -17,23 +17,6 @@ constexpr std::array<const char*, kEventTypeCount> kEventTypeNames = {
 constexpr int kCollisionEvent = 4;
 // Event numbers above this are refused by the runner's reader.
 constexpr int32_t kMaxEventNumber = 99999;
-
-template <class V, class A>
-void ActionFields(V& v, A& a) {
-  v("library_id", a.library_id);
-  v("action_id", a.action_id);
-  v("kind", a.kind);
-  v("may_be_relative", a.may_be_relative);
-  v("is_question", a.is_question);
-  v("has_apply_to", a.has_apply_to);
-  v("execution_type", a.execution_type);
-  v("function_name", a.function_name);
-  v("code_text", a.code);
-  v("argument_count", a.argument_count);
-  v.ApplyTo("apply_to", a.apply_to);
-  v("relative", a.relative);
-  v("not", a.is_not);
-}
 
 // The action a piece of code makes: kind 7 runs its first argument.
 CAction CodeAction(const std::string& code) {
@@ -62,7 +45,7 @@ CAction FunctionAction(const std::string& name, const std::vector<std::string>& 
 Json FullActionJson(const CAction& a, const GameResources& res) {
   Json j;
   JsonOut out(j, &res);
-  ActionFields(out, a);
+  Fields(out, a);
   j["argument_kinds"] = a.argument_kinds;
   Json texts = Json::array();
   for (const std::string& t : a.argument_texts) texts.push_back(ToUtf8(t));
@@ -123,7 +106,7 @@ CAction LoadAction(JsonIn& in) {
   } else {
     a.argument_texts = texts;
   }
-  ActionFields(in, a);
+  Fields(in, a);
   if (const Json* kinds = in.Take("argument_kinds")) {
     if (!kinds->is_array() || kinds->size() > kMaxActionArguments) {
       in.Fail(in.Field("argument_kinds"), "must be a list of at most 8 whole numbers");
@@ -204,7 +187,7 @@ void SaveObjects(const GameResources& res, const fs::path& root) {
     if (!o) continue;
     Json j;
     JsonOut out(j, &res);
-    ObjectFields(out, *o);
+    Fields(out, *o);
     if (o->last_event_type != kEventTypeCount - 1) j["last_event_type"] = o->last_event_type;
     Json events = Json::array();
     for (int t = 0; t < kEventTypeCount; ++t) {
@@ -228,7 +211,7 @@ void LoadObjects(GameResources& res, const fs::path& root) {
     Json j = LoadJsonFile((dir / (e.stem + ".json")).string(), shown);
     JsonIn in(j, shown, "", &res);
     CObject& o = *res.objects.Get(e.index);
-    ObjectFields(in, o);
+    Fields(in, o);
     in("last_event_type", o.last_event_type);
     if (o.last_event_type < -1 || o.last_event_type >= kEventTypeCount) {
       in.Fail("last_event_type", "must be -1..11");

@@ -6,7 +6,7 @@
 #include "game_file_io.h"
 #include "pack_error.h"
 #include "project_parts.h"
-#include "record_fields.h"
+#include "gamefile/record_fields.h"
 #include "resource_files.h"
 #include "base/stream.h"
 
@@ -34,7 +34,7 @@ std::string UniqueFile(std::set<std::string>& used, const std::string& name, siz
 Json SaveSettings(const Settings& s, const fs::path& root) {
   Json j;
   JsonOut out(j, nullptr);
-  SettingsFields(out, s);
+  Fields(out, s);
   for (const SettingsImage& image : kSettingsImages) {
     const auto& value = s.*image.field;
     if (!value) continue;
@@ -49,12 +49,38 @@ void LoadSettings(JsonIn& top, Settings& s, const fs::path& root) {
   const Json* value = top.Take("settings");
   if (!value) return;
   JsonIn in = top.Child("settings", *value);
-  SettingsFields(in, s);
+  Fields(in, s);
   for (const SettingsImage& image : kSettingsImages) {
     const Json* ref = in.Take(image.key);
     if (ref && !ref->is_null()) s.*image.field = LoadImageRef(in, *ref, in.Field(image.key), root, "");
   }
   in.Finish();
+}
+
+// Lists of {"name", "value"} pairs: the game's constants and those of an
+// extension file.
+template <class Pair>
+Json SaveNameValues(const std::vector<Pair>& pairs) {
+  Json list = Json::array();
+  for (const Pair& pair : pairs) {
+    Json j;
+    JsonOut out(j, nullptr);
+    Fields(out, pair);
+    list.push_back(j);
+  }
+  return list;
+}
+
+template <class Pair>
+void LoadNameValues(JsonIn& in, const char* field, std::vector<Pair>& out) {
+  const Json& list = in.Array(field);
+  for (size_t i = 0; i < list.size(); ++i) {
+    JsonIn item = in.Item(field, i, list[i]);
+    Pair pair;
+    Fields(item, pair);
+    item.Finish();
+    out.push_back(pair);
+  }
 }
 
 Json SaveExtensions(const std::vector<CExtensionPackage>& packages, const fs::path& root) {
@@ -63,7 +89,10 @@ Json SaveExtensions(const std::vector<CExtensionPackage>& packages, const fs::pa
   for (size_t p = 0; p < packages.size(); ++p) {
     const CExtensionPackage& pkg = packages[p];
     std::string dir = UniqueFile(dirs, pkg.name, p);
-    Json j{{"name", ToUtf8(pkg.name)}, {"folder_name", ToUtf8(pkg.folder_name)}, {"seed", pkg.seed}};
+    Json j;
+    JsonOut head(j, nullptr);
+    Fields(head, pkg);
+    j["seed"] = pkg.seed;
     if (dir != EncodeFileName(pkg.name)) j["files_dir"] = dir;
     Json files = Json::array();
     std::set<std::string> used;
@@ -71,7 +100,7 @@ Json SaveExtensions(const std::vector<CExtensionPackage>& packages, const fs::pa
       const ExtensionFile& file = pkg.files[f];
       Json fj;
       JsonOut out(fj, nullptr);
-      ExtensionFileFields(out, file);
+      Fields(out, file);
       if (file.kind != 3) {
         std::string name = UniqueFile(used, file.file_name, f);
         fs::create_directories(root / "extensions" / dir);
@@ -82,16 +111,12 @@ Json SaveExtensions(const std::vector<CExtensionPackage>& packages, const fs::pa
       for (const ExtensionFunction& fn : file.functions) {
         Json x;
         JsonOut fo(x, nullptr);
-        ExtensionFunctionFields(fo, fn);
+        Fields(fo, fn);
         x["argument_types"] = fn.argument_types;
         functions.push_back(x);
       }
       fj["functions"] = functions;
-      Json constants = Json::array();
-      for (const ExtensionConstant& c : file.constants) {
-        constants.push_back(Json{{"name", ToUtf8(c.name)}, {"value", ToUtf8(c.value)}});
-      }
-      fj["constants"] = constants;
+      fj["constants"] = SaveNameValues(file.constants);
       files.push_back(fj);
     }
     j["files"] = files;
@@ -100,24 +125,9 @@ Json SaveExtensions(const std::vector<CExtensionPackage>& packages, const fs::pa
   return list;
 }
 
-// Lists of {"name", "value"} pairs: the game's constants and those of an
-// extension file.
-template <class Pair>
-void LoadNameValues(JsonIn& in, const char* field, std::vector<Pair>& out) {
-  const Json& list = in.Array(field);
-  for (size_t i = 0; i < list.size(); ++i) {
-    JsonIn item = in.Item(field, i, list[i]);
-    Pair pair;
-    item("name", pair.name);
-    item("value", pair.value);
-    item.Finish();
-    out.push_back(pair);
-  }
-}
-
 ExtensionFunction LoadExtensionFunction(JsonIn& in) {
   ExtensionFunction fn;
-  ExtensionFunctionFields(in, fn);
+  Fields(in, fn);
   if (!in.Has("external_name")) fn.external_name = fn.name;  // as the runner would take it
   if (const Json* types = in.Take("argument_types")) {
     if (!types->is_array() || types->size() > fn.argument_types.size()) {
@@ -134,7 +144,7 @@ ExtensionFunction LoadExtensionFunction(JsonIn& in) {
 
 ExtensionFile LoadExtensionFile(JsonIn& in, const fs::path& dir, const std::string& shown_dir) {
   ExtensionFile file;
-  ExtensionFileFields(in, file);
+  Fields(in, file);
   std::string contents = EncodeFileName(file.file_name);
   if (const Json* c = in.Take("contents")) {
     if (!c->is_string()) in.Fail(in.Field("contents"), "must be a file name");
@@ -161,8 +171,7 @@ void LoadExtensions(JsonIn& top, std::vector<CExtensionPackage>& packages, const
   for (size_t p = 0; p < list.size(); ++p) {
     JsonIn in = top.Item("extensions", p, list[p]);
     CExtensionPackage pkg;
-    in("name", pkg.name);
-    in("folder_name", pkg.folder_name);
+    Fields(in, pkg);
     in("seed", pkg.seed);
     // The substitution is only defined for seeds the tool itself makes.
     if (pkg.seed < 0) in.Fail(in.Field("seed"), "must be 0 or more");
@@ -188,8 +197,7 @@ Json SaveIncludedFiles(const std::vector<CDataFile>& files, const fs::path& root
     const CDataFile& f = files[i];
     Json j;
     JsonOut out(j, nullptr);
-    IncludedFileFields(out, f);
-    j.erase("data_stored");
+    Fields(out, f);
     if (f.data_stored) {
       std::string name = UniqueFile(used, f.file_name, i);
       fs::create_directories(root / "included");
@@ -206,7 +214,7 @@ void LoadIncludedFiles(JsonIn& top, std::vector<CDataFile>& files, const fs::pat
   for (size_t i = 0; i < list.size(); ++i) {
     JsonIn in = top.Item("included_files", i, list[i]);
     CDataFile f;
-    IncludedFileFields(in, f);
+    Fields(in, f);
     if (in.Has("data_stored")) in.Fail(in.Field("data_stored"), "follows from data; leave it out");
     if (const Json* data = in.Take("data")) {
       if (!data->is_string() || !fs::is_regular_file(root / data->get<std::string>())) {
@@ -271,23 +279,19 @@ void SaveGameJson(const GameFile& game, const fs::path& root) {
   if (game.header.reserved) j["reserved"] = true;
   if (!game.header.graphics_library_name.empty()) j["graphics_library_name"] = ToUtf8(game.header.graphics_library_name);
   j["settings"] = SaveSettings(game.settings, root);
-  Json info;
+  Json info = {{"caption", nullptr}};  // the caption leads, as a person reads it
   JsonOut info_out(info, nullptr);
-  GameInfoFields(info_out, res.game_info);
+  Fields(info_out, res.game_info);
   j["game_info"] = info;
   SaveTextFile(root / "game_info.rtf", res.game_info.rtf);
-  Json constants = Json::array();
-  for (const GameConstant& c : res.constants) {
-    constants.push_back(Json{{"name", ToUtf8(c.name)}, {"value", ToUtf8(c.value)}});
-  }
-  j["constants"] = constants;
+  j["constants"] = SaveNameValues(res.constants);
   Json triggers = Json::array();
   for (const auto& t : res.triggers) {
     Json tj = nullptr;
     if (t) {
       tj = Json::object();
       JsonOut out(tj, nullptr);
-      TriggerFields(out, *t);
+      Fields(out, *t);
     }
     triggers.push_back(tj);
   }
@@ -318,7 +322,7 @@ void LoadGameJson(JsonIn& top, GameFile& game, const fs::path& root) {
   LoadSettings(top, game.settings, root);
   if (const Json* info = top.Take("game_info")) {
     JsonIn in = top.Child("game_info", *info);
-    GameInfoFields(in, res.game_info);
+    Fields(in, res.game_info);
     in.Finish();
   }
   if (fs::exists(root / "game_info.rtf")) res.game_info.rtf = LoadTextFile(root / "game_info.rtf", "game_info.rtf");
@@ -331,7 +335,7 @@ void LoadGameJson(JsonIn& top, GameFile& game, const fs::path& root) {
     }
     JsonIn in = top.Item("triggers", i, triggers[i]);
     CTrigger t;
-    TriggerFields(in, t);
+    Fields(in, t);
     in.Finish();
     res.triggers.emplace_back(t);
   }

@@ -3,7 +3,7 @@
 #include "base/png.h"
 #include "pack_error.h"
 #include "project_parts.h"
-#include "record_fields.h"
+#include "gamefile/record_fields.h"
 #include "resource_files.h"
 #include "gamefile/mask.h"
 
@@ -56,8 +56,8 @@ TMask MaskFromPicture(const TBitmap32& image, const Rect& box) {
 void SaveSprite(const CSprite& sprite, const fs::path& dir) {
   fs::create_directories(dir);
   Json j;
-  j["origin_x"] = sprite.origin_x;
-  j["origin_y"] = sprite.origin_y;
+  JsonOut out(j, nullptr);
+  Fields(out, sprite);
   Json images = Json::array();
   for (size_t i = 0; i < sprite.images.size(); ++i) {
     images.push_back(SaveImageRef(sprite.images[i], dir, std::to_string(i) + ".png"));
@@ -128,8 +128,7 @@ void LoadSprite(CSprite& sprite, const fs::path& dir, const std::string& shown) 
   Json j = fs::exists(dir / "sprite.json") ? LoadJsonFile((dir / "sprite.json").string(), shown + "/sprite.json")
                                            : Json::object();
   JsonIn in(j, shown + "/sprite.json", "", nullptr);
-  in("origin_x", sprite.origin_x);
-  in("origin_y", sprite.origin_y);
+  Fields(in, sprite);
   in("separate_masks", sprite.separate_masks);
   if (in.Has("images")) {
     const Json& list = in.Array("images");
@@ -148,7 +147,7 @@ void LoadSprite(CSprite& sprite, const fs::path& dir, const std::string& shown) 
 void SaveFont(const CFont& font, const fs::path& dir, const std::string& stem) {
   Json j;
   JsonOut out(j, nullptr);
-  FontFields(out, font);
+  Fields(out, font);
   Json glyphs = Json::array();
   for (const Glyph& g : font.glyphs) {
     glyphs.push_back(Json::array({g.x, g.y, g.width, g.height, g.advance, g.offset}));
@@ -198,7 +197,7 @@ void LoadFont(CFont& font, const fs::path& dir, const std::string& stem) {
   std::string shown = "fonts/" + stem + ".json";
   Json j = LoadJsonFile((dir / (stem + ".json")).string(), shown);
   JsonIn in(j, shown, "", nullptr);
-  FontFields(in, font);
+  Fields(in, font);
   if (font.first < 0 || font.first > 255 || font.last < font.first || font.last > 255) {
     in.Fail("first", "first and last must satisfy 0 <= first <= last <= 255");
   }

@@ -1,7 +1,7 @@
 // Rooms: their layers, views, instances and tiles.
 #include "pack_error.h"
 #include "project_parts.h"
-#include "record_fields.h"
+#include "gamefile/record_fields.h"
 #include "resource_files.h"
 
 namespace ludora::pack {
@@ -10,12 +10,9 @@ namespace {
 Json SaveLayers(const CRoom& room, const GameResources& res) {
   Json list = Json::array();
   for (int i = 0; i < room.stored_background_count && i < kRoomBackgroundCount; ++i) {
-    const CBack& b = room.backgrounds[i];
-    int32_t x = static_cast<int32_t>(b.x), y = static_cast<int32_t>(b.y);
-    int32_t hs = static_cast<int32_t>(b.hspeed), vs = static_cast<int32_t>(b.vspeed);
     Json j;
     JsonOut out(j, &res);
-    RoomBackgroundFields(out, b, x, y, hs, vs);
+    Fields(out, room.backgrounds[i]);
     list.push_back(j);
   }
   return list;
@@ -24,30 +21,32 @@ Json SaveLayers(const CRoom& room, const GameResources& res) {
 Json SaveRoom(const CRoom& room, const GameResources& res) {
   Json j;
   JsonOut out(j, &res);
-  RoomFields(out, room);
+  Fields(out, room);
+  j["views_enabled"] = room.views_enabled;
   j["creation_code"] = ToUtf8(room.creation_code);
   j["backgrounds"] = SaveLayers(room, res);
   Json views = Json::array();
   for (int i = 0; i < room.stored_view_count && i < kRoomViewCount; ++i) {
     Json v;
     JsonOut vo(v, &res);
-    ViewFields(vo, room.views[i]);
+    Fields(vo, room.views[i]);
     views.push_back(v);
   }
   j["views"] = views;
   Json instances = Json::array();
   for (const RoomInstance& inst : room.instances) {
-    Json v{{"x", inst.x}, {"y", inst.y}, {"object", out.RefValue(inst.object, RefKind::kObject)}, {"id", inst.id}};
+    Json v;
+    JsonOut io(v, &res);
+    Fields(io, inst);
     if (!inst.creation_code.empty()) v["creation_code"] = ToUtf8(inst.creation_code);
     instances.push_back(v);
   }
   j["instances"] = instances;
   Json tiles = Json::array();
   for (const CTile& t : room.tiles) {
-    int32_t x = static_cast<int32_t>(t.x), y = static_cast<int32_t>(t.y), depth = static_cast<int32_t>(t.depth);
     Json v;
     JsonOut to(v, &res);
-    TileFields(to, t, x, y, depth);
+    Fields(to, t);
     tiles.push_back(v);
   }
   j["tiles"] = tiles;
@@ -69,9 +68,7 @@ void LoadLayers(JsonIn& in, CRoom& room, const GameResources& res) {
   for (size_t i = 0; i < list.size(); ++i) {
     JsonIn item = in.Item("backgrounds", i, list[i]);
     CBack& b = room.backgrounds[i];
-    int32_t x = 0, y = 0, hs = 0, vs = 0;
-    RoomBackgroundFields(item, b, x, y, hs, vs);
-    b.x = x, b.y = y, b.hspeed = hs, b.vspeed = vs;
+    Fields(item, b);
     StretchLayer(b, room, res);
     item.Finish();
   }
@@ -83,7 +80,7 @@ void LoadViews(JsonIn& in, CRoom& room) {
   room.stored_view_count = static_cast<int32_t>(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
     JsonIn item = in.Item("views", i, list[i]);
-    ViewFields(item, room.views[i]);
+    Fields(item, room.views[i]);
     item.Finish();
   }
 }
@@ -93,11 +90,8 @@ void LoadInstances(JsonIn& in, CRoom& room, const fs::path& dir) {
   for (size_t i = 0; i < list.size(); ++i) {
     JsonIn item = in.Item("instances", i, list[i]);
     RoomInstance inst;
-    item("x", inst.x);
-    item("y", inst.y);
     if (!item.Has("object")) item.Fail(item.Field("object"), "is missing");
-    item.Ref("object", inst.object, RefKind::kObject);
-    item("id", inst.id);
+    Fields(item, inst);
     inst.creation_code = LoadCode(item, "creation_code", dir, "rooms");
     item.Finish();
     room.instances.push_back(std::move(inst));
@@ -109,9 +103,7 @@ void LoadTiles(JsonIn& in, CRoom& room) {
   for (size_t i = 0; i < list.size(); ++i) {
     JsonIn item = in.Item("tiles", i, list[i]);
     CTile t;
-    int32_t x = 0, y = 0, depth = 0;
-    TileFields(item, t, x, y, depth);
-    t.x = x, t.y = y, t.depth = depth;
+    Fields(item, t);
     item.Finish();
     room.tiles.push_back(t);
   }
@@ -138,7 +130,8 @@ void LoadRooms(GameResources& res, const fs::path& root, std::vector<std::string
     Json j = LoadJsonFile((dir / (e.stem + ".json")).string(), shown);
     JsonIn in(j, shown, "", &res);
     CRoom& room = *res.rooms.Get(e.index);
-    RoomFields(in, room);
+    Fields(in, room);
+    in("views_enabled", room.views_enabled);
     room.creation_code = LoadCode(in, "creation_code", dir, "rooms");
     LoadLayers(in, room, res);
     LoadViews(in, room);

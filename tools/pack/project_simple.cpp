@@ -4,7 +4,7 @@
 #include "game_file_io.h"
 #include "pack_error.h"
 #include "project_parts.h"
-#include "record_fields.h"
+#include "gamefile/record_fields.h"
 #include "resource_files.h"
 
 namespace ludora::pack {
@@ -31,7 +31,7 @@ void SaveSounds(const GameResources& res, const fs::path& root) {
     std::string stem = ResourceStem(i, res.sounds.names[i]);
     Json j;
     JsonOut out(j, nullptr);
-    SoundFields(out, *s);
+    Fields(out, *s);
     if (s->has_data) {
       std::string data_file = stem + DataExtension(s->file_type);
       WriteFileBytes(dir / data_file, s->data);
@@ -48,7 +48,7 @@ void LoadSounds(GameResources& res, const fs::path& root) {
     Json j = LoadJsonFile((dir / (e.stem + ".json")).string(), shown);
     JsonIn in(j, shown, "", nullptr);
     CSound& s = *res.sounds.Get(e.index);
-    SoundFields(in, s);
+    Fields(in, s);
     if (const Json* data = in.Take("data")) {
       if (!data->is_string()) in.Fail("data", "must be the name of the sound file");
       fs::path file = dir / data->get<std::string>();
@@ -70,7 +70,7 @@ void SavePaths(const GameResources& res, const fs::path& root) {
     if (!p) continue;
     Json j;
     JsonOut out(j, nullptr);
-    PathFields(out, *p);
+    Fields(out, *p);
     Json points = Json::array();
     for (const PathPoint& pt : p->points) {
       points.push_back(Json::array({JsonOut::DoubleValue(pt.x), JsonOut::DoubleValue(pt.y),
@@ -88,7 +88,7 @@ void LoadPaths(GameResources& res, const fs::path& root) {
     Json j = LoadJsonFile((dir / (e.stem + ".json")).string(), shown);
     JsonIn in(j, shown, "", nullptr);
     CPath& p = *res.paths.Get(e.index);
-    PathFields(in, p);
+    Fields(in, p);
     const Json& points = in.Array("points");
     for (size_t i = 0; i < points.size(); ++i) {
       const Json& pt = points[i];
