@@ -17,4 +17,14 @@ BuiltinFamily MathPointFunctions();
 BuiltinFamily DateFunctions();
 BuiltinFamily DebugMessageFunctions();
 
+// Data structures.
+BuiltinFamily DsGeneralFunctions();
+BuiltinFamily DsStackFunctions();
+BuiltinFamily DsQueueFunctions();
+BuiltinFamily DsListFunctions();
+BuiltinFamily DsMapFunctions();
+BuiltinFamily DsPriorityFunctions();
+BuiltinFamily DsGridFunctions();
+BuiltinFamily DsGridRegionFunctions();
+
 }  // namespace ludora

@@ -17,6 +17,15 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       // misc
       DebugMessageFunctions(),
       DateFunctions(),
+      // data structures
+      DsGeneralFunctions(),
+      DsStackFunctions(),
+      DsQueueFunctions(),
+      DsListFunctions(),
+      DsMapFunctions(),
+      DsPriorityFunctions(),
+      DsGridFunctions(),
+      DsGridRegionFunctions(),
   };
   return families;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "script/runtime.h"
@@ -12,6 +13,8 @@
 #include "shell/shell_runtime.h"
 
 namespace ludora {
+
+class DataStructures;
 
 struct ShellState {
   bool debug_mode = false;
@@ -31,6 +34,7 @@ class GameContext {
   GameResources res;
   ScriptRuntime script;
   ShellRuntime runtime;
+  std::shared_ptr<DataStructures> data_structures;  // made on first use
 };
 
 }  // namespace ludora
