@@ -19,15 +19,13 @@ void InsertionSort(std::vector<RValue>& v, bool ascending, const ValueOrder& ord
 
 // True when the order is a strict weak ordering on these values, so that
 // any stable sort gives exactly the insertion sort's result. Strings are
-// totally ordered; reals are, unless some of them are equal within the
-// tolerance to neighbours that are not equal to each other (or one is NaN).
+// totally ordered, and so are NaNs (above the other reals); the other reals
+// are, unless some of them are equal within the tolerance to neighbours that
+// are not equal to each other.
 bool OrdersConsistently(const std::vector<RValue>& values, const ValueOrder& order) {
   std::vector<double> reals;
-  for (const RValue& v : values) {
-    if (!v.IsReal()) continue;
-    if (std::isnan(v.Real())) return false;
-    reals.push_back(v.Real());
-  }
+  for (const RValue& v : values)
+    if (v.IsReal() && !std::isnan(v.Real())) reals.push_back(v.Real());
   std::sort(reals.begin(), reals.end());
   reals.erase(std::unique(reals.begin(), reals.end()), reals.end());
   // Each run of neighbours equal within the tolerance must be equal end to

@@ -70,8 +70,15 @@ DsMap DsMap::ReadBody(CStream& s, const ValueOrder& order) {
   std::vector<RValue> keys;
   keys.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) keys.push_back(ReadElement(s));
+  bool ordered = true;
+  for (size_t i = 1; i < keys.size() && ordered; ++i) ordered = order(keys[i - 1], keys[i]) <= 0;
   DsMap map;
-  for (int32_t i = 0; i < count; ++i) map.Add(std::move(keys[static_cast<size_t>(i)]), ReadElement(s), order);
+  for (RValue& key : keys) {
+    if (ordered)
+      map.pairs_.push_back(Pair{std::move(key), ReadElement(s)});
+    else
+      map.Add(std::move(key), ReadElement(s), order);
+  }
   return map;
 }
 

@@ -2,6 +2,9 @@
 // occur several times: a new pair goes after every key that compares
 // smaller or equal, and lookups find the first equal key. Lookups are
 // binary searches, so every operation but the text form is O(log n).
+// Equality within a tolerance is not transitive, so "ascending" holds
+// between neighbours: no key compares greater than the key after it. A
+// binary-search insertion keeps exactly that.
 #pragma once
 
 #include "library/ds_sequence.h"
@@ -28,8 +31,9 @@ class DsMap {
 
   // Text form: marker, count, the keys in order, then the values.
   void Write(CStream& s) const;
-  // Pairs are added one by one with Add, so a text whose keys are out of
-  // order (made by hand, or under another precision) still gives a sorted map.
+  // A text whose keys are out of order (made by hand, or under another
+  // precision) is sorted by adding its pairs one by one with Add; any other
+  // text is taken in its own order.
   static DsMap ReadBody(CStream& s, const ValueOrder& order);
 
  private:

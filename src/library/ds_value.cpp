@@ -16,8 +16,11 @@ int ValueOrder::operator()(const RValue& a, const RValue& b) const {
   }
   const double x = a.Real();
   const double y = b.Real();
-  // Exactly equal first, so that an infinity equals itself.
+  // Exactly equal first, so that an infinity equals itself. NaN equals
+  // itself and is greater than every other real, which keeps the order
+  // antisymmetric (sorted insertion relies on that).
   if (x == y) return 0;
+  if (std::isnan(x) || std::isnan(y)) return std::isnan(x) - std::isnan(y);
   const double tolerance =
       precision > 0 ? precision : std::max(std::min(std::fabs(x), std::fabs(y)) * 1e-12, 1e-12);
   if (std::fabs(x - y) <= tolerance) return 0;

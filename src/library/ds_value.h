@@ -17,8 +17,10 @@ inline constexpr double kDefaultPrecision = 1e-8;
 
 // compare(a, b) -> -1, 0 or 1. Reals are equal when they differ by at most
 // the precision; with precision 0 by at most max(min(|a|, |b|) * 1e-12,
-// 1e-12). Strings compare byte-wise and are greater than every real. Equality
-// under a tolerance is not transitive, so lookups must not rely on it being so.
+// 1e-12). NaN equals NaN and is greater than the other reals. Strings compare
+// byte-wise and are greater than every real. The order is antisymmetric, but
+// equality under a tolerance is not transitive, so lookups must not rely on
+// it being so.
 struct ValueOrder {
   double precision = kDefaultPrecision;
   int operator()(const RValue& a, const RValue& b) const;

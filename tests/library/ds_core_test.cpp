@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,7 +30,9 @@ std::string Describe(const std::vector<RValue>& values) {
 }
 
 bool Same(const RValue& a, const RValue& b) {
-  return a.kind() == b.kind() && (a.IsString() ? a.Text() == b.Text() : a.Real() == b.Real());
+  if (a.kind() != b.kind()) return false;
+  if (a.IsString()) return a.Text() == b.Text();
+  return a.Real() == b.Real() || (std::isnan(a.Real()) && std::isnan(b.Real()));
 }
 
 TEST(IndexedSequenceTest, MatchesAVectorUnderRandomEdits) {
@@ -95,7 +98,7 @@ void InsertionSort(std::vector<RValue>& v, bool ascending, const ValueOrder& ord
 TEST(SortValuesTest, GivesTheInsertionSortsOrder) {
   std::mt19937 rng(11);
   const RValue pool[] = {0.0, 1.0, 1 + 4e-9, 1 + 8e-9, 1 + 1.2e-8, 2.0, -1.0, 1e300, -0.0,
-                         S("a"), S("b"), S("ab"), S(""), 3.0, 3.0 + 5e-13};
+                         S("a"), S("b"), S("ab"), S(""), 3.0, 3.0 + 5e-13, NAN, INFINITY};
   for (double precision : {1e-8, 0.0, 5e-9, 10.0}) {
     const ValueOrder order{precision};
     for (int round = 0; round < 400; ++round) {
@@ -145,6 +148,10 @@ TEST(ValueOrderTest, ToleranceBoundaries) {
       {0, 1000, 1000 + 2e-9, -1},
       {0, 0.0, 2e-12, -1},
       {1e-8, INFINITY, INFINITY, 0},          // exactly equal values are equal
+      {1e-8, NAN, NAN, 0},                    // NaN is above every other real
+      {1e-8, NAN, INFINITY, 1},
+      {1e-8, -1.0, NAN, -1},
+      {1e-8, S(""), NAN, 1},
       {1e-8, S("b"), S("a"), 1},
       {1e-8, S(""), 1e300, 1},                // a string is greater than every real
       {1e-8, -1e300, S(""), -1},
@@ -326,6 +333,24 @@ TEST(DsReadTest, MapTextWithUnsortedKeysIsSortedOnRead) {
   EXPECT_EQ(m.FindFirst().Real(), 1);
   EXPECT_EQ(m.FindValue(2.0, order).Text(), "b");
   EXPECT_EQ(m.FindLast().Real(), 3);
+}
+
+// Near-equal keys chain under a coarse precision: 1.6 ~ 0.8 ~ 0 but 1.6 > 0.
+// A text whose neighbours are in order is kept as it is, so a map's own text
+// reads back unchanged.
+TEST(DsReadTest, MapTextInNeighbourOrderIsKept) {
+  const ValueOrder order{1.0};
+  DsMap m;
+  for (double k : {1.6, 0.8, 0.0}) m.Add(k, S("v"), order);
+  CStream s;
+  m.Write(s);
+  const std::string text = StreamToHex(s);
+  DsMap copy;
+  ASSERT_EQ(ReadStructureText(text, DsMap::kMarker, copy, [&](CStream& in) { return DsMap::ReadBody(in, order); }),
+            ReadOutcome::kRead);
+  CStream again;
+  copy.Write(again);
+  EXPECT_EQ(StreamToHex(again), text);
 }
 
 TEST(DsGridTest, RegionCopyOntoItselfUsesASnapshot) {
