@@ -56,7 +56,7 @@ void DsList::Insert(int64_t pos, RValue v) {
 }
 
 void DsList::Replace(int64_t pos, RValue v) {
-  if (Holds(pos)) items_[static_cast<size_t>(pos)] = std::move(v);
+  if (Holds(pos)) items_.update(static_cast<size_t>(pos), [&](RValue& item) { item = std::move(v); });
 }
 
 void DsList::Delete(int64_t pos) {

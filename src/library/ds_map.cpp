@@ -24,7 +24,7 @@ void DsMap::Add(RValue key, RValue value, const ValueOrder& order) {
 
 void DsMap::Replace(const RValue& key, RValue value, const ValueOrder& order) {
   const size_t i = Find(key, order);
-  if (i < pairs_.size()) pairs_[i].value = std::move(value);
+  if (i < pairs_.size()) pairs_.update(i, [&](Pair& p) { p.value = std::move(value); });
 }
 
 void DsMap::Delete(const RValue& key, const ValueOrder& order) {

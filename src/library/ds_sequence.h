@@ -1,7 +1,8 @@
 // A sequence with access, insertion and removal by position in O(log n): a
-// B+-tree whose inner nodes count the elements below each child. Lists and
-// maps keep their elements in it, so that inserting anywhere never moves the
-// elements after the insertion point.
+// B+-tree whose inner nodes count the elements below each child and keep a
+// copy of each child's first element, so that a binary search by element
+// descends the tree once. Lists and maps keep their elements in it, so that
+// inserting anywhere never moves the elements after the insertion point.
 #pragma once
 
 #include <cstddef>
@@ -46,11 +47,13 @@ class IndexedSequence {
     const Node* leaf = LeafAt(i);
     return leaf->items[i];
   }
-  T& operator[](size_t i) {
-    const Node* leaf = LeafAt(i);
-    return const_cast<Node*>(leaf)->items[i];
-  }
   const T& back() const { return (*this)[size_ - 1]; }
+
+  // Calls f(element i) to change element i < size() in place.
+  template <class F>
+  void update(size_t i, F&& f) {
+    Update(*root_, i, f);
+  }
 
   // Inserts before position i <= size().
   void insert(size_t i, T value) {
@@ -59,6 +62,7 @@ class IndexedSequence {
       auto root = std::make_unique<Node>();
       root->leaf = false;
       root->counts = {Count(*root_), Count(*sibling)};
+      root->firsts = {First(*root_), First(*sibling)};
       root->children.push_back(std::move(root_));
       root->children.push_back(std::move(sibling));
       root_ = std::move(root);
@@ -70,27 +74,32 @@ class IndexedSequence {
 
   // Removes element i < size().
   void erase(size_t i) {
-    Erase(*root_, i);
     --size_;
-    if (!root_->leaf && root_->children.size() == 1) root_ = std::move(root_->children[0]);
-    if (size_ == 0) root_.reset();
     Forget();
+    if (size_ == 0) {
+      root_.reset();
+      return;
+    }
+    Erase(*root_, i);
+    if (!root_->leaf && root_->children.size() == 1) root_ = std::move(root_->children[0]);
   }
 
   // The first position whose element fails `pred`, for a `pred` that holds
-  // on a prefix of the sequence (a binary search).
+  // on a prefix of the sequence: a binary search in O(log n). Whatever
+  // `pred` is, the element before the result satisfies it and the element at
+  // the result does not (where they exist).
   template <class Pred>
   size_t partition_point(Pred pred) const {
-    size_t low = 0;
-    size_t high = size_;
-    while (low < high) {
-      const size_t mid = low + (high - low) / 2;
-      if (pred((*this)[mid]))
-        low = mid + 1;
-      else
-        high = mid;
+    if (!root_) return 0;
+    size_t offset = 0;
+    const Node* n = root_.get();
+    while (!n->leaf) {
+      // The child after which the first elements stop satisfying pred.
+      const size_t c = FirstFailing(n->firsts, 1, pred) - 1;
+      for (size_t j = 0; j < c; ++j) offset += n->counts[j];
+      n = n->children[c].get();
     }
-    return low;
+    return offset + FirstFailing(n->items, 0, pred);
   }
 
   // Calls f(element) in order while it returns true; false when it stopped.
@@ -125,7 +134,26 @@ class IndexedSequence {
     std::vector<T> items;                         // a leaf's elements
     std::vector<std::unique_ptr<Node>> children;  // an inner node's children
     std::vector<size_t> counts;                   // elements below each child
+    std::vector<T> firsts;                        // each child's first element
   };
+
+  // The first index from `from` whose element fails pred, by binary search.
+  template <class Pred>
+  static size_t FirstFailing(const std::vector<T>& v, size_t from, Pred& pred) {
+    size_t low = from;
+    size_t high = v.size();
+    while (low < high) {
+      const size_t mid = low + (high - low) / 2;
+      if (pred(v[mid]))
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    return low;
+  }
+
+  // Nodes are never empty, but for a root leaf.
+  static const T& First(const Node& n) { return n.leaf ? n.items.front() : n.firsts.front(); }
 
   static size_t Count(const Node& n) {
     return n.leaf ? n.items.size() : std::accumulate(n.counts.begin(), n.counts.end(), size_t{0});
@@ -139,6 +167,7 @@ class IndexedSequence {
     copy->leaf = n.leaf;
     copy->items = n.items;
     copy->counts = n.counts;
+    copy->firsts = n.firsts;
     copy->children.reserve(n.children.size());
     for (const auto& child : n.children) copy->children.push_back(Clone(*child));
     return copy;
@@ -167,6 +196,7 @@ class IndexedSequence {
     } else {
       move_tail(n.children, right->children);
       move_tail(n.counts, right->counts);
+      move_tail(n.firsts, right->firsts);
     }
     return right;
   }
@@ -188,27 +218,54 @@ class IndexedSequence {
     const bool last = c + 1 == n.children.size();
     std::unique_ptr<Node> sibling = Insert(*n.children[c], i, std::move(value), rightmost && last);
     ++n.counts[c];
+    n.firsts[c] = First(*n.children[c]);
     if (sibling) AdoptSibling(n, c, std::move(sibling));
     return SplitIfFull(n, rightmost && last);
   }
 
   // Places `sibling`, split off child c, right after it.
   static void AdoptSibling(Node& n, size_t c, std::unique_ptr<Node> sibling) {
+    const auto at = static_cast<std::ptrdiff_t>(c + 1);
     const size_t moved = Count(*sibling);
     n.counts[c] -= moved;
-    n.children.insert(n.children.begin() + static_cast<std::ptrdiff_t>(c + 1), std::move(sibling));
-    n.counts.insert(n.counts.begin() + static_cast<std::ptrdiff_t>(c + 1), moved);
+    n.firsts.insert(n.firsts.begin() + at, First(*sibling));
+    n.children.insert(n.children.begin() + at, std::move(sibling));
+    n.counts.insert(n.counts.begin() + at, moved);
   }
 
+  static void RemoveChild(Node& n, size_t c) {
+    const auto at = static_cast<std::ptrdiff_t>(c);
+    n.children.erase(n.children.begin() + at);
+    n.counts.erase(n.counts.begin() + at);
+    n.firsts.erase(n.firsts.begin() + at);
+  }
+
+  // Erases element i of a node that holds more than that one element.
   static void Erase(Node& n, size_t i) {
     if (n.leaf) {
       n.items.erase(n.items.begin() + static_cast<std::ptrdiff_t>(i));
       return;
     }
     const size_t c = ChildFor(n, i, false);
+    if (n.counts[c] == 1) {  // the child would be empty
+      RemoveChild(n, c);
+      return;
+    }
     Erase(*n.children[c], i);
     --n.counts[c];
+    n.firsts[c] = First(*n.children[c]);
     if (Width(*n.children[c]) < MinWidth(*n.children[c])) Rebalance(n, c);
+  }
+
+  template <class F>
+  static void Update(Node& n, size_t i, F& f) {
+    if (n.leaf) {
+      f(n.items[i]);
+      return;
+    }
+    const size_t c = ChildFor(n, i, false);
+    Update(*n.children[c], i, f);
+    n.firsts[c] = First(*n.children[c]);
   }
 
   // Joins the underfull child c with a neighbour, and splits the pair in
@@ -226,10 +283,11 @@ class IndexedSequence {
     } else {
       append(a.children, b.children);
       append(a.counts, b.counts);
+      append(a.firsts, b.firsts);
     }
     n.counts[l] += n.counts[l + 1];
-    n.children.erase(n.children.begin() + static_cast<std::ptrdiff_t>(l + 1));
-    n.counts.erase(n.counts.begin() + static_cast<std::ptrdiff_t>(l + 1));
+    RemoveChild(n, l + 1);
+    n.firsts[l] = First(a);
     if (Width(a) > MaxWidth(a)) AdoptSibling(n, l, Split(a, Width(a) / 2));
   }
 

@@ -52,13 +52,21 @@ TEST(IndexedSequenceTest, MatchesAVectorUnderRandomEdits) {
       model.erase(model.begin() + static_cast<long>(at));
     } else {
       const size_t at = rng() % model.size();
-      seq[at] = -step;
+      seq.update(at, [&](int& v) { v = -step; });
       model[at] = -step;
     }
     ASSERT_EQ(seq.size(), model.size());
     if (!model.empty()) {
       const size_t probe = rng() % model.size();
       ASSERT_EQ(seq[probe], model[probe]) << "step " << step;
+      // A predicate on positions (the values are distinct) checks the
+      // descent by the children's first elements.
+      const int cut = model[probe];
+      const auto split = std::find(model.begin(), model.end(), cut) - model.begin();
+      auto before = [&](int v) { return std::find(model.begin(), model.begin() + split, v) != model.begin() + split; };
+      if (step % 97 == 0) {
+        ASSERT_EQ(seq.partition_point(before), static_cast<size_t>(split)) << "step " << step;
+      }
     }
   }
   EXPECT_EQ(seq.to_vector(), model);
