@@ -29,9 +29,11 @@ struct GridArea {
   bool Contains(int64_t x, int64_t y) const;
 };
 
+// The maximum starts at -1e8 and the minimum at 1e8, as games expect: an
+// area without reals, or whose reals all lie beyond that bound, gives it.
 struct GridStats {
   double sum = 0;
-  double max = -100000000;  // the starting values, kept for areas without reals
+  double max = -100000000;
   double min = 100000000;
   double mean = 0;
 };
