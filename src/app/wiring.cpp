@@ -73,6 +73,15 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       ProgramFunctions(),
       RegistryFunctions(),
       IniFunctions(),
+      // data structures
+      DsGeneralFunctions(),
+      DsStackFunctions(),
+      DsQueueFunctions(),
+      DsListFunctions(),
+      DsMapFunctions(),
+      DsPriorityFunctions(),
+      DsGridFunctions(),
+      DsGridRegionFunctions(),
   };
   return families;
 }

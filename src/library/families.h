@@ -32,4 +32,14 @@ BuiltinFamily ProgramFunctions();
 BuiltinFamily RegistryFunctions();
 BuiltinFamily IniFunctions();
 
+// Data structures.
+BuiltinFamily DsGeneralFunctions();
+BuiltinFamily DsStackFunctions();
+BuiltinFamily DsQueueFunctions();
+BuiltinFamily DsListFunctions();
+BuiltinFamily DsMapFunctions();
+BuiltinFamily DsPriorityFunctions();
+BuiltinFamily DsGridFunctions();
+BuiltinFamily DsGridRegionFunctions();
+
 }  // namespace ludora

@@ -19,6 +19,7 @@ struct ScriptRuntime;
 struct ErrorReporter;
 struct LibraryState;
 class FileSystemState;
+class DataStructures;
 class ScriptHost;
 class World;
 
@@ -37,6 +38,7 @@ class GameContext : public GameFile {
   StateSlot<ErrorReporter> errors;   // error window and log (script/errors.h)
   StateSlot<LibraryState> library;   // the runtime library's state (library/library_state.h)
   StateSlot<FileSystemState> files;  // open files, registry, INI file (library/file_system_state.h)
+  StateSlot<DataStructures> data_structures;  // library/data_structures.h
   StateSlot<World> world;            // instances, events, the room request (world/world.h)
 
   // Where the language reaches instances, the event context and the room
