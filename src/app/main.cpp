@@ -10,6 +10,7 @@
 #include "shell/command_line.h"
 #include "shell/context.h"
 #include "shell/runner.h"
+#include "sound/sound_hooks.h"
 
 int main(int argc, char** argv) {
   using namespace ludora;
@@ -33,5 +34,6 @@ int main(int argc, char** argv) {
   auto game = std::make_unique<GameContext>();
   game->runtime.launch = line.launch;
   InstallScriptHooks(*game);
+  InstallSoundHooks(*game);
   return RunLudora(*game);
 }

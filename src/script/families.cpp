@@ -3,6 +3,7 @@
 // indices are internal and never stored, so the order only has to be fixed.
 #include "library/families.h"
 #include "script/functions.h"
+#include "sound/families.h"
 
 namespace ludora {
 
@@ -17,6 +18,11 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       // misc
       DebugMessageFunctions(),
       DateFunctions(),
+      // sound
+      SoundFunctions(),
+      SoundEffectFunctions(),
+      Sound3DFunctions(),
+      CdFunctions(),
   };
   return families;
 }

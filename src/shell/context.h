@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "script/runtime.h"
@@ -12,6 +13,8 @@
 #include "shell/shell_runtime.h"
 
 namespace ludora {
+
+class SoundSystem;  // sound/sound_system.h; SoundOf() makes it on first use
 
 struct ShellState {
   bool debug_mode = false;
@@ -31,6 +34,7 @@ class GameContext {
   GameResources res;
   ScriptRuntime script;
   ShellRuntime runtime;
+  std::shared_ptr<SoundSystem> sound;
 };
 
 }  // namespace ludora
