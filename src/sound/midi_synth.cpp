@@ -43,6 +43,7 @@ namespace {
 
 constexpr size_t kMaxIdle = 4;
 constexpr int kMaxBlock = 1024;
+constexpr int kRingOut = 3 * kMixRate;
 
 // FluidSynth reports missing presets and the like on standard error; the
 // game cannot act on them.
@@ -69,13 +70,20 @@ class MidiSource final : public VoiceSource {
 
   bool Start(const std::vector<uint8_t>& midi, bool loop, double tempo) {
     if (!player_ || fluid_player_add_mem(player_, midi.data(), midi.size()) != FLUID_OK) return false;
+    loop_ = loop;
     fluid_player_set_loop(player_, loop ? -1 : 1);
     SetTempo(tempo);
     return fluid_player_play(player_) == FLUID_OK;
   }
 
+  // The notes still sounding at the end of the file ring out, for at most a
+  // few seconds.
   bool Mix(float* out, int frames, double) override {
     if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) return false;
+    if (!Playing()) {
+      if (fluid_synth_get_active_voice_count(synth_->synth()) == 0 || ring_left_ <= 0) return false;
+      ring_left_ -= frames;
+    }
     for (int done = 0; done < frames;) {
       const int n = std::min(frames - done, kMaxBlock);
       fluid_synth_write_float(synth_->synth(), n, left_, 0, 1, right_, 0, 1);
@@ -88,6 +96,14 @@ class MidiSource final : public VoiceSource {
     return true;
   }
 
+  // Until the file's last tick; the length is known once the player has
+  // read the file in its first step.
+  bool Playing() const override {
+    if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) return false;
+    const int total = fluid_player_get_total_ticks(player_);
+    return loop_ || total == 0 || fluid_player_get_current_tick(player_) < total;
+  }
+
   void SetTempo(double factor) override {
     fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, factor);
   }
@@ -96,6 +112,8 @@ class MidiSource final : public VoiceSource {
   MidiSynthPool& pool_;
   std::unique_ptr<MidiSynth> synth_;
   fluid_player_t* player_;
+  bool loop_ = false;
+  int ring_left_ = kRingOut;
   float left_[kMaxBlock];
   float right_[kMaxBlock];
 };

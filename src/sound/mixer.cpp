@@ -149,13 +149,15 @@ void Mixer::StopAll() {
 }
 
 bool Mixer::HasVoices(int path) const {
-  return std::any_of(voices_.begin(), voices_.end(), [path](const Voice& v) { return v.path == path && !v.finished; });
+  return std::any_of(voices_.begin(), voices_.end(),
+                     [path](const Voice& v) { return v.path == path && !v.finished && v.source->Playing(); });
 }
 bool Mixer::IsPlaying(int path) const { return Find(path) && HasVoices(path); }
 bool Mixer::PlayerPlaying() const { return HasVoices(kPlayer); }
 
 int Mixer::PlayingVoices() const {
-  return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.finished; }));
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.finished && v.source->Playing(); }));
 }
 
 void Mixer::SetMaster(int hundredths) {

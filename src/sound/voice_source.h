@@ -14,6 +14,9 @@ class VoiceSource {
   // normal speed (the Doppler shift of 3D sounds). False once it has ended;
   // the frames after its end are left as they were.
   virtual bool Mix(float* out, int frames, double rate) = 0;
+  // Whether the sound itself still plays; a voice may go on a little after
+  // it has ended while the last notes die away.
+  virtual bool Playing() const { return true; }
   // The MIDI tempo factor; sampled audio ignores it.
   virtual void SetTempo(double factor) {}
 };

@@ -107,6 +107,7 @@ double FrequencyOf(const std::vector<float>& stereo, int channel, double from, d
 SoundHarness::SoundHarness() {
   sound().Open(MakeOfflineAudioDevice());
   layer().SetGlobalVolume(1.0);
+  Render(0.01);  // the master level glides to its setting over one block
 }
 
 SoundHarness::~SoundHarness() { sound().Close(); }
