@@ -45,25 +45,34 @@ float ModulatedDelay::Oscillator(double phase) const {
   return static_cast<float>(1 - 4 * std::abs(phase - 0.5));
 }
 
+// The oscillator is slow (10 Hz at most), so it is computed every
+// kControlFrames frames and the delay glides in a straight line in between.
 void ModulatedDelay::Process(float* frames, int count) {
+  constexpr int kControlFrames = 32;
   const double wet = params_.wet_dry / 100, dry = 1 - wet;
   const double feedback = params_.feedback / 100;
   const double depth = params_.depth / 100;
   const double base = Samples(params_.delay);
   const double right_offset = (params_.phase - 2) * 0.25;  // cycles
   const double step = params_.frequency / kMixRate;
-  for (int i = 0; i < count; ++i) {
+  auto delay_at = [&](double phase, int ch) {
+    return std::max(1.0, base * (1 + depth * Oscillator(phase + (ch == 1 ? right_offset : 0))));
+  };
+  for (int start = 0; start < count; start += kControlFrames) {
+    const int n = std::min(kControlFrames, count - start);
     for (int ch = 0; ch < channels_; ++ch) {
-      float& x = frames[i * channels_ + ch];
-      const double lfo = Oscillator(phase_ + (ch == 1 ? right_offset : 0));
-      const double delay = std::max(1.0, base * (1 + depth * lfo));
+      const double from = delay_at(phase_, ch);
+      const double slope = (delay_at(phase_ + step * n, ch) - from) / n;
       DelayLine& line = lines_[static_cast<size_t>(ch)];
-      const float y = line.ReadFractional(delay);
-      line.Write(static_cast<float>(x + feedback * y));
-      x = static_cast<float>(dry * x + wet * y);
+      for (int i = 0; i < n; ++i) {
+        float& x = frames[(start + i) * channels_ + ch];
+        const float y = line.ReadFractional(from + slope * i);
+        line.Write(static_cast<float>(x + feedback * y));
+        x = static_cast<float>(dry * x + wet * y);
+      }
     }
-    phase_ += step;
-    if (phase_ >= 1) phase_ -= 1;
+    phase_ += step * n;
+    phase_ -= std::floor(phase_);
   }
 }
 

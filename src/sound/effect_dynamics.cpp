@@ -98,26 +98,38 @@ bool Compressor::Set(const CompressorParams& p) {
 
 // The level is followed on the peak of all channels; above the threshold the
 // output rises only 1/ratio dB per dB. The audio is delayed by the pre-delay
-// so that the gain is already down when a loud attack arrives.
+// so that the gain is already down when a loud attack arrives. The gain is
+// worked out every kControlFrames frames and glides in between.
 void Compressor::Process(float* frames, int count) {
+  constexpr int kControlFrames = 16;
   const double attack = std::exp(-1 / (params_.attack * kMixRate / 1000));
   const double release = std::exp(-1 / (params_.release * kMixRate / 1000));
   const int delay = static_cast<int>(std::lround(params_.predelay * kMixRate / 1000));
   const double slope = 1 - 1 / params_.ratio;
-  for (int i = 0; i < count; ++i) {
-    float* f = frames + i * channels_;
-    double peak = 0;
-    for (int ch = 0; ch < channels_; ++ch) peak = std::max(peak, static_cast<double>(std::abs(f[ch])));
-    const double coefficient = peak > envelope_ ? attack : release;
-    envelope_ = coefficient * envelope_ + (1 - coefficient) * peak;
+  for (int start = 0; start < count; start += kControlFrames) {
+    const int n = std::min(kControlFrames, count - start);
+    for (int i = 0; i < n; ++i) {
+      const float* f = frames + (start + i) * channels_;
+      double peak = 0;
+      for (int ch = 0; ch < channels_; ++ch) peak = std::max(peak, static_cast<double>(std::abs(f[ch])));
+      const double coefficient = peak > envelope_ ? attack : release;
+      envelope_ = coefficient * envelope_ + (1 - coefficient) * peak;
+    }
     const double over = 20 * std::log10(envelope_ + 1e-12) - params_.threshold;
     const double reduction = over > 0 ? over * slope : 0;
-    const auto gain = static_cast<float>(std::pow(10.0, (params_.gain - reduction) / 20));
-    for (int ch = 0; ch < channels_; ++ch) {
-      DelayLine& line = lines_[static_cast<size_t>(ch)];
-      line.Write(f[ch]);
-      f[ch] = gain * (delay > 0 ? line.Read(delay + 1) : f[ch]);
+    const auto target = static_cast<float>(std::pow(10.0, (params_.gain - reduction) / 20));
+    if (gain_ < 0) gain_ = target;
+    const float step = (target - gain_) / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+      float* f = frames + (start + i) * channels_;
+      const float gain = gain_ + step * static_cast<float>(i + 1);
+      for (int ch = 0; ch < channels_; ++ch) {
+        DelayLine& line = lines_[static_cast<size_t>(ch)];
+        line.Write(f[ch]);
+        f[ch] = gain * (delay > 0 ? line.Read(delay + 1) : f[ch]);
+      }
     }
+    gain_ = target;
   }
 }
 

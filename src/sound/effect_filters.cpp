@@ -11,6 +11,13 @@ namespace {
 
 constexpr double kTopFrequency = kMixRate * 0.45;
 
+// tanh closely enough for a distortion, without the library call: exact at
+// 0, reaching 1 at 3 with a level slope.
+float SoftClip(float x) {
+  x = std::clamp(x, -3.0f, 3.0f);
+  return x * (27 + x * x) / (27 + 9 * x * x);
+}
+
 }  // namespace
 
 float Biquad::Run(int channel, float x) {
@@ -94,13 +101,13 @@ Distortion::Distortion(int channels)
       gain_(static_cast<float>(std::pow(10.0, -18 / 20.0))) {}
 
 void Distortion::Process(float* frames, int count) {
-  const float norm = 1 / std::tanh(drive_);
+  const float norm = 1 / SoftClip(drive_);
   for (int i = 0; i < count; ++i)
     for (int ch = 0; ch < channels_; ++ch) {
       float& x = frames[i * channels_ + ch];
       float& low = low_[static_cast<size_t>(ch)];
       low = (1 - low_coefficient_) * x + low_coefficient_ * low;
-      x = gain_ * band_.Run(ch, std::tanh(drive_ * low) * norm);
+      x = gain_ * band_.Run(ch, SoftClip(drive_ * low) * norm);
     }
 }
 

@@ -140,6 +140,7 @@ class Compressor final : public Effect {
   int channels_;
   std::vector<DelayLine> lines_;  // the look-ahead
   double envelope_ = 0;
+  float gain_ = -1;  // reached at the end of the last control period; -1 before the first
 };
 
 // Soft clipping between a low-pass before and a band-pass after, with the

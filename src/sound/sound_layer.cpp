@@ -237,8 +237,18 @@ void SoundLayer::SetMusicTempo(double factor) {
   Locked([&] { mixer_.SetTempo(tempo_); });
 }
 
-int SoundLayer::Volume(int index) const { return Mixed(index) ? mixer_.Volume(index) : 0; }
-int SoundLayer::Pan(int index) const { return Mixed(index) ? mixer_.Pan(index) : 0; }
+// A fade moves the volume on the mixing thread, so reading it takes the lock.
+int SoundLayer::Volume(int index) {
+  int volume = 0;
+  if (Mixed(index)) Locked([&] { volume = mixer_.Volume(index); });
+  return volume;
+}
+
+int SoundLayer::Pan(int index) {
+  int pan = 0;
+  if (Mixed(index)) Locked([&] { pan = mixer_.Pan(index); });
+  return pan;
+}
 
 std::vector<EffectType> SoundLayer::EffectTypes(int index) {
   std::vector<EffectType> types;

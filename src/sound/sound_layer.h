@@ -68,8 +68,8 @@ class SoundLayer {
   void SetSearchDirectory(const std::string& dir) { search_directory_ = dir; }
 
   // What was set, for inspection: hundredths of a dB and the tempo.
-  int Volume(int index) const;
-  int Pan(int index) const;
+  int Volume(int index);
+  int Pan(int index);
   int GlobalVolume() const { return global_; }
   double Tempo() const { return tempo_; }
   const std::string& SearchDirectory() const { return search_directory_; }
