@@ -16,10 +16,14 @@ struct Pcm {
   int64_t Frames() const { return static_cast<int64_t>(samples.size() / 2); }
 };
 
+// Sounds longer than this are decoded while they play.
+inline constexpr int kStreamAfterSeconds = 10;
+
 struct DecodedSound {
-  std::shared_ptr<const Pcm> pcm;                   // sampled audio, or
-  std::shared_ptr<const std::vector<uint8_t>> midi;  // a standard MIDI file
-  bool Empty() const { return !pcm && !midi; }
+  std::shared_ptr<const Pcm> pcm;                      // short sampled audio, decoded, or
+  std::shared_ptr<const std::vector<uint8_t>> encoded;  // long sampled audio as stored, or
+  std::shared_ptr<const std::vector<uint8_t>> midi;     // a standard MIDI file
+  bool Empty() const { return !pcm && !encoded && !midi; }
 };
 
 // A standard MIDI file, bare or wrapped in a RIFF "RMID" file; the bare file
@@ -30,7 +34,8 @@ std::span<const uint8_t> FindMidiFile(std::span<const uint8_t> data);
 // stereo at the mixing rate. Null when the data is not such a file.
 std::shared_ptr<const Pcm> DecodeSampled(std::span<const uint8_t> data);
 
-// MIDI when the data is a MIDI file, else sampled audio; empty when neither.
+// MIDI when the data is a MIDI file, else sampled audio (decoded or kept for
+// streaming by its length); empty when neither.
 DecodedSound DecodeSound(std::span<const uint8_t> data);
 
 // Reads a whole file; false when it cannot be read.

@@ -8,39 +8,10 @@
 
 #include "sound/audio_device.h"
 #include "sound/decoded_sound.h"
+#include "sound/memory_file.h"
 
 namespace ludora {
 namespace {
-
-struct MemoryFile {
-  std::span<const uint8_t> data;
-  sf_count_t position = 0;
-};
-
-sf_count_t Length(void* user) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->data.size()); }
-
-sf_count_t Seek(sf_count_t offset, int whence, void* user) {
-  auto* f = static_cast<MemoryFile*>(user);
-  const auto size = static_cast<sf_count_t>(f->data.size());
-  sf_count_t target = offset;
-  if (whence == SEEK_CUR) target = f->position + offset;
-  if (whence == SEEK_END) target = size + offset;
-  if (target < 0 || target > size) return -1;
-  f->position = target;
-  return target;
-}
-
-sf_count_t Read(void* out, sf_count_t count, void* user) {
-  auto* f = static_cast<MemoryFile*>(user);
-  const auto size = static_cast<sf_count_t>(f->data.size());
-  const sf_count_t n = std::clamp<sf_count_t>(size - f->position, 0, std::max<sf_count_t>(count, 0));
-  if (n > 0) std::memcpy(out, f->data.data() + f->position, static_cast<size_t>(n));
-  f->position += n;
-  return n;
-}
-
-sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
-sf_count_t Tell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
 // The file's first two channels (a mono file on both sides).
 std::vector<float> ToStereo(const std::vector<float>& in, int channels) {
@@ -100,26 +71,23 @@ std::span<const uint8_t> FindMidiFile(std::span<const uint8_t> data) {
 }
 
 std::shared_ptr<const Pcm> DecodeSampled(std::span<const uint8_t> data) {
-  if (data.empty()) return nullptr;
   MemoryFile file{data};
-  SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
-  SF_INFO info{};
-  SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &file);
+  SF_INFO info;
+  SNDFILE* sf = OpenMemoryFile(file, info);
   if (!sf) return nullptr;
   std::vector<float> interleaved;
-  if (info.channels > 0 && info.samplerate > 0) {
-    std::vector<float> chunk(static_cast<size_t>(4096) * static_cast<size_t>(info.channels));
-    sf_count_t got;
-    while ((got = sf_readf_float(sf, chunk.data(), 4096)) > 0)
-      interleaved.insert(interleaved.end(), chunk.begin(), chunk.begin() + got * info.channels);
-  }
+  std::vector<float> chunk(static_cast<size_t>(4096) * static_cast<size_t>(info.channels));
+  sf_count_t got;
+  while ((got = sf_readf_float(sf, chunk.data(), 4096)) > 0)
+    interleaved.insert(interleaved.end(), chunk.begin(), chunk.begin() + got * info.channels);
   sf_close(sf);
-  if (info.channels <= 0 || info.samplerate <= 0) return nullptr;
   auto pcm = std::make_shared<Pcm>();
   pcm->samples = Resample(ToStereo(interleaved, info.channels), info.samplerate);
   return pcm;
 }
 
+// Short sounds are decoded once; long ones (music, mostly) would take too
+// much memory decoded and are kept as they are, to be decoded while playing.
 DecodedSound DecodeSound(std::span<const uint8_t> data) {
   DecodedSound out;
   std::span<const uint8_t> midi = FindMidiFile(data);
@@ -127,7 +95,17 @@ DecodedSound DecodeSound(std::span<const uint8_t> data) {
     out.midi = std::make_shared<const std::vector<uint8_t>>(midi.begin(), midi.end());
     return out;
   }
-  out.pcm = DecodeSampled(data);
+  MemoryFile file{data};
+  SF_INFO info;
+  SNDFILE* sf = OpenMemoryFile(file, info);
+  if (!sf) return out;
+  sf_close(sf);
+  const bool long_sound = info.frames <= 0 || info.frames > static_cast<sf_count_t>(kStreamAfterSeconds) * info.samplerate;
+  if (long_sound) {
+    out.encoded = std::make_shared<const std::vector<uint8_t>>(data.begin(), data.end());
+  } else {
+    out.pcm = DecodeSampled(data);
+  }
   return out;
 }
 

@@ -99,6 +99,7 @@ void SoundLayer::FreeSample(int index) {
 
 std::unique_ptr<VoiceSource> SoundLayer::MakeSource(const DecodedSound& sound, bool loop) {
   if (sound.pcm) return MakePcmSource(sound.pcm, loop);
+  if (sound.encoded) return MakeStreamSource(sound.encoded, loop);
   if (sound.midi) return MakeMidiSource(midi_, sound.midi, loop, tempo_);
   return nullptr;
 }

@@ -23,5 +23,7 @@ class VoiceSource {
 
 // Plays decoded audio once or looping, from its first frame.
 std::unique_ptr<VoiceSource> MakePcmSource(std::shared_ptr<const Pcm> pcm, bool loop);
+// Decodes a stored sound file while it plays; null when it cannot be opened.
+std::unique_ptr<VoiceSource> MakeStreamSource(std::shared_ptr<const std::vector<uint8_t>> file, bool loop);
 
 }  // namespace ludora

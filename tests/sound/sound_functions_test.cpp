@@ -1,7 +1,10 @@
+#include <sndfile.h>
+
 #include <cmath>
 #include <functional>
 
 #include "library/random.h"
+#include "sound/decoded_sound.h"
 #include "sound/sound_harness.h"
 #include "support/test_support.h"
 
@@ -168,6 +171,68 @@ TEST(SoundPlayback, ResampledStereoFileKeepsPitchAndSides) {
   EXPECT_NEAR(FrequencyOf(out, 0, 0.05, 0.5), 300, 0.5);
   EXPECT_NEAR(FrequencyOf(out, 1, 0.05, 0.5), 500, 0.5);
   EXPECT_NEAR(Decibels(Rms(out, 1, 0.05, 0.5) / kToneRms), -6.02, 0.1);
+}
+
+TEST(SoundPlayback, CompressedFormatsPlay) {
+  struct Case {
+    const char* label;
+    int format;
+  };
+  const Case cases[] = {{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                        {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                        {"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}};
+  for (const Case& c : cases) {
+    SoundHarness h;
+    const int s = h.AddSound(EncodedBytes(ToneSamples({.frequency = 500}), 1, kMixRate, c.format), 0);
+    ASSERT_GE(h.Sample(s), 0) << c.label;
+    h.Call("sound_play", {s});
+    const std::vector<float> out = h.Render(0.8);
+    EXPECT_NEAR(FrequencyOf(out, 0, 0.2, 0.7), 500, 1) << c.label;
+    EXPECT_NEAR(Decibels(Rms(out, 0, 0.2, 0.7) / kToneRms), 0, 0.5) << c.label;
+  }
+}
+
+TEST(SoundPlayback, LoadingAFileReplacesTheSound) {
+  ScratchDir dir("sound_load");
+  const std::vector<uint8_t> wav = ToneWav({.frequency = 700, .amplitude = 0.25});
+  WriteFileText(dir / "new.wav", std::string(wav.begin(), wav.end()));
+  SoundHarness h;
+  const int s = h.AddSound(ToneWav({}), 0);
+  h.game.res.sounds.Get(s)->volume = 0.1;
+  EXPECT_FALSE(h.sound().LoadFromFile(h.game, s, (dir / "absent.wav").string(), 0, true));
+  EXPECT_FALSE(h.sound().LoadFromFile(h.game, 5, (dir / "new.wav").string(), 0, true));
+  ASSERT_TRUE(h.sound().LoadFromFile(h.game, s, (dir / "new.wav").string(), 1, true));
+  const CSound& record = *h.game.res.sounds.Get(s);
+  EXPECT_EQ(record.kind, 1);
+  EXPECT_EQ(record.file_type, ".wav");
+  EXPECT_EQ(record.file_name, "new.wav");
+  EXPECT_EQ(record.volume, 1);  // the record starts afresh
+  h.Call("sound_play", {s});
+  EXPECT_NEAR(FrequencyOf(h.Render(0.3), 0, 0.05, 0.3), 700, 1);
+  ASSERT_TRUE(h.sound().LoadFromFile(h.game, s, (dir / "new.wav").string(), 0, false));
+  EXPECT_EQ(h.Sample(s), -1);
+}
+
+// Past ten seconds a sound is decoded while it plays instead of at once.
+TEST(SoundPlayback, LongSoundsStreamAtPitchLevelAndLoop) {
+  const std::vector<uint8_t> wav = ToneWav({.frequency = 300, .amplitude = 0.5, .seconds = 10.2, .rate = 22050});
+  const DecodedSound decoded = DecodeSound(wav);
+  EXPECT_TRUE(decoded.encoded && !decoded.pcm);
+  EXPECT_TRUE(DecodeSound(ToneWav({.seconds = 9.9})).pcm);
+  for (bool loop : {false, true}) {
+    SoundHarness h;
+    const int s = h.AddSound(wav, 0);
+    h.Call(loop ? "sound_loop" : "sound_play", {s});
+    const std::vector<float> out = h.Render(10.5);
+    EXPECT_NEAR(FrequencyOf(out, 0, 1, 2), 300, 0.5);
+    EXPECT_NEAR(Decibels(Rms(out, 0, 1, 2) / kToneRms), 0, 0.1);
+    EXPECT_EQ(h.Call("sound_isplaying", {s}).Real(), loop ? 1 : 0);
+    if (loop) {
+      EXPECT_NEAR(Decibels(Rms(out, 1, 10.25, 10.5) / kToneRms), 0, 0.1);
+    } else {
+      EXPECT_EQ(Peak(out, 1, 10.21, 10.5), 0);
+    }
+  }
 }
 
 TEST(SoundPlayback, PreloadOffPreparesOnFirstUseWithStoredSettings) {

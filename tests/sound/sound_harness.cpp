@@ -23,12 +23,16 @@ std::vector<float> ToneSamples(const Tone& tone) {
 }
 
 std::vector<uint8_t> WavBytes(const std::vector<float>& samples, int channels, int rate) {
+  return EncodedBytes(samples, channels, rate, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+}
+
+std::vector<uint8_t> EncodedBytes(const std::vector<float>& samples, int channels, int rate, int format) {
   const std::string path = (std::filesystem::temp_directory_path() /
-                            ("ludora_tone_" + std::to_string(getpid()) + ".wav")).string();
+                            ("ludora_tone_" + std::to_string(getpid()) + ".snd")).string();
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  info.format = format;
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
   EXPECT_NE(f, nullptr) << sf_strerror(nullptr);
   if (!f) return {};

@@ -24,6 +24,8 @@ struct Tone {
 std::vector<float> ToneSamples(const Tone& tone);
 // A wav file of interleaved float samples.
 std::vector<uint8_t> WavBytes(const std::vector<float>& samples, int channels, int rate);
+// The samples in any file format libsndfile writes (SF_FORMAT_* bits).
+std::vector<uint8_t> EncodedBytes(const std::vector<float>& samples, int channels, int rate, int format);
 std::vector<uint8_t> ToneWav(const Tone& tone);
 // One full-scale sample followed by silence.
 std::vector<uint8_t> ClickWav(double seconds);
