@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "sound/audio_device.h"
 #include "sound/levels.h"
@@ -177,7 +180,21 @@ std::vector<std::unique_ptr<VoiceSource>> Mixer::TakeFinished() {
   return done;
 }
 
+// Decaying echoes and reverberation end in denormal numbers, which the
+// processor handles many times slower; while mixing they count as zero.
+class FlushDenormals {
+ public:
+#if defined(__SSE__)
+  FlushDenormals() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040); }  // flush to zero, denormals are zero
+  ~FlushDenormals() { _mm_setcsr(saved_); }
+
+ private:
+  unsigned saved_;
+#endif
+};
+
 void Mixer::Render(float* out, int frames) {
+  FlushDenormals flush;
   while (frames > 0) {
     const int n = std::min(frames, kBlock);
     RenderBlock(out, n);
