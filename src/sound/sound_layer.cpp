@@ -1,6 +1,7 @@
 #include "sound/sound_layer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "sound/levels.h"
@@ -196,9 +197,16 @@ void SoundLayer::SetEqualizer(int index, const EqualizerParams& p) {
 }
 void SoundLayer::SetReverb(int index, const ReverbParams& p) { Configure<Reverb>(index, EffectType::kReverb, p); }
 
+namespace {
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+// Placements that are not finite numbers are ignored.
 template <class F>
-void SoundLayer::Change3D(int index, F&& change) {
-  if (SampleKind(index) != kSound3D) return;
+void SoundLayer::Change3D(int index, bool finite, F&& change) {
+  if (SampleKind(index) != kSound3D || !finite) return;
   Locked([&] {
     if (Spatial3D* s = mixer_.Spatial(index)) {
       change(*s);
@@ -208,19 +216,19 @@ void SoundLayer::Change3D(int index, F&& change) {
 }
 
 void SoundLayer::Set3DPosition(int index, const Vector3& v) {
-  Change3D(index, [&](Spatial3D& s) { s.position = v; });
+  Change3D(index, Finite(v), [&](Spatial3D& s) { s.position = v; });
 }
 void SoundLayer::Set3DVelocity(int index, const Vector3& v) {
-  Change3D(index, [&](Spatial3D& s) { s.velocity = v; });
+  Change3D(index, Finite(v), [&](Spatial3D& s) { s.velocity = v; });
 }
 void SoundLayer::Set3DDistance(int index, double min_distance, double max_distance) {
-  Change3D(index, [&](Spatial3D& s) {
+  Change3D(index, Finite({min_distance, max_distance, 0}), [&](Spatial3D& s) {
     s.min_distance = std::max(0.0, min_distance);
     s.max_distance = max_distance;
   });
 }
 void SoundLayer::Set3DCone(int index, const Vector3& direction, int inside, int outside, double outside_volume) {
-  Change3D(index, [&](Spatial3D& s) {
+  Change3D(index, Finite(direction), [&](Spatial3D& s) {
     s.cone_direction = direction;
     s.inside_angle = inside;
     s.outside_angle = outside;

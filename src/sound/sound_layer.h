@@ -97,7 +97,7 @@ class SoundLayer {
   template <class T, class P>
   void Configure(int index, EffectType type, const P& params);
   template <class F>
-  void Change3D(int index, F&& change);
+  void Change3D(int index, bool finite, F&& change);
   template <class F>
   void Locked(F&& change);
 

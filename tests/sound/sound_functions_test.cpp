@@ -288,6 +288,27 @@ TEST(SoundErrors, EveryFunctionButIsPlayingReportsAMissingSound) {
   EXPECT_EQ(h.LastError(), "");
 }
 
+TEST(SoundErrors, NumbersThatAreNotNumbersLeaveTheOutputFinite) {
+  SoundHarness h;
+  const int flat = h.AddSound(ToneWav({}), 0);
+  const int placed = h.AddSound(ToneWav({}), 2);
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  h.Call("sound_volume", {flat, nan});
+  h.Call("sound_pan", {flat, nan});
+  h.Call("sound_fade", {placed, nan, nan});
+  h.Call("sound_global_volume", {nan});
+  h.Call("sound_background_tempo", {nan});
+  h.Call("sound_3d_set_sound_position", {placed, nan, 0, inf});
+  h.Call("sound_3d_set_sound_velocity", {placed, inf, 0, 0});
+  h.Call("sound_3d_set_sound_distance", {placed, nan, inf});
+  h.Call("sound_3d_set_sound_cone", {placed, nan, 0, 1, nan, inf, nan});
+  EXPECT_EQ(h.layer().Tempo(), 0.01);
+  h.Call("sound_play", {flat});
+  h.Call("sound_play", {placed});
+  for (float v : h.Render(0.2)) ASSERT_TRUE(std::isfinite(v));
+}
+
 // A sound the layer cannot decode becomes a multimedia-player sound; without a
 // temporary directory it cannot even be written out and stays unprepared.
 // Either way every function accepts it quietly and nothing plays.
