@@ -8,6 +8,8 @@
 #include "script/load_steps.h"
 #include "script/variables_builtin.h"
 #include "shell/context.h"
+#include "sound/families.h"
+#include "sound/sound_hooks.h"
 #include "world/world.h"
 
 namespace ludora {
@@ -82,6 +84,11 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       DsPriorityFunctions(),
       DsGridFunctions(),
       DsGridRegionFunctions(),
+      // sound
+      SoundFunctions(),
+      SoundEffectFunctions(),
+      Sound3DFunctions(),
+      CdFunctions(),
   };
   return families;
 }
@@ -105,6 +112,7 @@ void WireGame(GameContext& game) {
     return DefineConstantsStep(g);
   };
   hooks.compile_scripts = CompileScriptsStep;
+  InstallSoundHooks(game);
 }
 
 }  // namespace ludora

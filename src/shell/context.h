@@ -20,6 +20,7 @@ struct ErrorReporter;
 struct LibraryState;
 class FileSystemState;
 class DataStructures;
+class SoundSystem;
 class ScriptHost;
 class World;
 
@@ -39,6 +40,7 @@ class GameContext : public GameFile {
   StateSlot<LibraryState> library;   // the runtime library's state (library/library_state.h)
   StateSlot<FileSystemState> files;  // open files, registry, INI file (library/file_system_state.h)
   StateSlot<DataStructures> data_structures;  // library/data_structures.h
+  StateSlot<SoundSystem> sound;      // the mixer and the sounds (sound/sound_system.h)
   StateSlot<World> world;            // instances, events, the room request (world/world.h)
 
   // Where the language reaches instances, the event context and the room

@@ -36,7 +36,7 @@ Allowed Layers() {
       {"library", with({})},
       {"resources", with({})},
       {"world", with({"resources"})},
-      {"sound", with({})},
+      {"sound", with({"library"})},
       {"graphics", with({"resources", "world"})},
       {"particles", with({"resources", "world", "graphics"})},
       {"dialogs", with({})},

@@ -1,0 +1,65 @@
+#include "platform/sdl_audio.h"
+
+#include <SDL.h>
+
+namespace ludora {
+namespace {
+
+class SdlAudioDevice final : public AudioDevice {
+ public:
+  ~SdlAudioDevice() override { Close(); }
+
+  bool Open(MixCallback mix) override {
+    Close();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    subsystem_ = true;
+    mix_ = std::move(mix);
+    SDL_AudioSpec want{};
+    want.freq = kMixRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = kMixChannels;
+    want.samples = 1024;
+    want.callback = &SdlAudioDevice::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+      Close();
+      return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+
+  void Lock() override {
+    if (device_) SDL_LockAudioDevice(device_);
+  }
+  void Unlock() override {
+    if (device_) SDL_UnlockAudioDevice(device_);
+  }
+
+  void Close() override {
+    if (device_) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+    mix_ = nullptr;
+  }
+
+ private:
+  static void Callback(void* self, Uint8* stream, int bytes) {
+    auto* device = static_cast<SdlAudioDevice*>(self);
+    const int frames = bytes / static_cast<int>(sizeof(float) * kMixChannels);
+    device->mix_(reinterpret_cast<float*>(stream), frames);
+  }
+
+  SDL_AudioDeviceID device_ = 0;
+  bool subsystem_ = false;
+  MixCallback mix_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> MakeSdlAudioDevice() { return std::make_unique<SdlAudioDevice>(); }
+
+}  // namespace ludora

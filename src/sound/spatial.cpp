@@ -1,0 +1,58 @@
+#include "sound/spatial.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "sound/levels.h"
+
+namespace ludora {
+namespace {
+
+constexpr double kSpeedOfSound = 343.0;  // units per second: one unit is a metre
+constexpr float kFarSideCut = 0.7f;      // a sound at the side keeps 30% on the far side
+
+double Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Length(const Vector3& a) { return std::sqrt(Dot(a, a)); }
+
+}  // namespace
+
+double DistanceGain(const Spatial3D& s) {
+  const double distance = Length(s.position);
+  const double near = std::max(0.0, s.min_distance);
+  if (distance <= near) return 1;
+  const double far = std::max(near, s.max_distance);
+  return near / std::min(distance, far);
+}
+
+double ConeHundredths(const Spatial3D& s) {
+  const double distance = Length(s.position);
+  const double facing = Length(s.cone_direction);
+  if (distance == 0 || facing == 0) return 0;
+  // The angle between where the sound points and the way to the listener.
+  const double cosine = -Dot(s.cone_direction, s.position) / (distance * facing);
+  const double angle = std::acos(std::clamp(cosine, -1.0, 1.0)) * 180 / std::numbers::pi;
+  const double inside = std::clamp(s.inside_angle, 0, 360) / 2.0;
+  const double outside = std::max(inside, std::clamp(s.outside_angle, 0, 360) / 2.0);
+  if (angle <= inside) return 0;
+  if (angle >= outside) return s.outside_hundredths;
+  return s.outside_hundredths * (angle - inside) / (outside - inside);
+}
+
+Placement Place(const Spatial3D& s) {
+  Placement p;
+  const double level = DistanceGain(s) * GainOfHundredths(ConeHundredths(s));
+  const double across = std::hypot(s.position.x, s.position.z);
+  const auto side = static_cast<float>(across > 0 ? s.position.x / across : 0);
+  p.left = static_cast<float>(level) * (side > 0 ? 1 - kFarSideCut * side : 1);
+  p.right = static_cast<float>(level) * (side < 0 ? 1 + kFarSideCut * side : 1);
+  const double distance = Length(s.position);
+  if (distance > 0) {
+    // Moving away (positive) lowers the pitch.
+    const double away = Dot(s.velocity, s.position) / distance;
+    p.rate = std::clamp(kSpeedOfSound / std::max(kSpeedOfSound + away, 1.0), 0.25, 4.0);
+  }
+  return p;
+}
+
+}  // namespace ludora
