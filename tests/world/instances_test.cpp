@@ -82,6 +82,10 @@ TEST_F(Instances, DestroyedInstancesVanishAtOnceButLeaveTheListAtTheStepsEnd) {
   Run("instance_destroy()", &a);  // already destroyed: no second destroy event
   EXPECT_EQ(Trace(), "D0210");
   EXPECT_EQ(Ids(), "1 2 ");
+  ++world.performing;  // while an event runs, pointers to it may be held
+  world.RemoveMarked();
+  EXPECT_EQ(Ids(), "1 2 ");
+  --world.performing;
   world.RemoveMarked();
   EXPECT_EQ(Ids(), "2 ");
   EXPECT_EQ(world.FindInstance(b.id), &b);
