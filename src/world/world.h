@@ -41,8 +41,12 @@ class World : public ScriptHost {
   int ParentOf(int object) const;
   // Whether `object` is `family` or one of its descendants.
   bool InFamily(int object, int family) const;
-  // Object records changed (added, parents set): rebuilds the lists.
-  void ObjectsChanged() { RebuildLists(); }
+  // Object records changed (added, parents set): rebuilds the instance
+  // lists and the per-event object lists.
+  void ObjectsChanged() {
+    RebuildLists();
+    BuildEventLists();
+  }
 
   // ---- instances ----
   // A new instance of a valid object at (x, y) with the object's defaults,
