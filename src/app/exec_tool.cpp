@@ -107,7 +107,6 @@ int RunExecTool(const std::vector<std::string>& args, std::ostream& out, std::os
 
   for (const auto& [name, parent] : options.objects) game->res.objects.Add(name);
   if (options.self_object.empty()) game->res.objects.Add("");
-  std::vector<int> parents;
   for (int i = 0; i < game->res.objects.Count(); ++i) {
     int parent = -1;
     if (i < static_cast<int>(options.objects.size()) && !options.objects[i].second.empty()) {
@@ -118,7 +117,6 @@ int RunExecTool(const std::vector<std::string>& args, std::ostream& out, std::os
       }
     }
     game->res.objects.Get(i)->parent = parent;
-    parents.push_back(parent);
   }
   const int self_object =
       options.self_object.empty() ? game->res.objects.Count() - 1 : ObjectIndex(*game, options.self_object);
@@ -143,7 +141,6 @@ int RunExecTool(const std::vector<std::string>& args, std::ostream& out, std::os
 
   WireGame(*game);
   World& world = WorldOf(*game);
-  world.SetObjects(parents);
   if (!CompileScripts(*game)) return kExecToolFailed;  // reported by the error handler
 
   CCode program(program_text, false);
@@ -151,7 +148,7 @@ int RunExecTool(const std::vector<std::string>& args, std::ostream& out, std::os
     err << Printable(TakeError(*game->script)) << "\n";
     return kExecToolFailed;
   }
-  CInstance& self = world.Create(self_object);
+  CInstance& self = world.NewInstance(self_object, 0, 0);
   RValue result;
   if (!RunCode(*game, program, &self, &self, result)) {
     err << Printable(TakeError(*game->script)) << "\n";

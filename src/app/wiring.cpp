@@ -10,6 +10,8 @@
 #include "shell/context.h"
 #include "sound/families.h"
 #include "sound/sound_hooks.h"
+#include "world/actions.h"
+#include "world/families.h"
 #include "world/world.h"
 
 namespace ludora {
@@ -18,27 +20,18 @@ namespace {
 // Built-in variables whose subsystem is not built yet: the placeholder
 // store serves them until their owner supplies a table.
 constexpr BuiltinVariableAccessor kPendingVariables[] = {
-    {"argument_relative"}, {"room"}, {"room_first"}, {"room_last"}, {"transition_kind"}, {"transition_steps"},
-    {"score"}, {"lives"}, {"health"}, {"room_width"}, {"room_height"}, {"room_caption"}, {"room_speed"},
-    {"room_persistent"}, {"background_color"}, {"background_showcolor"}, {"background_visible"},
-    {"background_foreground"}, {"background_index"}, {"background_x"}, {"background_y"}, {"background_width"},
-    {"background_height"}, {"background_htiled"}, {"background_vtiled"}, {"background_xscale"},
-    {"background_yscale"}, {"background_hspeed"}, {"background_vspeed"}, {"background_blend"},
-    {"background_alpha"}, {"view_enabled"}, {"view_current"}, {"view_visible"}, {"view_xview"},
-    {"view_yview"}, {"view_wview"}, {"view_hview"}, {"view_xport"}, {"view_yport"}, {"view_wport"},
-    {"view_hport"}, {"view_angle"}, {"view_hborder"}, {"view_vborder"}, {"view_hspeed"}, {"view_vspeed"},
-    {"view_object"}, {"mouse_x"}, {"mouse_y"}, {"mouse_button"}, {"mouse_lastbutton"}, {"keyboard_key"},
-    {"keyboard_lastkey"}, {"keyboard_lastchar"}, {"keyboard_string"}, {"cursor_sprite"}, {"show_score"},
-    {"show_lives"}, {"show_health"}, {"caption_score"}, {"caption_lives"}, {"caption_health"}, {"fps"},
-    {"x"}, {"y"}, {"xprevious"}, {"yprevious"}, {"xstart"}, {"ystart"}, {"hspeed"},
-    {"vspeed"}, {"direction"}, {"speed"}, {"friction"}, {"gravity"}, {"gravity_direction"}, {"solid"},
-    {"visible"}, {"persistent"}, {"depth"}, {"bbox_left"}, {"bbox_right"}, {"bbox_top"}, {"bbox_bottom"},
-    {"sprite_index"}, {"image_index"}, {"image_single"}, {"image_number"}, {"sprite_width"},
-    {"sprite_height"}, {"sprite_xoffset"}, {"sprite_yoffset"}, {"image_xscale"}, {"image_yscale"},
-    {"image_angle"}, {"image_alpha"}, {"image_blend"}, {"image_speed"}, {"mask_index"}, {"path_index"},
-    {"path_position"}, {"path_positionprevious"}, {"path_speed"}, {"path_scale"}, {"path_orientation"},
-    {"path_endaction"}, {"timeline_index"}, {"timeline_position"}, {"timeline_speed"}, {"timeline_running"},
-    {"timeline_loop"},
+    {"room"}, {"room_first"}, {"room_last"}, {"transition_kind"}, {"transition_steps"}, {"room_width"},
+    {"room_height"}, {"room_caption"}, {"room_speed"}, {"room_persistent"}, {"background_color"},
+    {"background_showcolor"}, {"background_visible"}, {"background_foreground"}, {"background_index"},
+    {"background_x"}, {"background_y"}, {"background_width"}, {"background_height"}, {"background_htiled"},
+    {"background_vtiled"}, {"background_xscale"}, {"background_yscale"}, {"background_hspeed"},
+    {"background_vspeed"}, {"background_blend"}, {"background_alpha"}, {"view_enabled"}, {"view_current"},
+    {"view_visible"}, {"view_xview"}, {"view_yview"}, {"view_wview"}, {"view_hview"}, {"view_xport"},
+    {"view_yport"}, {"view_wport"}, {"view_hport"}, {"view_angle"}, {"view_hborder"}, {"view_vborder"},
+    {"view_hspeed"}, {"view_vspeed"}, {"view_object"}, {"mouse_x"}, {"mouse_y"}, {"mouse_button"},
+    {"mouse_lastbutton"}, {"keyboard_key"}, {"keyboard_lastkey"}, {"keyboard_lastchar"}, {"keyboard_string"},
+    {"cursor_sprite"}, {"show_score"}, {"show_lives"}, {"show_health"}, {"caption_score"}, {"caption_lives"},
+    {"caption_health"}, {"fps"},
 };
 
 void SeedRandom(GameContext& game) {
@@ -89,6 +82,11 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       SoundEffectFunctions(),
       Sound3DFunctions(),
       CdFunctions(),
+      // world
+      EventFunctions(),
+      InstanceLifeFunctions(),
+      InstanceQueryFunctions(),
+      InstanceActivationFunctions(),
   };
   return families;
 }
@@ -98,6 +96,7 @@ std::span<const BuiltinVariableTable> BuiltinVariableOwners() {
       ScriptVariables(),
       LibraryVariables(),
       WorldVariables(),
+      InstanceVariables(),
       kPendingVariables,
   };
   return owners;
@@ -112,6 +111,7 @@ void WireGame(GameContext& game) {
     return DefineConstantsStep(g);
   };
   hooks.compile_scripts = CompileScriptsStep;
+  hooks.compile_objects = CompileObjectActionsStep;
   InstallSoundHooks(game);
 }
 

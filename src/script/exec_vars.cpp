@@ -404,6 +404,113 @@ const RValue* EvalBuiltin(const RToken& n, ExecContext& c, RValue& scratch) {
   return Missing(n, c, index, scratch);
 }
 
+// ---- built-ins that are plain fields of the instance ----
+
+// A field read as a value.
+inline double ReadField(const CInstance& inst, const InstanceField& f, int index) {
+  switch (f.kind) {
+    case FieldKind::kReal: return inst.*f.real;
+    case FieldKind::kInt: return static_cast<double>(inst.*f.integer);
+    case FieldKind::kBool: return inst.*f.flag ? 1.0 : 0.0;
+    case FieldKind::kAlarm:
+      return index >= 0 && index < kAlarmCount ? static_cast<double>(inst.alarm[index]) : -1.0;
+    default: return 0;
+  }
+}
+
+// A field written directly: the conversions of the variable's setter.
+inline void WriteField(CInstance& inst, const InstanceField& f, int index, double d) {
+  switch (f.kind) {
+    case FieldKind::kReal: inst.*f.real = d; break;
+    case FieldKind::kInt: inst.*f.integer = RoundToInt32(d); break;
+    case FieldKind::kBool: inst.*f.flag = RoundHalfEven(d) >= 1; break;
+    case FieldKind::kAlarm:
+      if (index >= 0 && index < kAlarmCount) inst.alarm[index] = RoundToInt32(d);
+      break;
+    default: break;
+  }
+}
+
+inline const RBuiltinVariable& EntryOf(const RToken& n) { return *static_cast<const RBuiltinVariable*>(n.bound); }
+
+template <bool Other, FieldKind K>
+const RValue* EvalFieldPlain(const RToken& n, ExecContext& c, RValue& scratch) {
+  const InstanceField& f = EntryOf(n).field;
+  const CInstance& inst = *(Other ? c.other : c.self);
+  if constexpr (K == FieldKind::kReal) {
+    scratch.SetReal(inst.*f.real);
+  } else {
+    scratch.SetReal(ReadField(inst, f, 0));
+  }
+  return &scratch;
+}
+
+template <bool Other>
+const RValue* EvalFieldIndexed(const RToken& n, ExecContext& c, RValue& scratch) {
+  int index;
+  if (!EvalIndex(n, c, index)) return nullptr;
+  scratch.SetReal(ReadField(*(Other ? c.other : c.self), EntryOf(n).field, index));
+  return &scratch;
+}
+
+template <bool Other>
+bool NumFieldPlain(const RToken& n, ExecContext& c, double& out) {
+  out = ReadField(*(Other ? c.other : c.self), EntryOf(n).field, 0);
+  return true;
+}
+
+template <bool Other>
+bool NumFieldIndexed(const RToken& n, ExecContext& c, double& out) {
+  int index = 0;
+  for (size_t k = 1; k < n.ChildCount(); ++k) {
+    const RToken& e = n.Child(k);
+    double d;
+    if (!e.num(e, c, d)) return false;
+    const int64_t i = RoundToInt64(d);
+    if (i < 0 || i >= kArrayDimension) return false;
+    index = index * kArrayDimension + static_cast<int>(i);
+  }
+  out = ReadField(*(Other ? c.other : c.self), EntryOf(n).field, index);
+  return true;
+}
+
+// Assignment to a built-in of self or other: plain fields directly, others
+// through the setter. A string assigned to a field reads as 0, as the
+// setters take it.
+template <bool Other>
+int ExecAssignBuiltin(const RToken& n, ExecContext& c) {
+  const RToken& t = n.Child(0);
+  const RToken& e = n.Child(1);
+  const RBuiltinVariable& entry = EntryOf(t);
+  int index = 0;
+  if (t.kind == kNodeVariable && !EvalIndex(t, c, index)) return kExecError;
+  RValue value;
+  double d;
+  if (e.num != nullptr && e.num(e, c, d)) {
+    value.SetReal(d);
+  } else {
+    const RValue* v = e.eval(e, c, value);
+    if (v == nullptr) return kExecError;
+    if (v != &value) value = *v;
+  }
+  CInstance* inst = Other ? c.other : c.self;
+  if (n.index != kTokAssign) {
+    RValue current;
+    if (!entry.getter(c.game, inst, index, current)) return FailExec(c, t.position, UnknownMessage(c, t.index, index));
+    if (!ApplyCompound(n, c, current, value)) return kExecError;
+    value = std::move(current);
+  }
+  if (entry.field.write_direct) {
+    WriteField(*inst, entry.field, index, value.Real());
+    return kExecNormal;
+  }
+  if (!entry.settable || !entry.setter(c.game, inst, index, value))
+    return FailExec(c, n.position, "Cannot assign to the variable");
+  return kExecNormal;
+}
+
+bool SelfOrOther(int target) { return target == kSelf || target == kNotGiven || target == kOther; }
+
 // argument0 .. argument15 read straight from the running script's frame.
 const RValue* EvalArgument(const RToken& n, ExecContext& c, RValue&) { return &c.rt.arguments[n.slot]; }
 
@@ -428,6 +535,14 @@ EvalFn PickVariableEval(const RToken& n) {
   if (n.index < kBuiltinVariableLimit) {
     if (n.bound == nullptr) return &EvalVariableGeneric;
     if (plain && n.slot >= 0 && (target == kSelf || target == kNotGiven || target == kOther)) return &EvalArgument;
+    const InstanceField& f = EntryOf(n).field;
+    if (f.kind != FieldKind::kNone && SelfOrOther(target)) {
+      const bool other = target == kOther;
+      if (!plain) return other ? &EvalFieldIndexed<true> : &EvalFieldIndexed<false>;
+      if (f.kind == FieldKind::kReal)
+        return other ? &EvalFieldPlain<true, FieldKind::kReal> : &EvalFieldPlain<false, FieldKind::kReal>;
+      return other ? &EvalFieldPlain<true, FieldKind::kNone> : &EvalFieldPlain<false, FieldKind::kNone>;
+    }
     if (target == kSelf || target == kNotGiven) return &EvalBuiltin<false>;
     if (target == kOther) return &EvalBuiltin<true>;
     return &EvalVariableGeneric;
@@ -449,7 +564,12 @@ NumFn PickVariableNum(const RToken& n) {
   const bool plain = n.kind == kNodeConstVariable;
   if (n.index < kBuiltinVariableLimit) {
     if (plain && n.slot >= 0 && (target == kSelf || target == kNotGiven || target == kOther)) return &NumArgument;
-    return nullptr;
+    if (n.bound == nullptr || EntryOf(n).field.kind == FieldKind::kNone || !SelfOrOther(target)) return nullptr;
+    for (size_t k = 1; k < n.ChildCount(); ++k)
+      if (n.Child(k).num == nullptr) return nullptr;
+    const bool other = target == kOther;
+    if (plain) return other ? &NumFieldPlain<true> : &NumFieldPlain<false>;
+    return other ? &NumFieldIndexed<true> : &NumFieldIndexed<false>;
   }
   for (size_t k = 1; k < n.ChildCount(); ++k)
     if (n.Child(k).num == nullptr) return nullptr;
@@ -467,7 +587,13 @@ NumFn PickVariableNum(const RToken& n) {
 ExecFn PickAssignExec(const RToken& n) {
   const RToken& t = n.Child(0);
   int target;
-  if (t.index < kBuiltinVariableLimit || !ConstantSpecifier(t, target)) return &ExecAssignGeneric;
+  if (!ConstantSpecifier(t, target)) return &ExecAssignGeneric;
+  if (t.index < kBuiltinVariableLimit) {
+    // argument0.. and unbound names keep the generic path.
+    if (t.bound == nullptr || t.slot >= 0 || !EntryOf(t).instance_scope || !SelfOrOther(target))
+      return &ExecAssignGeneric;
+    return target == kOther ? &ExecAssignBuiltin<true> : &ExecAssignBuiltin<false>;
+  }
   switch (target) {
     case kLocal: return t.slot >= 0 ? &ExecAssignList<Storage::Local> : &ExecAssignGeneric;
     case kSelf: return &ExecAssignList<Storage::Self>;

@@ -1,11 +1,13 @@
-// The script language's view of instances: a variable list with an object
-// index and an id. The world answers the executor's questions about them
-// through the script host (script/host.h).
+// An instance: one living copy of an object, with every built-in instance
+// variable as a plain field and its own script variables. One concrete type:
+// the world creates, owns and frees instances; the language reads and writes
+// the plain fields directly (the lowering binds them) and reaches the rest of
+// the world through the script host (script/host.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <unordered_map>
-#include <vector>
+#include <string>
 
 #include "script/variables.h"
 
@@ -13,23 +15,70 @@ namespace ludora {
 
 // Values from here on name instances by id; below, objects by index.
 inline constexpr int kFirstInstanceId = 100000;
+inline constexpr int kAlarmCount = 12;
 
 class CInstance {
  public:
   CInstance() = default;
   CInstance(int32_t id_, int32_t object) : id(id_), object_index(object) {}
-  virtual ~CInstance() = default;
 
   int32_t id = 0;
   int32_t object_index = 0;
-  bool marked = false;       // marked for destruction
-  bool deactivated = false;  // not in the active list
+
+  // Picture.
+  int32_t sprite_index = -1;
+  double image_index = 0;
+  double image_speed = 1;
+  double image_xscale = 1;
+  double image_yscale = 1;
+  double image_angle = 0;
+  double image_alpha = 1;
+  int32_t image_blend = 0xFFFFFF;
+  int32_t mask_index = -1;
+  double depth = 0;
+
+  // Position and motion. Speed and direction are kept in step with hspeed
+  // and vspeed by the world's setters.
+  double x = 0, y = 0;
+  double xstart = 0, ystart = 0;
+  double xprevious = 0, yprevious = 0;
+  double direction = 0;
+  double speed = 0;
+  double friction = 0;
+  double gravity_direction = 270;
+  double gravity = 0;
+  double hspeed = 0, vspeed = 0;
+
+  bool visible = true;
+  bool solid = false;
+  bool persistent = false;
+
+  std::array<int32_t, kAlarmCount> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+  // Path following.
+  int32_t path_index = -1;
+  double path_position = 0;
+  double path_positionprevious = 0;
+  double path_speed = 0;
+  double path_scale = 1;
+  double path_orientation = 0;
+  int32_t path_endaction = 0;
+  double path_xorigin = 0, path_yorigin = 0;  // where the path is anchored
+
+  // Time line.
+  int32_t timeline_index = -1;
+  double timeline_position = 0;
+  double timeline_speed = 1;
+  bool timeline_running = false;
+  bool timeline_loop = false;
+
+  std::string creation_code;  // run when a room creates the instance
   CVariableList variables;
 
-  // Values of instance built-ins that no subsystem serves yet, by
-  // id * 64 + index, so that scripts can use them before the world binds
-  // its own accessors.
-  std::unordered_map<int, RValue> builtin_store;
+  // Life cycle, kept by the world.
+  bool marked = false;       // destroyed; removed at the end of the step
+  bool deactivated = false;  // in the deactivated list
+  bool destroying = false;   // its destroy event is running
 
   bool Alive() const { return !marked && !deactivated; }
 };

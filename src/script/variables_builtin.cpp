@@ -25,8 +25,9 @@ int StoreIndex(const RBuiltinVariable& e, int index) {
   return index >= 0 && index < e.array_length ? index : 0;
 }
 
-std::unordered_map<int, RValue>& StoreOf(GameContext& game, const RBuiltinVariable& e, CInstance* inst) {
-  return e.instance_scope && inst != nullptr ? inst->builtin_store : game.script->builtin_store;
+// Every instance variable has its owner, so the store is the game's.
+std::unordered_map<int, RValue>& StoreOf(GameContext& game, const RBuiltinVariable&, CInstance*) {
+  return game.script->builtin_store;
 }
 
 const RBuiltinVariable* Entry(int id) { return BuiltinVariables().At(id); }
@@ -162,7 +163,7 @@ void BuiltinVariableRegistry::RegisterAll() {
   for (const char* name : kInstanceNames) add(name, true);
   for (BuiltinVariableTable table : BuiltinVariableOwners()) {
     for (const BuiltinVariableAccessor& a : table) {
-      if (a.getter != nullptr) Bind(a.name, a.getter, a.setter);
+      if (a.getter != nullptr) Bind(a.name, a.getter, a.setter, a.field);
     }
   }
 }
@@ -172,11 +173,14 @@ int BuiltinVariableRegistry::IndexOf(std::string_view name) const {
   return it == by_name_.end() ? -1 : it->second;
 }
 
-void BuiltinVariableRegistry::Bind(std::string_view name, VariableGetter getter, VariableSetter setter) {
+void BuiltinVariableRegistry::Bind(std::string_view name, VariableGetter getter, VariableSetter setter,
+                                   const InstanceField& field) {
   const int id = IndexOf(name);
   if (id < 0) return;
   RBuiltinVariable& e = entries_[id];
   e.getter = getter;
+  e.field = field;
+  if (!e.settable) e.field.write_direct = false;
   if (e.settable) e.setter = setter;
   e.settable = e.setter != nullptr;
 }

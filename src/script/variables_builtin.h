@@ -8,6 +8,7 @@
 // placeholder store (per game or per instance).
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,21 @@ using VariableSetter = bool (*)(GameContext& game, CInstance* inst, int index, c
 
 inline constexpr int kMaxBuiltinVariables = 500;
 
+// A built-in instance variable that is a plain field of CInstance, so that
+// the lowering reads it (and, when a write has no further effect, writes it)
+// without a call. Reals are stored as they are; integers rounded (ties to
+// even) to 32 bits; flags true from 1 on after rounding; the alarms are an
+// array of 12 rounded integers whose reads outside 0..11 give -1 and whose
+// writes there are ignored.
+enum class FieldKind : uint8_t { kNone, kReal, kInt, kBool, kAlarm };
+struct InstanceField {
+  FieldKind kind = FieldKind::kNone;
+  double CInstance::*real = nullptr;
+  int32_t CInstance::*integer = nullptr;
+  bool CInstance::*flag = nullptr;
+  bool write_direct = false;  // false: writes go through the setter
+};
+
 struct RBuiltinVariable {
   std::string name;
   VariableGetter getter = nullptr;
@@ -37,6 +53,7 @@ struct RBuiltinVariable {
   bool instance_scope = false;  // an instance's own variable, not the game's
   int array_length = 0;         // 0 for a single value
   int id = 0;
+  InstanceField field;          // set for plain fields of CInstance
 };
 
 class BuiltinVariableRegistry {
@@ -51,7 +68,7 @@ class BuiltinVariableRegistry {
   int Count() const { return static_cast<int>(entries_.size()); }
 
  private:
-  void Bind(std::string_view name, VariableGetter getter, VariableSetter setter);
+  void Bind(std::string_view name, VariableGetter getter, VariableSetter setter, const InstanceField& field);
   void Register(std::string_view name, VariableGetter getter, VariableSetter setter,
                 bool is_string, bool instance_scope, int array_length);
   void RegisterAll();
@@ -67,8 +84,9 @@ const BuiltinVariableRegistry& BuiltinVariables();
 // serves it yet, so the placeholder store does.
 struct BuiltinVariableAccessor {
   const char* name;
-  VariableGetter getter;
-  VariableSetter setter;  // ignored for read-only names
+  VariableGetter getter = nullptr;
+  VariableSetter setter = nullptr;  // ignored for read-only names
+  InstanceField field{};  // for plain fields of CInstance
 };
 using BuiltinVariableTable = std::span<const BuiltinVariableAccessor>;
 

@@ -1,49 +1,213 @@
 #include "world/world.h"
 
+#include <algorithm>
+
 #include "script/code.h"
+#include "script/runtime.h"
 #include "shell/context.h"
 
 namespace ludora {
 
-CInstance& World::Create(int object) {
-  instances_.push_back(std::make_unique<CInstance>(next_id_++, object));
-  return *instances_.back();
+// ---- objects ----
+
+bool World::ObjectExists(int object) const { return game_->res.objects.Exists(object); }
+
+int World::ParentOf(int object) const {
+  const CObject* o = game_->res.objects.Get(object);
+  return o != nullptr && ObjectExists(o->parent) ? o->parent : -1;
+}
+
+// Calls f(a) for the object and each of its ancestors, nearest first. The
+// walk is bounded by the object count, so a parent cycle in the data cannot
+// hang it.
+template <class F>
+void World::ForEachAncestor(int object, F&& f) const {
+  const int count = game_->res.objects.Count();
+  for (int o = object, steps = 0; ObjectExists(o) && steps <= count; o = ParentOf(o), ++steps) f(o);
 }
 
 bool World::InFamily(int object, int family) const {
   if (family == kAll) return true;
-  const int count = static_cast<int>(parents_.size());
-  if (family < 0 || family >= count) return false;
-  for (int o = object, guard = 0; o >= 0 && o < count && guard <= count; o = parents_[o], ++guard) {
-    if (o == family) return true;
+  bool found = false;
+  ForEachAncestor(object, [&](int a) { found = found || a == family; });
+  return found;
+}
+
+// ---- instances ----
+
+CInstance& World::NewInstance(int object, double x, double y, int id) {
+  if (!ids_started_) SetLastId(game_->res.last_instance_id);
+  if (id == 0) id = ++last_id_;
+  auto owned = std::make_unique<CInstance>(id, object);
+  CInstance& inst = *owned;
+  if (const CObject* o = game_->res.objects.Get(object)) {
+    inst.sprite_index = o->sprite;
+    inst.mask_index = o->mask;
+    inst.depth = o->depth;
+    inst.solid = o->solid;
+    inst.visible = o->visible;
+    inst.persistent = o->persistent;
   }
-  return false;
+  inst.x = inst.xstart = inst.xprevious = x;
+  inst.y = inst.ystart = inst.yprevious = y;
+  active_.push_back(std::move(owned));
+  by_id_[id] = &inst;
+  ++alive_;
+  AddToLists(inst);
+  return inst;
+}
+
+void World::Mark(CInstance& inst) {
+  if (inst.marked) return;
+  inst.marked = true;
+  if (inst.deactivated) return;
+  --alive_;
+  ForEachAncestor(inst.object_index, [&](int a) { --family_alive_[a]; });
+}
+
+void World::RemoveMarked() {
+  if (performing > 0 || game_->script->run_depth > 0) return;
+  bool removed = false;
+  auto sweep = [&](std::vector<std::unique_ptr<CInstance>>& list) {
+    std::erase_if(list, [&](const std::unique_ptr<CInstance>& inst) {
+      if (!inst->marked) return false;
+      auto it = by_id_.find(inst->id);
+      if (it != by_id_.end() && it->second == inst.get()) by_id_.erase(it);
+      removed = true;
+      return true;
+    });
+  };
+  sweep(active_);
+  sweep(deactivated_);
+  if (removed) RebuildLists();
+}
+
+void World::ApplyActivation() {
+  std::vector<std::unique_ptr<CInstance>> active, deactivated, woken, asleep;
+  for (auto& inst : active_) (inst->deactivated ? asleep : active).push_back(std::move(inst));
+  for (auto& inst : deactivated_) (inst->deactivated ? deactivated : woken).push_back(std::move(inst));
+  for (auto& inst : woken) active.push_back(std::move(inst));
+  for (auto& inst : asleep) deactivated.push_back(std::move(inst));
+  active_ = std::move(active);
+  deactivated_ = std::move(deactivated);
+  RebuildLists();
+}
+
+void World::EnsureObjectLists() {
+  const size_t count = static_cast<size_t>(game_->res.objects.Count());
+  if (direct_.size() >= count) return;
+  direct_.resize(count);
+  family_.resize(count);
+  family_alive_.resize(count, 0);
+}
+
+void World::AddToLists(CInstance& inst) {
+  EnsureObjectLists();
+  if (ObjectExists(inst.object_index)) direct_[inst.object_index].push_back(&inst);
+  ForEachAncestor(inst.object_index, [&](int a) {
+    family_[a].push_back(&inst);
+    if (!inst.marked) ++family_alive_[a];
+  });
+}
+
+void World::RebuildLists() {
+  for (auto& list : direct_) list.clear();
+  for (auto& list : family_) list.clear();
+  std::fill(family_alive_.begin(), family_alive_.end(), 0);
+  alive_ = 0;
+  for (auto& inst : active_) {
+    AddToLists(*inst);
+    if (!inst->marked) ++alive_;
+  }
+}
+
+const std::vector<CInstance*>& World::Family(int object) const {
+  static const std::vector<CInstance*> none;
+  if (!ObjectExists(object) || object >= static_cast<int>(family_.size())) return none;
+  return family_[object];
+}
+
+int World::CountAlive(int object_or_all) const {
+  if (object_or_all == kAll) return alive_;
+  if (!ObjectExists(object_or_all) || object_or_all >= static_cast<int>(family_alive_.size())) return 0;
+  return family_alive_[object_or_all];
+}
+
+InstanceSnapshot::InstanceSnapshot(World& world, int object_or_all) : world_(world) {
+  const size_t depth = static_cast<size_t>(world.snapshot_depth_++);
+  if (world.snapshots_.size() <= depth) world.snapshots_.resize(depth + 1);
+  list_ = &world.snapshots_[depth];
+  list_->clear();
+  world.CollectInstances(object_or_all, *list_);
+}
+
+InstanceSnapshot::~InstanceSnapshot() {
+  list_->clear();
+  --world_.snapshot_depth_;
+}
+
+// ---- events ----
+
+void World::BuildEventLists() {
+  for (auto& lists : event_objects_) lists.clear();
+  for (int object = 0; object < game_->res.objects.Count(); ++object) {
+    ForEachAncestor(object, [&](int a) {
+      events_.ForEachEvent(a, [&](int type, int number) {
+        std::vector<int>& list = event_objects_[type][number];
+        if (list.empty() || list.back() != object) list.push_back(object);
+      });
+    });
+  }
+}
+
+const std::vector<int>& World::ObjectsWithEvent(int type, int number) const {
+  static const std::vector<int> none;
+  if (type < 0 || type >= kEventTypes) return none;
+  const auto it = event_objects_[type].find(number);
+  return it == event_objects_[type].end() ? none : it->second;
+}
+
+// ---- the script host ----
+
+CInstance* World::AnyInstance(int id) const {
+  const auto it = by_id_.find(id);
+  return it == by_id_.end() ? nullptr : it->second;
 }
 
 CInstance* World::FindInstance(int id) {
-  for (auto it = instances_.rbegin(); it != instances_.rend(); ++it) {
-    if ((*it)->id == id) return (*it)->Alive() ? it->get() : nullptr;
-  }
-  return nullptr;
+  CInstance* inst = AnyInstance(id);
+  return inst != nullptr && inst->Alive() ? inst : nullptr;
 }
 
 CInstance* World::FirstInstance(int object_or_all) {
-  for (auto& inst : instances_) {
-    if (inst->Alive() && InFamily(inst->object_index, object_or_all)) return inst.get();
+  if (object_or_all == kAll) {
+    for (auto& inst : active_)
+      if (inst->Alive()) return inst.get();
+    return nullptr;
   }
+  for (CInstance* inst : Family(object_or_all))
+    if (inst->Alive()) return inst;
   return nullptr;
 }
 
 void World::CollectInstances(int object_or_all, std::vector<CInstance*>& out) {
-  for (auto& inst : instances_) {
-    if (!inst->deactivated && InFamily(inst->object_index, object_or_all)) out.push_back(inst.get());
+  if (object_or_all == kAll) {
+    for (auto& inst : active_) out.push_back(inst.get());
+    return;
   }
+  const auto& family = Family(object_or_all);
+  out.insert(out.end(), family.begin(), family.end());
 }
 
 void World::VisitInstances(int object_or_all, InstanceVisitor visit, void* context) {
-  for (auto& inst : instances_) {
-    if (inst->Alive() && InFamily(inst->object_index, object_or_all)) visit(*inst, context);
+  if (object_or_all == kAll) {
+    for (size_t i = 0; i < active_.size(); ++i)
+      if (active_[i]->Alive()) visit(*active_[i], context);
+    return;
   }
+  const auto& family = Family(object_or_all);
+  for (size_t i = 0; i < family.size(); ++i)
+    if (family[i]->Alive()) visit(*family[i], context);
 }
 
 std::string World::EventName(int type, int number) const {
@@ -58,6 +222,7 @@ std::string World::EventName(int type, int number) const {
 
 World& WorldOf(GameContext& game) {
   World& world = *game.world;
+  world.Bind(game);
   if (game.host == nullptr) game.host = &world;
   return world;
 }

@@ -1,49 +1,163 @@
-// The world the language runs in: the instances, the event being performed
-// and the room request. Until rooms exist it is room-less, as the command-line
-// runner, tests and benchmarks use it: it owns its instances and knows each
-// object's parent.
+// The world of one game: the instances of the current room with their
+// per-object lists, instance ids, the compiled events of the objects, the
+// event being performed, the room request and the few game-wide values the
+// events own (score, lives, health, argument_relative).
+//
+// Without rooms it is room-less, as the command-line runner, the tests and
+// the benchmarks use it: the same world, with no room around it.
+//
+// Lists that event code changes while they are walked (creation,
+// destruction, deactivation) follow one rule everywhere: take a snapshot at
+// the start, skip instances that are marked or deactivated when reached,
+// never visit instances created meanwhile (the `with` rule).
 #pragma once
 
+#include <array>
+#include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "script/host.h"
-#include "script/variables_builtin.h"
 #include "script/instance.h"
+#include "script/variables_builtin.h"
+#include "world/actions.h"
 
 namespace ludora {
 
+class GameContext;
+
 class World : public ScriptHost {
  public:
-  // Objects are 0..count-1; parent[i] is -1 or the parent of object i.
-  void SetObjects(std::vector<int> parents) { parents_ = std::move(parents); }
-  CInstance& Create(int object);
-  void Destroy(CInstance& inst) { inst.marked = true; }
-  const std::vector<std::unique_ptr<CInstance>>& Instances() const { return instances_; }
+  // Called by WorldOf: the game this world belongs to.
+  void Bind(GameContext& game) { game_ = &game; }
+  GameContext& Game() const { return *game_; }
 
+  // ---- objects ----
+  // A valid object: 0 <= index < count and its slot is not empty.
+  bool ObjectExists(int object) const;
+  // The parent of a valid object, or -1.
+  int ParentOf(int object) const;
+  // Whether `object` is `family` or one of its descendants.
+  bool InFamily(int object, int family) const;
+  // Object records changed (added, parents set): rebuilds the instance
+  // lists and the per-event object lists.
+  void ObjectsChanged() {
+    RebuildLists();
+    BuildEventLists();
+  }
+
+  // ---- instances ----
+  // A new instance of a valid object at (x, y) with the object's defaults,
+  // appended to the active list and the object lists; no event is run.
+  // `id` 0 takes the next id of the counter (incremented, then used).
+  CInstance& NewInstance(int object, double x, double y, int id = 0);
+  // Marks for destruction: invisible to every search from now on, removed
+  // by RemoveMarked.
+  void Mark(CInstance& inst);
+  // Frees every marked instance (the end of a step). Does nothing while
+  // game code runs, which may hold pointers to them.
+  void RemoveMarked();
+  // Moves instances whose deactivated flag changed between the two lists
+  // (order kept) and rebuilds the object lists.
+  void ApplyActivation();
+
+  const std::vector<std::unique_ptr<CInstance>>& Active() const { return active_; }
+  const std::vector<std::unique_ptr<CInstance>>& Deactivated() const { return deactivated_; }
+  // The active instances of an object and its descendants, in list order,
+  // marked ones included (callers skip them). Empty for invalid objects.
+  const std::vector<CInstance*>& Family(int object) const;
+  // Active, not marked instances of the object's family, or of all for -3.
+  int CountAlive(int object_or_all) const;
+  // The id counter (the last id given).
+  int LastId() const { return last_id_; }
+  void SetLastId(int id) { last_id_ = id; ids_started_ = true; }
+
+  // ---- events ----
+  // The compiled events of the objects.
+  ObjectEvents& Events() { return events_; }
+  const ObjectEvents& Events() const { return events_; }
+  // For every event, the objects that have it themselves or through a
+  // parent, in ascending index (built when the game starts).
+  void BuildEventLists();
+  const std::vector<int>& ObjectsWithEvent(int type, int number) const;
+
+  // Game-wide values of the events.
+  bool argument_relative = false;
+  int32_t score = 0;
+  int32_t lives = -1;
+  double health = 100;
+  bool depth_changed = false;  // a depth was set since the last sort
+
+  // Event performer bookkeeping: nested events and actions running now.
+  int performing = 0;
+
+  // ---- the script host ----
   CInstance* FindInstance(int id) override;
   CInstance* FirstInstance(int object_or_all) override;
   void CollectInstances(int object_or_all, std::vector<CInstance*>& out) override;
   void VisitInstances(int object_or_all, InstanceVisitor visit, void* context) override;
-
   EventContext& Event() override { return event_; }
   std::string EventName(int type, int number) const override;
   int RoomRequest() const override { return room_request_; }
   void SetRoomRequest(int request) override { room_request_ = request; }
 
- private:
-  bool InFamily(int object, int family) const;
+  // The instance with this id whatever its state (active, deactivated or
+  // marked), or null.
+  CInstance* AnyInstance(int id) const;
 
-  std::vector<int> parents_;
-  std::vector<std::unique_ptr<CInstance>> instances_;
-  int next_id_ = 100001;
+ private:
+  void EnsureObjectLists();
+  void AddToLists(CInstance& inst);
+  void RebuildLists();
+  template <class F>
+  void ForEachAncestor(int object, F&& f) const;
+
+  GameContext* game_ = nullptr;
+  std::vector<std::unique_ptr<CInstance>> active_;
+  std::vector<std::unique_ptr<CInstance>> deactivated_;
+  std::unordered_map<int, CInstance*> by_id_;  // the newest instance with each id
+  std::vector<std::vector<CInstance*>> direct_;  // per object
+  std::vector<std::vector<CInstance*>> family_;  // per object, descendants included
+  std::vector<int> family_alive_;                // per object: not marked in family_
+  int alive_ = 0;                                // not marked in active_
+  int last_id_ = 0;
+  bool ids_started_ = false;
+
+  ObjectEvents events_;
+  std::array<std::unordered_map<int, std::vector<int>>, kEventTypes> event_objects_;
+  // Reusable, one per nesting level; a deque, so that growing it keeps the
+  // buffers of outer levels where they are.
+  std::deque<std::vector<CInstance*>> snapshots_;
+  int snapshot_depth_ = 0;
+  friend class InstanceSnapshot;
+
   EventContext event_;
   int room_request_ = kRoomRequestNone;
 };
 
+// The instances of an object's family (or of all for -3) as they are now,
+// for code that may create, destroy or deactivate instances while it walks
+// them: callers skip instances that are no longer Alive() when reached.
+// Reuses one buffer per nesting level, so taking a snapshot does not
+// allocate once the buffers have grown.
+class InstanceSnapshot {
+ public:
+  InstanceSnapshot(World& world, int object_or_all);
+  ~InstanceSnapshot();
+  InstanceSnapshot(const InstanceSnapshot&) = delete;
+  InstanceSnapshot& operator=(const InstanceSnapshot&) = delete;
+  const std::vector<CInstance*>& List() const { return *list_; }
+
+ private:
+  World& world_;
+  std::vector<CInstance*>* list_;
+};
+
 // The built-in variables the world serves.
 BuiltinVariableTable WorldVariables();
+BuiltinVariableTable InstanceVariables();
 
 // The game's world, made on first use and bound as the game's script host.
 World& WorldOf(GameContext& game);

@@ -1,16 +1,16 @@
-// The built-in variables the world serves: the event being performed, an
-// instance's identity and alarms, and the instance list.
+// The game-wide built-in variables the world serves: the event being
+// performed, the instance list, argument_relative, and score, lives and
+// health (whose drop to zero performs an event for every instance).
 #include <vector>
 
 #include "script/number.h"
 #include "script/variables_builtin.h"
 #include "shell/context.h"
+#include "world/performer.h"
 #include "world/world.h"
 
 namespace ludora {
 namespace {
-
-constexpr int kStoreStride = 64;  // the instance store's key: variable id * 64 + index
 
 template <int EventContext::*Field>
 bool GetEventField(GameContext& game, CInstance*, int, RValue& out) {
@@ -18,41 +18,53 @@ bool GetEventField(GameContext& game, CInstance*, int, RValue& out) {
   return true;
 }
 
-bool GetId(GameContext&, CInstance* inst, int, RValue& out) {
-  out = inst ? static_cast<double>(inst->id) : 0.0;
-  return true;
-}
-bool GetObjectIndex(GameContext&, CInstance* inst, int, RValue& out) {
-  out = inst ? static_cast<double>(inst->object_index) : 0.0;
-  return true;
-}
-
+// The length of the active list and its ids, instances marked for
+// destruction but not yet removed included.
 bool GetInstanceCount(GameContext& game, CInstance*, int, RValue& out) {
-  int n = 0;
-  std::vector<CInstance*> all;
-  WorldOf(game).CollectInstances(-3, all);
-  for (CInstance* i : all) n += i->Alive() ? 1 : 0;
-  out = static_cast<double>(n);
+  out = static_cast<double>(WorldOf(game).Active().size());
   return true;
 }
 bool GetInstanceId(GameContext& game, CInstance*, int index, RValue& out) {
-  std::vector<CInstance*> all;
-  WorldOf(game).CollectInstances(-3, all);
-  out = index >= 0 && index < static_cast<int>(all.size()) ? static_cast<double>(all[index]->id) : -4.0;
+  const auto& active = WorldOf(game).Active();
+  out = index >= 0 && index < static_cast<int>(active.size()) ? static_cast<double>(active[index]->id) : -4.0;
   return true;
 }
 
-// The alarms: outside 0..11 a read gives -1 and a write is ignored.
-bool GetAlarm(GameContext&, CInstance* inst, int index, RValue& out) {
-  out = -1.0;
-  if (inst == nullptr || index < 0 || index >= 12) return true;
-  auto it = inst->builtin_store.find(BuiltinVariables().IndexOf("alarm") * kStoreStride + index);
-  if (it != inst->builtin_store.end()) out = it->second;
+bool GetArgumentRelative(GameContext& game, CInstance*, int, RValue& out) {
+  out = WorldOf(game).argument_relative ? 1.0 : 0.0;
   return true;
 }
-bool SetAlarm(GameContext&, CInstance* inst, int index, const RValue& v) {
-  if (inst == nullptr || index < 0 || index >= 12) return true;
-  inst->builtin_store[BuiltinVariables().IndexOf("alarm") * kStoreStride + index] = RValue(RoundHalfEven(v.Real()));
+
+bool GetScore(GameContext& game, CInstance*, int, RValue& out) {
+  out = static_cast<double>(WorldOf(game).score);
+  return true;
+}
+bool SetScore(GameContext& game, CInstance*, int, const RValue& v) {
+  WorldOf(game).score = RoundToInt32(v.Real());
+  return true;
+}
+
+bool GetLives(GameContext& game, CInstance*, int, RValue& out) {
+  out = static_cast<double>(WorldOf(game).lives);
+  return true;
+}
+bool SetLives(GameContext& game, CInstance*, int, const RValue& v) {
+  World& world = WorldOf(game);
+  const int32_t before = world.lives;
+  world.lives = RoundToInt32(v.Real());
+  if (before > 0 && world.lives <= 0) PerformEventAll(game, kEventOther, kOtherNoMoreLives);
+  return true;
+}
+
+bool GetHealth(GameContext& game, CInstance*, int, RValue& out) {
+  out = WorldOf(game).health;
+  return true;
+}
+bool SetHealth(GameContext& game, CInstance*, int, const RValue& v) {
+  World& world = WorldOf(game);
+  const double before = world.health;
+  world.health = v.Real();
+  if (before > 0 && world.health <= 0) PerformEventAll(game, kEventOther, kOtherNoMoreHealth);
   return true;
 }
 
@@ -63,9 +75,10 @@ constexpr BuiltinVariableAccessor kVariables[] = {
     {"event_number", &GetEventField<&EventContext::event_number>, nullptr},
     {"event_object", &GetEventField<&EventContext::object_index>, nullptr},
     {"event_action", &GetEventField<&EventContext::action_index>, nullptr},
-    {"object_index", &GetObjectIndex, nullptr},
-    {"id", &GetId, nullptr},
-    {"alarm", &GetAlarm, &SetAlarm},
+    {"argument_relative", &GetArgumentRelative, nullptr},
+    {"score", &GetScore, &SetScore},
+    {"lives", &GetLives, &SetLives},
+    {"health", &GetHealth, &SetHealth},
 };
 
 }  // namespace

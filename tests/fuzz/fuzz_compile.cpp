@@ -31,10 +31,9 @@ void CompileAndRun(const std::string& text, bool expression) {
   game->res.scripts.Add("scr_self").code = text;  // the text may call itself
   game->res.scripts.Add("scr_add").code = "return argument0 + argument1";
   World& world = WorldOf(*game);
-  world.SetObjects({-1, 0});
   game->script->step_budget = 2000;
-  CInstance& self = world.Create(0);
-  world.Create(1);
+  CInstance& self = world.NewInstance(0, 0, 0);
+  world.NewInstance(1, 0, 0);
   if (!CompileScripts(*game)) return;
   CCode code(text, expression);
   if (!CompileCode(*game, code)) {

@@ -64,7 +64,7 @@ TEST_F(BuiltinApi, ResourceResolverReportsTheFamilysMessage) {
 
 TEST_F(BuiltinApi, InstanceSetsNameSelfOtherObjectsAndIds) {
   const int a1 = Make(1), b1 = Make(2), a2 = Make(1);
-  world.Destroy(*world.FindInstance(a2));
+  world.Mark(*world.FindInstance(a2));
   auto ids = [&](int target) {
     std::vector<int> out;
     InstanceSet(*game, me, nullptr, target).ForEach([&](CInstance& i) { out.push_back(i.id); });

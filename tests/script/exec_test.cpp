@@ -181,10 +181,10 @@ TEST_F(ExecTest, WithAndPrefixes) {
   ExpectValue("t = 0; with (77) t = 1; return t", 0);
 
   // Reads take the first instance, writes go to all.
-  world.Instances()[1]->variables.Set(game->script->variable_names.IdOf("v"), 0, RValue(1.0));
-  world.Instances()[2]->variables.Set(game->script->variable_names.IdOf("v"), 0, RValue(5.0));
+  world.Active()[1]->variables.Set(game->script->variable_names.IdOf("v"), 0, RValue(1.0));
+  world.Active()[2]->variables.Set(game->script->variable_names.IdOf("v"), 0, RValue(5.0));
   const int a2 = Make(1);
-  world.Instances()[3]->variables.Set(game->script->variable_names.IdOf("v"), 0, RValue(10.0));
+  world.Active()[3]->variables.Set(game->script->variable_names.IdOf("v"), 0, RValue(10.0));
   ExpectValue("obj_a.v += 1; return string((" + std::to_string(a1) + ").v) + string((" + std::to_string(b1) +
                   ").v) + string((" + std::to_string(a2) + ").v)",
               RValue(std::string_view("222")));
@@ -205,7 +205,7 @@ TEST_F(ExecTest, ReadsThroughObjectsAndIds) {
 TEST_F(ExecTest, SnapshotSkipsInstancesDestroyedMeanwhile) {
   const int a1 = Make(1);
   const int a2 = Make(1);
-  world.Instances()[2]->marked = true;  // destroyed before the loop starts
+  world.Mark(*world.Active()[2]);  // destroyed before the loop starts
   ExpectValue("n = 0; with (obj_a) other.n += 1; return n", 1);
   (void)a1;
   (void)a2;

@@ -30,15 +30,14 @@ class ScriptFixture : public ::testing::Test {
   ScriptFixture() {
     for (const char* name : {"obj_me", "obj_a", "obj_b"}) game->res.objects.Add(name);
     game->res.objects.Get(2)->parent = 1;
-    world.SetObjects({-1, -1, 1});
     game->settings.DisplayErrors = false;
-    me = &world.Create(0);
+    me = &world.NewInstance(0, 0, 0);
   }
 
   void AddScript(const std::string& name, const std::string& code) { game->res.scripts.Add(name).code = code; }
   bool CompileAllScripts() { return CompileScripts(*game); }
 
-  int Make(int object) { return world.Create(object).id; }
+  int Make(int object) { return world.NewInstance(object, 0, 0).id; }
 
   Outcome Run(const std::string& text, bool expression = false) {
     Outcome o;

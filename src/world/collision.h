@@ -1,0 +1,21 @@
+// The instance tests the instance functions need: whether an instance
+// contains a point, and whether two instances collide. Boxes first, then
+// the masks of the stored sprites, pixel by pixel.
+#pragma once
+
+namespace ludora {
+
+class CInstance;
+class GameContext;
+
+// bbox_left <= px < bbox_right + 1 and bbox_top <= py < bbox_bottom + 1;
+// when precise, the mask sprite must have images and its mask must hold
+// the point.
+bool InstanceContainsPoint(const GameContext& game, const CInstance& inst, double px, double py, bool precise);
+
+// Two different, unmarked instances whose boxes overlap and, both having a
+// mask sprite with images, whose masks overlap at their current frames,
+// positions, scales and angles.
+bool InstancesCollide(const GameContext& game, const CInstance& a, const CInstance& b);
+
+}  // namespace ludora

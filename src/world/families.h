@@ -1,0 +1,20 @@
+// The tables of built-in functions and variables of the world, one per
+// source file, registered in the order the wiring (src/app/) lists them.
+#pragma once
+
+#include "script/builtin.h"
+#include "script/variables_builtin.h"
+
+namespace ludora {
+
+// event_inherited, event_perform, event_user, event_perform_object and
+// action_inherited.
+BuiltinFamily EventFunctions();
+// Creating, copying, changing and destroying instances.
+BuiltinFamily InstanceLifeFunctions();
+// Finding and counting instances, by object and by position.
+BuiltinFamily InstanceQueryFunctions();
+// Deactivating and activating instances.
+BuiltinFamily InstanceActivationFunctions();
+
+}  // namespace ludora

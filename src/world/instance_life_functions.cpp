@@ -1,0 +1,91 @@
+// Creating, copying, changing and destroying instances from game code.
+#include <string>
+
+#include "script/instance.h"
+#include "shell/context.h"
+#include "world/collision.h"
+#include "world/families.h"
+#include "world/instance_life.h"
+#include "world/instance_state.h"
+#include "world/world.h"
+
+namespace ludora {
+namespace {
+
+// The object of argument i, or -1 after reporting `message` + its number.
+int ArgObject(BuiltinCall& c, int i, const char* message) {
+  const int object = ArgInt(c, i);
+  if (WorldOf(c.game).ObjectExists(object)) return object;
+  ReportRunError(c, message + std::to_string(object));
+  return -1;
+}
+
+constexpr const char* kCreateMissing = "Creating instance for non-existing object: ";
+constexpr const char* kChangeMissing = "Asking to change into non-existing object: ";
+
+void Create(BuiltinCall& c, RValue& r) {
+  const int object = ArgObject(c, 2, kCreateMissing);
+  if (object < 0) return;
+  r = static_cast<double>(CreateInstance(c.game, object, ArgReal(c, 0), ArgReal(c, 1)).id);
+}
+
+void Copy(BuiltinCall& c, RValue& r) {
+  if (c.self == nullptr) return;
+  r = static_cast<double>(CopyInstance(c.game, *c.self, ArgBool(c, 0)).id);
+}
+
+void Destroy(BuiltinCall& c, RValue&) {
+  if (c.self != nullptr) DestroyInstance(c.game, *c.self);
+}
+
+void Change(BuiltinCall& c, RValue&) {
+  const int object = ArgObject(c, 0, kChangeMissing);
+  if (object < 0 || c.self == nullptr) return;
+  ChangeInstance(c.game, *c.self, object, ArgBool(c, 1));
+}
+
+void Sprite(BuiltinCall& c, RValue&) {
+  const int sprite = ArgInt(c, 0);
+  if (!c.game.res.sprites.Exists(sprite)) {
+    ReportRunError(c, "Setting instance to non-existing sprite: " + std::to_string(sprite));
+    return;
+  }
+  if (c.self != nullptr) SetSprite(c.game, *c.self, sprite);
+}
+
+// Calls f(inst) for every instance that contains the point now; instances
+// changed or destroyed on the way are skipped when reached.
+template <class F>
+void AtPosition(BuiltinCall& c, double x, double y, F&& f) {
+  World& world = WorldOf(c.game);
+  InstanceSnapshot snapshot(world, kAll);
+  for (CInstance* inst : snapshot.List())
+    if (inst->Alive() && InstanceContainsPoint(c.game, *inst, x, y, true)) f(*inst);
+}
+
+void PositionDestroy(BuiltinCall& c, RValue&) {
+  AtPosition(c, ArgReal(c, 0), ArgReal(c, 1), [&](CInstance& inst) { DestroyInstance(c.game, inst); });
+}
+
+void PositionChange(BuiltinCall& c, RValue&) {
+  const int object = ArgObject(c, 2, kChangeMissing);
+  if (object < 0) return;
+  const bool perform = ArgBool(c, 3);
+  AtPosition(c, ArgReal(c, 0), ArgReal(c, 1), [&](CInstance& inst) { ChangeInstance(c.game, inst, object, perform); });
+}
+
+constexpr BuiltinFunction kFunctions[] = {
+    {"instance_create", 3, Create},
+    {"instance_copy", 1, Copy},
+    {"instance_destroy", 0, Destroy},
+    {"instance_change", 2, Change},
+    {"instance_sprite", 1, Sprite},
+    {"position_destroy", 2, PositionDestroy},
+    {"position_change", 4, PositionChange},
+};
+
+}  // namespace
+
+BuiltinFamily InstanceLifeFunctions() { return kFunctions; }
+
+}  // namespace ludora

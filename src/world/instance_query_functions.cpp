@@ -1,0 +1,151 @@
+// Finding and counting instances. Object-or-instance arguments: -3 all, an
+// object (its family), an instance id; self (-1) and other (-2) only where
+// a function says so; any other negative value, noone included, matches
+// nothing. Instances marked for destruction are never found.
+#include <limits>
+
+#include "script/instance.h"
+#include "world/collision.h"
+#include "world/families.h"
+#include "world/world.h"
+
+namespace ludora {
+namespace {
+
+constexpr double kNoone = -4;
+
+// The first alive instance matching `target` for which pred holds.
+template <class Pred>
+CInstance* FirstMatching(World& world, int target, Pred&& pred) {
+  if (target >= kFirstInstanceId) {
+    CInstance* inst = world.FindInstance(target);
+    return inst != nullptr && pred(*inst) ? inst : nullptr;
+  }
+  if (target == kAll) {
+    for (const auto& inst : world.Active())
+      if (inst->Alive() && pred(*inst)) return inst.get();
+    return nullptr;
+  }
+  for (CInstance* inst : world.Family(target))  // empty for negative values and non-objects
+    if (inst->Alive() && pred(*inst)) return inst;
+  return nullptr;
+}
+
+double IdOrNoone(const CInstance* inst) { return inst != nullptr ? static_cast<double>(inst->id) : kNoone; }
+
+// Self or other for -1 / -2, when it exists and is not marked.
+const CInstance* SelfOrOther(const BuiltinCall& c, int target) {
+  const CInstance* inst = target == kSelf ? c.self : c.other;
+  return inst != nullptr && !inst->marked ? inst : nullptr;
+}
+
+void Find(BuiltinCall& c, RValue& r) {
+  World& world = WorldOf(c.game);
+  const int target = ArgInt(c, 0);
+  int n = ArgInt(c, 1);
+  r = kNoone;
+  if (n < 0) return;
+  r = IdOrNoone(FirstMatching(world, target, [&](CInstance&) { return n-- == 0; }));
+}
+
+void Exists(BuiltinCall& c, RValue& r) {
+  const int target = ArgInt(c, 0);
+  if (target == kSelf || target == kOther) {
+    r = SelfOrOther(c, target) != nullptr ? 1.0 : 0.0;
+    return;
+  }
+  r = FirstMatching(WorldOf(c.game), target, [](CInstance&) { return true; }) != nullptr ? 1.0 : 0.0;
+}
+
+void Number(BuiltinCall& c, RValue& r) {
+  World& world = WorldOf(c.game);
+  const int target = ArgInt(c, 0);
+  if (target == kSelf || target == kOther) {
+    r = SelfOrOther(c, target) != nullptr ? 1.0 : 0.0;
+  } else if (target >= kFirstInstanceId) {
+    r = world.FindInstance(target) != nullptr ? 1.0 : 0.0;
+  } else {
+    r = static_cast<double>(world.CountAlive(target));
+  }
+}
+
+void Position(BuiltinCall& c, RValue& r) {
+  const double x = ArgReal(c, 0), y = ArgReal(c, 1);
+  r = IdOrNoone(FirstMatching(WorldOf(c.game), ArgInt(c, 2), [&](CInstance& inst) {
+    return InstanceContainsPoint(c.game, inst, x, y, true);
+  }));
+}
+
+// The instance whose squared distance to the point is best by `better`;
+// ties keep the first in list order. Instance ids are not accepted.
+template <class Better>
+void Extreme(BuiltinCall& c, RValue& r, double start, Better&& better) {
+  const double x = ArgReal(c, 0), y = ArgReal(c, 1);
+  const int target = ArgInt(c, 2);
+  r = kNoone;
+  if (target >= kFirstInstanceId) return;
+  double best = start;
+  const CInstance* found = nullptr;
+  FirstMatching(WorldOf(c.game), target, [&](CInstance& inst) {
+    const double d = (inst.x - x) * (inst.x - x) + (inst.y - y) * (inst.y - y);
+    if (better(d, best)) best = d, found = &inst;
+    return false;
+  });
+  r = IdOrNoone(found);
+}
+
+void Nearest(BuiltinCall& c, RValue& r) {
+  // Any distance counts: the search starts from infinity.
+  Extreme(c, r, std::numeric_limits<double>::infinity(), [](double d, double best) { return d < best; });
+}
+
+void Furthest(BuiltinCall& c, RValue& r) {
+  Extreme(c, r, -1.0, [](double d, double best) { return d > best; });
+}
+
+void Place(BuiltinCall& c, RValue& r) {
+  r = kNoone;
+  if (c.self == nullptr) return;
+  CInstance& self = *c.self;
+  const double x = self.x, y = self.y;
+  self.x = ArgReal(c, 0);
+  self.y = ArgReal(c, 1);
+  r = IdOrNoone(FirstMatching(WorldOf(c.game), ArgInt(c, 2),
+                              [&](CInstance& inst) { return InstancesCollide(c.game, self, inst); }));
+  self.x = x;
+  self.y = y;
+}
+
+void PositionEmpty(BuiltinCall& c, RValue& r) {
+  const double x = ArgReal(c, 0), y = ArgReal(c, 1);
+  const CInstance* hit = FirstMatching(WorldOf(c.game), kAll, [&](CInstance& inst) {
+    return InstanceContainsPoint(c.game, inst, x, y, true);
+  });
+  r = hit == nullptr ? 1.0 : 0.0;
+}
+
+void PositionMeeting(BuiltinCall& c, RValue& r) {
+  const double x = ArgReal(c, 0), y = ArgReal(c, 1);
+  const CInstance* hit = FirstMatching(WorldOf(c.game), ArgInt(c, 2), [&](CInstance& inst) {
+    return InstanceContainsPoint(c.game, inst, x, y, true);
+  });
+  r = hit != nullptr ? 1.0 : 0.0;
+}
+
+constexpr BuiltinFunction kFunctions[] = {
+    {"instance_find", 2, Find},
+    {"instance_exists", 1, Exists},
+    {"instance_number", 1, Number},
+    {"instance_position", 3, Position},
+    {"instance_nearest", 3, Nearest},
+    {"instance_furthest", 3, Furthest},
+    {"instance_place", 3, Place},
+    {"position_empty", 2, PositionEmpty},
+    {"position_meeting", 3, PositionMeeting},
+};
+
+}  // namespace
+
+BuiltinFamily InstanceQueryFunctions() { return kFunctions; }
+
+}  // namespace ludora
