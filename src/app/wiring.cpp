@@ -4,6 +4,8 @@
 
 #include "library/families.h"
 #include "library/random.h"
+#include "resources/timeline.h"
+#include "resources/triggers.h"
 #include "script/functions.h"
 #include "script/load_steps.h"
 #include "script/variables_builtin.h"
@@ -38,6 +40,10 @@ constexpr BuiltinVariableAccessor kPendingVariables[] = {
     {"path_endaction"}, {"timeline_index"}, {"timeline_position"}, {"timeline_speed"}, {"timeline_running"},
     {"timeline_loop"},
 };
+
+// The world's action compiler prepares the actions of each time-line
+// moment; it connects here. Until it does, time-line actions stay as stored.
+bool PrepareTimeLineActions(GameContext& game) { return PrepareTimeLines(game, nullptr); }
 
 void SeedRandom(GameContext& game) {
   const auto& seed = game.runtime.launch.seed;
@@ -85,7 +91,9 @@ void WireGame(GameContext& game) {
     SeedRandom(g);  // constant values may already draw random numbers
     return DefineConstantsStep(g);
   };
+  hooks.prepare_triggers = CompileAllTriggers;
   hooks.compile_scripts = CompileScriptsStep;
+  hooks.compile_timelines = PrepareTimeLineActions;
 }
 
 }  // namespace ludora

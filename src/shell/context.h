@@ -18,6 +18,7 @@ namespace ludora {
 struct ScriptRuntime;
 struct ErrorReporter;
 struct LibraryState;
+struct ResourcesState;
 class ScriptHost;
 class World;
 
@@ -35,6 +36,7 @@ class GameContext : public GameFile {
   StateSlot<ScriptRuntime> script;   // the executor's state (script/runtime.h)
   StateSlot<ErrorReporter> errors;   // error window and log (script/errors.h)
   StateSlot<LibraryState> library;   // the runtime library's state (library/library_state.h)
+  StateSlot<ResourcesState> resources;  // textures, compiled triggers (resources/resources_state.h)
   StateSlot<World> world;            // instances, events, the room request (world/world.h)
 
   // Where the language reaches instances, the event context and the room
