@@ -4,6 +4,8 @@
 
 #include "library/families.h"
 #include "library/random.h"
+#include "resources/timeline.h"
+#include "resources/triggers.h"
 #include "script/functions.h"
 #include "script/load_steps.h"
 #include "script/variables_builtin.h"
@@ -33,6 +35,16 @@ constexpr BuiltinVariableAccessor kPendingVariables[] = {
     {"cursor_sprite"}, {"show_score"}, {"show_lives"}, {"show_health"}, {"caption_score"}, {"caption_lives"},
     {"caption_health"}, {"fps"},
 };
+
+// Time-line moments are actions like an object's events: the world's
+// action compiler checks them at load, reporting failures. The step loop
+// that runs time lines compiles them again where it keeps them.
+bool PrepareTimeLineActions(GameContext& game) {
+  return PrepareTimeLines(game, [](GameContext& g, CEvent& event) {
+    ActionListPtr compiled;
+    return CompileActions(g, event.actions, compiled);
+  });
+}
 
 void SeedRandom(GameContext& game) {
   const auto& seed = game.runtime.launch.seed;
@@ -110,9 +122,11 @@ void WireGame(GameContext& game) {
     SeedRandom(g);  // constant values may already draw random numbers
     return DefineConstantsStep(g);
   };
+  hooks.prepare_triggers = CompileAllTriggers;
   hooks.compile_scripts = CompileScriptsStep;
   hooks.compile_objects = CompileObjectActionsStep;
   InstallSoundHooks(game);
+  hooks.compile_timelines = PrepareTimeLineActions;
 }
 
 }  // namespace ludora

@@ -71,8 +71,16 @@ void FillPrecise(TMask& mask, const Rect& box, const TBitmap32& image, int toler
 
 }  // namespace
 
+Rect EmptyBox(int32_t width, int32_t height) {
+  // (w - 1, h - 1, 0, 0) is empty for every image but one of 1 × 1, whose
+  // start box would be its one pixel; that one starts from a box as empty
+  // as the others, so a transparent pixel is never taken for a solid one.
+  if (width == 1 && height == 1) return {0, 0, -1, -1};
+  return {width - 1, height - 1, 0, 0};
+}
+
 Rect AutomaticBox(const TBitmap32& image, int tolerance) {
-  Rect box{image.width - 1, image.height - 1, 0, 0};
+  Rect box = EmptyBox(image.width, image.height);
   if (!HasPixels(image)) return box;
   for (int32_t y = 0; y < image.height; ++y) {
     for (int32_t x = 0; x < image.width; ++x) {
@@ -146,7 +154,7 @@ Rect SpriteBoxFromMasks(const CSprite& sprite) {
   if (sprite.images.empty()) return Rect{};
   if (!sprite.separate_masks) return sprite.masks.empty() ? Rect{} : sprite.masks[0].box;
   const TBitmap32& first = sprite.images[0];
-  Rect box{first.width - 1, first.height - 1, 0, 0};
+  Rect box = EmptyBox(first.width, first.height);
   for (const TMask& mask : sprite.masks) box = Union(box, mask.box);
   return box;
 }

@@ -16,6 +16,9 @@ struct MaskOptions {
   Rect manual;
 };
 
+// The box an image without solid pixels gets: (width - 1, height - 1, 0, 0),
+// or (0, 0, -1, -1) for a 1 × 1 image, so that it is empty in every case.
+Rect EmptyBox(int32_t width, int32_t height);
 // Automatic box of the pixels with alpha above the tolerance; empty
 // (left > right) when there are none.
 Rect AutomaticBox(const TBitmap32& image, int tolerance);

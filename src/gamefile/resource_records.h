@@ -88,7 +88,7 @@ struct CFont {
 struct CTrigger {
   std::string name;
   std::string condition;
-  int32_t moment = 0;
+  int32_t moment = 1;  // 0 middle, 1 beginning, 2 end of the step
   std::string constant_name;
   bool operator==(const CTrigger&) const = default;
 };

@@ -21,6 +21,7 @@ struct LibraryState;
 class FileSystemState;
 class DataStructures;
 class SoundSystem;
+struct ResourcesState;
 class ScriptHost;
 class World;
 
@@ -41,6 +42,7 @@ class GameContext : public GameFile {
   StateSlot<FileSystemState> files;  // open files, registry, INI file (library/file_system_state.h)
   StateSlot<DataStructures> data_structures;  // library/data_structures.h
   StateSlot<SoundSystem> sound;      // the mixer and the sounds (sound/sound_system.h)
+  StateSlot<ResourcesState> resources;  // textures, compiled triggers (resources/resources_state.h)
   StateSlot<World> world;            // instances, events, the room request (world/world.h)
 
   // Where the language reaches instances, the event context and the room

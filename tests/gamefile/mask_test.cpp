@@ -121,6 +121,44 @@ TEST(Mask, TransparentSeparateSpriteStartsFromTheEmptyBox) {
   EXPECT_EQ(sprite.box, (Rect{2, 1, 0, 0}));
 }
 
+TEST(Mask, TransparentOnePixelImageHasAnEmptyBoxLikeLargerOnes) {
+  for (int shape : {0, 1, 2, 3}) {
+    TMask clear = MaskFromImage(Image({"."}), Options(0, shape));
+    EXPECT_GT(clear.box.left, clear.box.right) << shape;
+    EXPECT_FALSE(clear.Solid(0, 0)) << shape;
+    TMask solid = MaskFromImage(Image({"#"}), Options(0, shape));
+    EXPECT_EQ(solid.box, (Rect{0, 0, 0, 0})) << shape;
+    EXPECT_TRUE(solid.Solid(0, 0)) << shape;
+  }
+  CSprite sprite;
+  sprite.images = {Image({"."}), Image({"."})};
+  CreateSpriteMasks(sprite, true, Options(0, 1));
+  EXPECT_GT(sprite.box.left, sprite.box.right);
+  EXPECT_EQ(EmptyBox(3, 2), (Rect{2, 1, 0, 0}));
+  EXPECT_EQ(EmptyBox(1, 2), (Rect{0, 1, 0, 0}));
+}
+
+TEST(Mask, MergeRecomputesEllipseAndDiamondOverTheUnitedBox) {
+  TMask ellipse = MaskFromImage(Image({"#....", ".....", "....."}), Options(0, 2));
+  MergeMask(ellipse, Image({".....", ".....", "....#"}), Options(0, 2));
+  EXPECT_EQ(ellipse.box, (Rect{0, 0, 4, 2}));
+  EXPECT_EQ(Rows(ellipse), (std::vector<std::string>{".###.", "#####", ".###."}));
+
+  TMask diamond = MaskFromImage(Image({"#....", ".....", ".....", ".....", "....."}), Options(0, 3));
+  MergeMask(diamond, Image({".....", ".....", ".....", ".....", "....#"}), Options(0, 3));
+  EXPECT_EQ(Rows(diamond), (std::vector<std::string>{"..#..", ".###.", "#####", ".###.", "..#.."}));
+}
+
+TEST(Mask, ToleranceAppliesToEveryImageOfTheSprite) {
+  CSprite sprite;
+  sprite.images = {Image({"+#.", "..."}), Image({"...", "+.+"})};
+  CreateSpriteMasks(sprite, false, Options(0, 0, 10));
+  EXPECT_EQ(sprite.box, (Rect{1, 0, 1, 0}));
+  CreateSpriteMasks(sprite, false, Options(0, 0, 9));
+  EXPECT_EQ(sprite.box, (Rect{0, 0, 2, 1}));
+  EXPECT_EQ(Rows(sprite.masks[0]), (std::vector<std::string>{"##.", "#.#"}));
+}
+
 TEST(Mask, SpriteWithoutImagesHasNoMasks) {
   CSprite sprite;
   sprite.masks.resize(3);

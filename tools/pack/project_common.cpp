@@ -69,6 +69,22 @@ std::string LoadCode(JsonIn& in, const char* key, const fs::path& dir, const std
   return code;
 }
 
+bool BelongsInCodeFile(const std::string& code) { return code.find_first_of("\r\n") != std::string::npos; }
+
+std::string SaveCodeFile(const fs::path& dir, const std::string& stem, const std::string& code) {
+  std::string name = stem + ".code";
+  SaveTextFile(dir / name, code);
+  return name;
+}
+
+void SaveCode(Json& j, const char* key, const std::string& code, const fs::path& dir, const std::string& stem) {
+  if (BelongsInCodeFile(code)) {
+    j[std::string(key) + "_file"] = SaveCodeFile(dir, stem, code);
+  } else {
+    j[key] = ToUtf8(code);
+  }
+}
+
 namespace {
 
 template <class T>

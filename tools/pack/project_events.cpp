@@ -53,11 +53,22 @@ Json FullActionJson(const CAction& a, const GameResources& res) {
   return j;
 }
 
-std::vector<std::string> LoadArguments(JsonIn& in) {
+// An argument is its text, or {"file": "name.code"} for text kept in a file.
+std::string LoadArgument(JsonIn& in, const Json& item, const std::string& field, const CodeFiles& files) {
+  if (!item.is_object()) return in.ToBytes(item, field);
+  JsonIn ref(item, in.file(), field, nullptr);
+  std::string file;
+  ref("file", file);
+  ref.Finish();
+  if (file.empty()) in.Fail(field, "must be a text or {\"file\": \"name.code\"}");
+  return LoadTextFile(files.dir / file, files.shown_dir + "/" + file);
+}
+
+std::vector<std::string> LoadArguments(JsonIn& in, const CodeFiles& files) {
   std::vector<std::string> texts;
   const Json& list = in.Array("arguments");
   for (size_t i = 0; i < list.size(); ++i) {
-    texts.push_back(in.ToBytes(list[i], in.Field("arguments") + "[" + std::to_string(i) + "]"));
+    texts.push_back(LoadArgument(in, list[i], in.Field("arguments") + "[" + std::to_string(i) + "]", files));
   }
   if (texts.size() > kMaxActionArguments) in.Fail(in.Field("arguments"), "an action has at most 8 arguments");
   return texts;
@@ -75,12 +86,13 @@ int EventType(JsonIn& in) {
 
 }  // namespace
 
-Json SaveAction(const CAction& a, const GameResources& res) {
+Json SaveAction(const CAction& a, const GameResources& res, const CodeFiles& files, size_t index) {
+  const std::string stem = files.base + "." + std::to_string(index);
   Json head = Json::object();
   CAction shape;
   if (a.kind == 7 && a.execution_type == 2 && !a.argument_texts.empty()) {
     shape = CodeAction(a.argument_texts[0]);
-    head["code"] = ToUtf8(a.argument_texts[0]);
+    SaveCode(head, "code", a.argument_texts[0], files.dir, stem);
   } else if (a.kind == 0 && a.execution_type == 1) {
     shape = FunctionAction(a.function_name, a.argument_texts);
     head["function"] = ToUtf8(a.function_name);
@@ -91,15 +103,23 @@ Json SaveAction(const CAction& a, const GameResources& res) {
     if (base[it.key()] != it.value()) head[it.key()] = it.value();
   }
   if (head.contains("function") && !a.argument_texts.empty()) head["arguments"] = full["arguments"];
+  if (head.contains("arguments")) {
+    for (size_t k = 0; k < a.argument_texts.size(); ++k) {
+      if (!BelongsInCodeFile(a.argument_texts[k])) continue;
+      const std::string name = SaveCodeFile(files.dir, stem + ".arg" + std::to_string(k), a.argument_texts[k]);
+      head["arguments"][k] = Json{{"file", name}};
+    }
+  }
   return head;
 }
 
-CAction LoadAction(JsonIn& in) {
+CAction LoadAction(JsonIn& in, const CodeFiles& files) {
   CAction a;
-  if (in.Has("code") && in.Has("function")) in.Fail(in.Field("code"), "an action is either code or a function call");
-  std::vector<std::string> texts = LoadArguments(in);
-  if (const Json* code = in.Take("code")) {
-    a = CodeAction(in.ToBytes(*code, in.Field("code")));
+  const bool is_code = in.Has("code") || in.Has("code_file");
+  if (is_code && in.Has("function")) in.Fail(in.Field("code"), "an action is either code or a function call");
+  std::vector<std::string> texts = LoadArguments(in, files);
+  if (is_code) {
+    a = CodeAction(LoadCode(in, "code", files.dir, files.shown_dir));
     if (in.Has("arguments")) a.argument_texts = texts;
   } else if (const Json* fn = in.Take("function")) {
     a = FunctionAction(in.ToBytes(*fn, in.Field("function")), texts);
@@ -124,17 +144,17 @@ CAction LoadAction(JsonIn& in) {
   return a;
 }
 
-Json SaveActions(const CEvent& event, const GameResources& res) {
+Json SaveActions(const CEvent& event, const GameResources& res, const CodeFiles& files) {
   Json list = Json::array();
-  for (const CAction& a : event.actions) list.push_back(SaveAction(a, res));
+  for (size_t i = 0; i < event.actions.size(); ++i) list.push_back(SaveAction(event.actions[i], res, files, i));
   return list;
 }
 
-void LoadActions(JsonIn& owner, const char* key, CEvent& event) {
+void LoadActions(JsonIn& owner, const char* key, CEvent& event, const CodeFiles& files) {
   const Json& list = owner.Array(key);
   for (size_t i = 0; i < list.size(); ++i) {
     JsonIn item = owner.Item(key, i, list[i]);
-    event.actions.push_back(LoadAction(item));
+    event.actions.push_back(LoadAction(item, files));
   }
 }
 
@@ -144,11 +164,13 @@ void SaveTimeLines(const GameResources& res, const fs::path& root) {
   for (int i = 0; i < res.timelines.Count(); ++i) {
     const CTimeLine* tl = res.timelines.Get(i);
     if (!tl) continue;
+    const std::string stem = ResourceStem(i, res.timelines.names[i]);
     Json moments = Json::array();
     for (const TimeLineMoment& m : tl->moments) {
-      moments.push_back(Json{{"step", m.step}, {"actions", SaveActions(m.event, res)}});
+      const CodeFiles files{dir, "timelines", stem + ".step_" + std::to_string(m.step)};
+      moments.push_back(Json{{"step", m.step}, {"actions", SaveActions(m.event, res, files)}});
     }
-    SaveJsonFile((dir / (ResourceStem(i, res.timelines.names[i]) + ".json")).string(),
+    SaveJsonFile((dir / (stem + ".json")).string(),
                  Json{{"moments", moments}});
   }
 }
@@ -168,7 +190,7 @@ void LoadTimeLines(GameResources& res, const fs::path& root) {
       for (const TimeLineMoment& other : tl.moments) {
         if (other.step == moment.step) m.Fail(m.Field("step"), "step " + std::to_string(moment.step) + " is listed twice");
       }
-      LoadActions(m, "actions", moment.event);
+      LoadActions(m, "actions", moment.event, CodeFiles{dir, "timelines", ""});
       m.Finish();
       tl.moments.push_back(std::move(moment));
     }
@@ -185,6 +207,7 @@ void SaveObjects(const GameResources& res, const fs::path& root) {
   for (int i = 0; i < res.objects.Count(); ++i) {
     const CObject* o = res.objects.Get(i);
     if (!o) continue;
+    const std::string stem = ResourceStem(i, res.objects.names[i]);
     Json j;
     JsonOut out(j, &res);
     Fields(out, *o);
@@ -195,12 +218,13 @@ void SaveObjects(const GameResources& res, const fs::path& root) {
         if (n >= o->present[t].size() || !o->present[t][n]) continue;
         Json number = t == kCollisionEvent ? out.RefValue(static_cast<int32_t>(n), RefKind::kObject)
                                            : Json(static_cast<int32_t>(n));
+        const CodeFiles files{dir, "objects", stem + "." + kEventTypeNames[t] + "_" + std::to_string(n)};
         events.push_back(Json{{"type", kEventTypeNames[t]}, {"number", number},
-                              {"actions", SaveActions(o->events[t][n], res)}});
+                              {"actions", SaveActions(o->events[t][n], res, files)}});
       }
     }
     j["events"] = events;
-    SaveJsonFile((dir / (ResourceStem(i, res.objects.names[i]) + ".json")).string(), j);
+    SaveJsonFile((dir / (stem + ".json")).string(), j);
   }
 }
 
@@ -234,7 +258,7 @@ void LoadObjects(GameResources& res, const fs::path& root) {
         events.resize(static_cast<size_t>(number) + 1);
         present.resize(static_cast<size_t>(number) + 1, false);
       }
-      LoadActions(ev, "actions", events[number]);
+      LoadActions(ev, "actions", events[number], CodeFiles{dir, "objects", ""});
       present[number] = true;
       ev.Finish();
     }

@@ -25,6 +25,13 @@ std::string LoadTextFile(const fs::path& path, const std::string& shown_name);
 // Code given inline under `key` or as a file under `key` + "_file" (relative
 // to `dir`).
 std::string LoadCode(JsonIn& in, const char* key, const fs::path& dir, const std::string& shown_dir);
+// Code of more than one line reads better in a file of its own.
+bool BelongsInCodeFile(const std::string& code);
+// Writes `code` to the file `stem` + ".code" in `dir`; returns the file name.
+std::string SaveCodeFile(const fs::path& dir, const std::string& stem, const std::string& code);
+// The inverse of LoadCode: inline under `key`, or, for code of more than one
+// line, in the file `stem` + ".code" named under `key` + "_file".
+void SaveCode(Json& j, const char* key, const std::string& code, const fs::path& dir, const std::string& stem);
 
 // game.json with the settings, shell fields and the game-wide lists.
 void SaveGameJson(const GameFile& game, const fs::path& root);
@@ -43,10 +50,19 @@ void LoadPaths(GameResources& res, const fs::path& root);
 void SaveScripts(const GameResources& res, const fs::path& root);
 void LoadScripts(GameResources& res, const fs::path& root);
 
-Json SaveAction(const CAction& action, const GameResources& res);
-CAction LoadAction(JsonIn& in);
-Json SaveActions(const CEvent& event, const GameResources& res);
-void LoadActions(JsonIn& owner, const char* key, CEvent& event);
+// Where the code of one event's actions goes when it runs over more than
+// one line: files `base` + "." + action index (+ ".arg" + k for an
+// argument) + ".code" in `dir`, which is `shown_dir` in messages.
+struct CodeFiles {
+  fs::path dir;
+  std::string shown_dir;
+  std::string base;
+};
+
+Json SaveAction(const CAction& action, const GameResources& res, const CodeFiles& files, size_t index);
+CAction LoadAction(JsonIn& in, const CodeFiles& files);
+Json SaveActions(const CEvent& event, const GameResources& res, const CodeFiles& files);
+void LoadActions(JsonIn& owner, const char* key, CEvent& event, const CodeFiles& files);
 
 void SaveTimeLines(const GameResources& res, const fs::path& root);
 void LoadTimeLines(GameResources& res, const fs::path& root);

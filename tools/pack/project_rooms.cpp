@@ -18,12 +18,12 @@ Json SaveLayers(const CRoom& room, const GameResources& res) {
   return list;
 }
 
-Json SaveRoom(const CRoom& room, const GameResources& res) {
+Json SaveRoom(const CRoom& room, const GameResources& res, const fs::path& dir, const std::string& stem) {
   Json j;
   JsonOut out(j, &res);
   Fields(out, room);
   j["views_enabled"] = room.views_enabled;
-  j["creation_code"] = ToUtf8(room.creation_code);
+  SaveCode(j, "creation_code", room.creation_code, dir, stem + ".creation");
   j["backgrounds"] = SaveLayers(room, res);
   Json views = Json::array();
   for (int i = 0; i < room.stored_view_count && i < kRoomViewCount; ++i) {
@@ -34,11 +34,13 @@ Json SaveRoom(const CRoom& room, const GameResources& res) {
   }
   j["views"] = views;
   Json instances = Json::array();
-  for (const RoomInstance& inst : room.instances) {
+  for (size_t i = 0; i < room.instances.size(); ++i) {
+    const RoomInstance& inst = room.instances[i];
     Json v;
     JsonOut io(v, &res);
     Fields(io, inst);
-    if (!inst.creation_code.empty()) v["creation_code"] = ToUtf8(inst.creation_code);
+    if (!inst.creation_code.empty())
+      SaveCode(v, "creation_code", inst.creation_code, dir, stem + ".instance_" + std::to_string(i));
     instances.push_back(v);
   }
   j["instances"] = instances;
@@ -116,7 +118,8 @@ void SaveRooms(const GameResources& res, const fs::path& root) {
   fs::create_directories(dir);
   for (int i = 0; i < res.rooms.Count(); ++i) {
     if (const CRoom* r = res.rooms.Get(i)) {
-      SaveJsonFile((dir / (ResourceStem(i, res.rooms.names[i]) + ".json")).string(), SaveRoom(*r, res));
+      const std::string stem = ResourceStem(i, res.rooms.names[i]);
+      SaveJsonFile((dir / (stem + ".json")).string(), SaveRoom(*r, res, dir, stem));
     }
   }
 }
