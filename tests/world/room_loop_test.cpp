@@ -99,7 +99,9 @@ TEST_F(LoopTest, AFatalErrorInRoomEndStopsTheGameInsteadOfChangingRoom) {
   AddRoom("first", {Placed(obj, 100001)});
   AddRoom("second", {Placed(other, 100002)});
   Play(5);
-  EXPECT_EQ(Left(), "ee");  // the room change, then the game's end
+  // The room has ended when the error stops the game: no second room end,
+  // and the second room never starts.
+  EXPECT_EQ(Left(), "e");
   EXPECT_EQ(LoopOf(*game).room, 0);
   EXPECT_FALSE(LoopOf(*game).running);
   EXPECT_EQ(world.RoomRequest(), kRoomRequestEndAfterError);
@@ -244,6 +246,26 @@ TEST_F(LoopTest, AFaultAbandonsOnlyTheRestOfItsPass) {
   Play(3);
   EXPECT_EQ(Left(), "bsbbs");
   EXPECT_EQ(LoopOf(*game).step_count, 2);
+}
+
+TEST_F(LoopTest, APausedGameStepsOnceAtATimeAndStops) {
+  const int obj = AddObject("obj");
+  On(obj, kEventStep, 0, {T('s'), Code("if (global.trace == 'ss') game_restart()")});
+  On(obj, kOther, 3, {T('E')});
+  AddRoom("rm", {Placed(obj, 100001)});
+  LoopOf(*game).hooks.end_step_input = [](GameContext& g) { PauseGame(g); };
+  Play(10);
+  EXPECT_TRUE(LoopOf(*game).running);  // paused after the first pass, not ended
+  EXPECT_EQ(Left(), "s");
+  StepOnce(*game);  // its request restarts the game: game end, then a fresh start
+  EXPECT_EQ(Left(), "");
+  StepOnce(*game);
+  EXPECT_EQ(Left(), "s");
+  StopGame(*game);
+  EXPECT_EQ(Left(), "sE");
+  EXPECT_FALSE(LoopOf(*game).running);
+  StepOnce(*game);  // no game: nothing happens
+  EXPECT_EQ(Left(), "sE");
 }
 
 TEST_F(LoopTest, AnInstanceWithoutTheAlarmEventKeepsItsAlarm) {
