@@ -124,6 +124,31 @@ TEST_F(LoopTest, ARoomGotoInACreateEventSkipsTheRestOfTheRoomsStart) {
   EXPECT_EQ(LoopOf(*game).room, 1);
 }
 
+TEST_F(LoopTest, CreationCodeErrorsAreReportedAndTheStartGoesOn) {
+  const int obj = AddObject("obj");
+  On(obj, kEventCreate, 0, {T('c')});
+  On(obj, kOther, 4, {T('s')});
+  const int room = AddRoom("rm_main", {Placed(obj, 100001)});
+  ASSERT_TRUE(Prepare());
+  struct Case { const char* instance_code; const char* room_code; const char* error; } cases[] = {
+      {"x = ", "", "COMPILATION ERROR in creation code for instance 100001 in room rm_main\r"},
+      {"x = nothing", "", "EXECUTION ERROR in creation code for instance 100001 in room rm_main\r"},
+      {"", "x = ", "COMPILATION ERROR in creation code of room rm_main\r"},
+      {"", "x = nothing", "EXECUTION ERROR in creation code of room rm_main\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    game->res.rooms.Get(room)->instances[0].creation_code = c.instance_code;
+    game->res.rooms.Get(room)->creation_code = c.room_code;
+    game->errors.Reset();
+    ASSERT_TRUE(StartGameWorld(*game));
+    EXPECT_EQ(game->errors->error_last.rfind(c.error, 0), 0u) << game->errors->error_last;
+    EXPECT_EQ(Left(), "cs");
+    EXPECT_EQ(world.RoomRequest(), kRoomRequestNone);
+    EndGameWorld(*game);
+  }
+}
+
 TEST_F(LoopTest, RoomFunctionsFollowTheRoomOrder) {
   AddRoom("a");
   AddRoom("b");
