@@ -9,6 +9,7 @@
 #include "script/game_hooks.h"
 #include "shell/command_line.h"
 #include "shell/context.h"
+#include "shell/loader.h"
 #include "shell/runner.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,11 @@ int main(int argc, char** argv) {
   if (line.show_version) {
     std::printf("ludora %s\n", LUDORA_VERSION);
     return 0;
+  }
+  // Started without a game, from a program that carries none.
+  if (!line.game_named && !FileHoldsGameData(line.launch.game_file)) {
+    std::fprintf(stderr, "ludora: no GAME given and no game data in this program\n%s", UsageText().c_str());
+    return kExitUsage;
   }
   // The context is large; keep it off the stack.
   auto game = std::make_unique<GameContext>();

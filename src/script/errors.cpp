@@ -140,6 +140,7 @@ void HandleError(GameContext& game, const std::string& message, bool fatal) {
   rt.error_last = message;
   rt.error_occurred = true;
   if (fatal) {
+    rt.fatal_error_occurred = true;
     rt.game_ending = true;
     rt.room_request = kRoomRequestEndAfterError;
   }

@@ -47,6 +47,7 @@ struct ScriptRuntime {
 
   // The error handler's state (error_occurred and error_last of the game).
   bool error_occurred = false;
+  bool fatal_error_occurred = false;  // the game ends (or ended) through a fatal error
   std::string error_last;
   bool first_log_write = true;
   bool game_ending = false;

@@ -70,6 +70,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
   }
   if (i < args.size()) {
     out.launch.game_file = args[i++];
+    out.game_named = true;
   } else {
     out.launch.game_file = program_path;
   }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "graphics/codepage.h"
 #include "platform/platform.h"
 #include "shell/atomic_file.h"
 #include "shell/paths.h"
@@ -21,11 +22,25 @@ constexpr const char* kResourceError = "Error: Error in resource data.";
 constexpr const char* kExtensionSection = "Loading extension packages";
 constexpr int32_t kExtensionsVersion = 700;
 
+// Only a regular file is read: a device such as /dev/zero never ends and a
+// directory has no bytes, and neither is a game file.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+// A file name (UTF-8) in the code page of messages; characters it lacks
+// show as '?'.
+std::string NameForMessage(const std::string& path) {
+  std::string bytes;
+  if (Utf8ToCp1252(path, bytes)) return bytes;
+  bytes.clear();
+  for (char c : path) bytes += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+  return bytes;
 }
 
 void SetTitleFromFile(GameContext& game, const std::string& path) {
@@ -65,6 +80,19 @@ void ReportProgress(GameContext& game, int percent, std::string_view text) {
   if (game.runtime.progress) game.runtime.progress->SetLoadProgress(percent, text);
 }
 
+bool FileHoldsGameData(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  uint8_t word[4];
+  for (size_t p = kGameDataStart; in.seekg(static_cast<std::streamoff>(p)) && in.read(reinterpret_cast<char*>(word), 4);
+       p += kGameDataStep) {
+    CStream s(word, 4);
+    if (ReadInt(s) == kGameMagic) return true;
+  }
+  return false;
+}
+
 bool LocateGameData(CStream& s, size_t start, size_t step) {
   for (size_t p = start; p + 4 <= s.Size(); p += step) {
     s.Seek(p);
@@ -77,7 +105,7 @@ bool OpenGameFile(GameContext& game, const std::string& path) {
   SetTitleFromFile(game, path);
   CStream file;
   if (!ReadWholeFile(path, file.Bytes())) {
-    ShowShellMessage(game, "Error: Cannot read the game file.");
+    ShowShellMessage(game, "Error: Cannot read the game file.\r\n" + NameForMessage(path));
     return false;
   }
   if (!LocateGameData(file)) {
@@ -99,10 +127,11 @@ bool ReadGameHeader(GameContext& game, CStream& s) {
   }
   ReportProgress(game, 1, "Reading data");
   ShowLoadForm(game);
-  // The stored library belongs to another platform: read past it, never
-  // write it (its name comes from the file), and binding always succeeds.
+  // The stored library belongs to another platform: step over it without
+  // inflating it, never write it (its name comes from the file), and
+  // binding always succeeds.
   game.shell.graphics_library_name = ReadString(s);
-  ReadCompressedBlock(s);
+  SkipBlock(s);
   return ReadGameBody(game, s);
 }
 

@@ -17,6 +17,10 @@ namespace ludora {
 // On success the stream stands just after the magic.
 bool LocateGameData(CStream& s, size_t start = kGameDataStart, size_t step = kGameDataStep);
 
+// True when `path` is a regular file with the magic at one of the offsets
+// LocateGameData searches (read a word at a time, not the whole file).
+bool FileHoldsGameData(const std::string& path);
+
 // Reads `path` whole, locates the data and reads header and body.
 bool OpenGameFile(GameContext& game, const std::string& path);
 // Version, debug flag, settings, the stored platform library, then the body.

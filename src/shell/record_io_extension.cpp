@@ -28,6 +28,7 @@ bool ReadFunction(CStream& s, ExtensionFunction& f) {
   f.external_name = ReadString(s);
   f.calling_convention = ReadInt(s);
   f.id = ReadInt(s);
+  if (f.id < 0 || f.id > kMaxExtensionFunctionId) return false;
   f.argument_count = ReadInt(s);
   s.Require(f.argument_types.size() * 4);
   for (int32_t& type : f.argument_types) type = ReadInt(s);
@@ -115,7 +116,7 @@ void ReadFileData(CStream& s, CExtensionPackage& pkg) {
   DescrambleRange(data, pkg.seed, kScrambleStart, 0);
   data.Seek(4);
   for (ExtensionFile& f : pkg.files)
-    if (f.kind != kNoContentsKind) f.contents = ReadCompressedBlock(data).TakeBytes();
+    if (f.kind != kNoContentsKind) f.contents = ReadCompressedBlock(data, kMaxStoredFileBytes).TakeBytes();
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ void ResetSettings(Settings& s) { s = Settings{}; }
 bool ReadSettings(CStream& stream, Settings& s) {
   ResetSettings(s);
   if (ReadInt(stream) != kSettingsVersion) return false;
-  CStream block = ReadCompressedBlock(stream);
+  CStream block = ReadCompressedBlock(stream, kMaxRecordBytes);
   // Fields land one by one, so data that ends early leaves the rest at
   // their defaults before the error is raised.
   FieldReader reader{block};

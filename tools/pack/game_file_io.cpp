@@ -28,7 +28,7 @@ void ReadHeader(CStream& s, GameContext& game) {
   game.shell.debug_mode = ReadBool(s);
   if (!ReadSettings(s, game.settings)) throw PackError("the settings have a wrong version");
   game.shell.graphics_library_name = ReadString(s);
-  ReadCompressedBlock(s);  // the platform library, which this system never uses
+  SkipBlock(s);  // the platform library, which this system never uses
 }
 
 void ReadBody(CStream& body, GameContext& game) {
