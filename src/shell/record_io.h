@@ -6,6 +6,8 @@
 // exactly what its reader reads.
 #pragma once
 
+#include <string_view>
+
 #include "shell/game_resources.h"
 #include "shell/stream.h"
 
@@ -59,6 +61,10 @@ void WriteObject(CStream& s, const CObject& object);
 bool ReadRoom(CStream& s, CRoom& out, const ResourceTable<CBackground>& backgrounds);
 void WriteRoom(CStream& s, const CRoom& room);
 
+// A package's folder name and its files' names become paths under the
+// temporary directory: a name that is "." or ".." or holds "/", "\" or a
+// NUL byte is refused (and a file name may not be empty).
+bool IsPlainStoredName(std::string_view name);
 bool ReadExtensionPackage(CStream& s, CExtensionPackage& out);
 void WriteExtensionPackage(CStream& s, const CExtensionPackage& pkg);
 bool ReadDataFile(CStream& s, CDataFile& out);

@@ -95,18 +95,10 @@ void NormaliseFunction(ExtensionFunction& f) {
   if (f.result_type != kStringResult) f.result_type = kRealResult;
 }
 
-// The folder and file names become paths under the temporary directory;
-// a name that could leave it (absolute, with a separator, "." or "..") or
-// that a file system cannot hold is refused.
-bool IsPlainName(std::string_view name) {
-  if (name == "." || name == "..") return false;
-  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
 bool HasSafeNames(const CExtensionPackage& pkg) {
-  if (!IsPlainName(pkg.folder_name)) return false;
+  if (!IsPlainStoredName(pkg.folder_name)) return false;
   return std::all_of(pkg.files.begin(), pkg.files.end(), [](const ExtensionFile& f) {
-    return !f.file_name.empty() && IsPlainName(f.file_name);
+    return !f.file_name.empty() && IsPlainStoredName(f.file_name);
   });
 }
 
@@ -120,6 +112,13 @@ void ReadFileData(CStream& s, CExtensionPackage& pkg) {
 }
 
 }  // namespace
+
+// The names could otherwise leave the temporary directory (absolute, with a
+// separator, "." or "..") or be names no file system holds.
+bool IsPlainStoredName(std::string_view name) {
+  if (name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
 
 bool ReadExtensionPackage(CStream& s, CExtensionPackage& out) {
   out = CExtensionPackage{};

@@ -172,7 +172,9 @@ void SaveTimeLines(const GameResources& res, const fs::path& root) {
 
 void LoadTimeLines(GameResources& res, const fs::path& root) {
   fs::path dir = root / "timelines";
-  for (const ResourceEntry& e : ListResources(dir, "timelines", {".json"})) {
+  std::vector<ResourceEntry> entries = ListResources(dir, "timelines", {".json"});
+  RefuseUnknownEntries(dir, "timelines", EntryNames(dir, entries, {".json"}), "<index>_<name>.json files");
+  for (const ResourceEntry& e : entries) {
     std::string shown = "timelines/" + e.stem + ".json";
     Json j = LoadJsonFile((dir / (e.stem + ".json")).string(), shown);
     JsonIn in(j, shown, "", &res);
@@ -223,7 +225,9 @@ void SaveObjects(const GameResources& res, const fs::path& root) {
 
 void LoadObjects(GameResources& res, const fs::path& root) {
   fs::path dir = root / "objects";
-  for (const ResourceEntry& e : ListResources(dir, "objects", {".json"})) {
+  std::vector<ResourceEntry> entries = ListResources(dir, "objects", {".json"});
+  RefuseUnknownEntries(dir, "objects", EntryNames(dir, entries, {".json"}), "<index>_<name>.json files");
+  for (const ResourceEntry& e : entries) {
     std::string shown = "objects/" + e.stem + ".json";
     Json j = LoadJsonFile((dir / (e.stem + ".json")).string(), shown);
     JsonIn in(j, shown, "", &res);
@@ -239,7 +243,7 @@ void LoadObjects(GameResources& res, const fs::path& root) {
       int type = EventType(ev);
       if (type > o.last_event_type) ev.Fail(ev.Field("type"), "is above last_event_type");
       int32_t number = 0;
-      if (type == kCollisionEvent) ev.Ref("number", number, RefKind::kObject);
+      if (type == kCollisionEvent) ev.Ref("number", number, RefKind::kObject, RefRule::kAnyIndex);
       else ev("number", number);
       if (number < 0 || number > kMaxEventNumber) ev.Fail(ev.Field("number"), "must be 0..99999");
       auto& events = o.events[type];

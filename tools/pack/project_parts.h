@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,19 @@ namespace fs = std::filesystem;
 
 // An image as a project file: a PNG file name relative to `dir`, or, for an
 // image without pixels (which PNG cannot hold), {"width": w, "height": h}.
+// The file must lie inside the project folder `root`; when `known` is given
+// the entry of `dir` it is reached through is noted there.
 Json SaveImageRef(const TBitmap32& image, const fs::path& dir, const std::string& file_name);
-TBitmap32 LoadImageRef(const JsonIn& owner, const Json& value, const std::string& field,
-                       const fs::path& dir, const std::string& shown_dir);
+TBitmap32 LoadImageRef(const JsonIn& owner, const Json& value, const std::string& field, const fs::path& root,
+                       const fs::path& dir, const std::string& shown_dir, std::set<std::string>* known = nullptr);
 
 // Text files for people: UTF-8 on disk, game bytes in memory.
 void SaveTextFile(const fs::path& path, const std::string& bytes);
 std::string LoadTextFile(const fs::path& path, const std::string& shown_name);
 // Code given inline under `key` or as a file under `key` + "_file" (relative
-// to `dir`).
-std::string LoadCode(JsonIn& in, const char* key, const fs::path& dir, const std::string& shown_dir);
+// to `dir`, inside the project folder `root`; its entry noted in `known`).
+std::string LoadCode(JsonIn& in, const char* key, const fs::path& root, const fs::path& dir,
+                     const std::string& shown_dir, std::set<std::string>& known);
 
 // game.json with the settings, shell fields and the game-wide lists.
 void SaveGameJson(const GameContext& game, const fs::path& root);
