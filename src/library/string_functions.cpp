@@ -11,10 +11,11 @@ namespace ludora {
 
 namespace {
 
-// A rounded position or count, clamped so that arithmetic on it cannot overflow.
+// A rounded position or count, clamped so that arithmetic on it cannot
+// overflow and a huge real stays huge.
 int64_t Amount(const BuiltinCall& c, int i) {
   constexpr int64_t kLimit = int64_t{1} << 53;
-  return std::clamp(RoundToInt64(ArgReal(c, i)), -kLimit, kLimit);
+  return RoundClamped(ArgReal(c, i), -kLimit, kLimit);
 }
 
 void SetText(RValue& r, std::string_view text) { r = RValue(text); }

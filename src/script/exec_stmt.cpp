@@ -87,7 +87,7 @@ int ExecRepeat(const RToken& n, ExecContext& c) {
   const RValue* v = count.eval(count, c, s);
   if (v == nullptr) return kExecError;
   if (v->IsString()) return FailExec(c, n.position, "Repeat count must be a number");
-  const int64_t times = RoundToInt64(v->Real());
+  const int64_t times = RoundClamped(v->Real(), 0, INT64_MAX);
   for (int64_t i = 0; i < times; ++i) {
     if (!TakeStep(c, n.position)) return kExecError;
     const int r = body.exec(body, c);

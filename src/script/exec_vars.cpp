@@ -35,10 +35,19 @@ bool EvalIndex(const RToken& n, ExecContext& c, int& index) {
     RValue s;
     const RValue* v = e.eval(e, c, s);
     if (v == nullptr) return false;
-    if (v->IsString()) return FailValue(c, n.position, "Wrong type of array index") != nullptr;
-    const int64_t i = RoundToInt64(v->Real());
-    if (i < 0) return FailValue(c, n.position, "Negative array index") != nullptr;
-    if (i >= kArrayDimension) return FailValue(c, n.position, "Array index >= 32000") != nullptr;
+    const char* problem = nullptr;
+    int64_t i = 0;
+    if (v->IsString()) {
+      problem = "Wrong type of array index";
+    } else {
+      i = RoundClamped(v->Real(), -1, kArrayDimension);
+      if (i < 0) problem = "Negative array index";
+      if (i >= kArrayDimension) problem = "Array index >= 32000";
+    }
+    if (problem != nullptr) {
+      FailValue(c, n.position, problem);
+      return false;
+    }
     index = index * kArrayDimension + static_cast<int>(i);
   }
   return true;
@@ -53,7 +62,10 @@ bool EvalSpecifier(const RToken& n, ExecContext& c, int& target) {
   RValue s;
   const RValue* v = e.eval(e, c, s);
   if (v == nullptr) return false;
-  if (v->IsString()) return FailValue(c, n.position, "Wrong type of variable index") != nullptr;
+  if (v->IsString()) {
+    FailValue(c, n.position, "Wrong type of variable index");
+    return false;
+  }
   target = SpecifierOf(v->Real());
   return true;
 }
@@ -376,7 +388,7 @@ bool NumListIndexed(const RToken& n, ExecContext& c, double& out) {
     const RToken& e = n.Child(k);
     double d;
     if (!e.num(e, c, d)) return false;
-    const int64_t i = RoundToInt64(d);
+    const int64_t i = RoundClamped(d, -1, kArrayDimension);
     if (i < 0 || i >= kArrayDimension) return false;
     index = index * kArrayDimension + static_cast<int>(i);
   }

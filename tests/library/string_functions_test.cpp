@@ -1,6 +1,8 @@
 #include "library_harness.h"
 #include "script/operators.h"
 
+#include <limits>
+
 namespace ludora::test {
 namespace {
 
@@ -20,7 +22,7 @@ TEST(StringFunctionsTest, Results) {
       {"string_copy", {S("hello"), 6, 1}, S("")},
       {"string_copy", {S("hello"), 2, 0}, S("")},
       {"string_copy", {S("hello"), -1e300, 1e15}, S("hello")},
-      {"string_copy", {S("hello"), 1, 1e300}, S("")},  // an unrepresentable count reads as INT64_MIN
+      {"string_copy", {S("hello"), 1, 1e300}, S("hello")},  // a count past the int64 range is still huge
       {"string_char_at", {S("hello"), 0}, S("h")},
       {"string_char_at", {S("abc"), 2.5}, S("b")},
       {"string_char_at", {S("abc"), 3.5}, S("")},
@@ -54,6 +56,37 @@ TEST(StringFunctionsTest, Results) {
     ExpectValue(h.Call(c.name, c.args), c.expected, c.name);
     EXPECT_EQ(h.LastError(), "") << c.name;
   }
+}
+
+// Positions and counts past the int64 range (or infinite) stay past the end
+// or too many; they never turn into the negative number a plain conversion
+// makes of them.
+TEST(StringFunctionsTest, HugePositionsAndCountsStayHuge) {
+  LibraryHarness h;
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"string_copy", {S("abc"), 1e20, 1}, S("")},
+      {"string_copy", {S("abc"), 2, inf}, S("bc")},
+      {"string_copy", {S("abc"), -inf, 2}, S("ab")},
+      {"string_copy", {S("abc"), 9.3e18, 1}, S("")},
+      {"string_char_at", {S("abc"), 1e20}, S("")},
+      {"string_char_at", {S("abc"), -1e20}, S("a")},
+      {"string_insert", {S("X"), S("abc"), 1e20}, S("abcX")},
+      {"string_insert", {S("X"), S("abc"), -1e20}, S("Xabc")},
+      {"string_delete", {S("abc"), 1e20, 1}, S("abc")},
+      {"string_delete", {S("abc"), 2, 1e20}, S("a")},
+      {"date_inc_day", {0, 1e20}, 9007199254740992.0},
+      {"date_inc_day", {0, -inf}, -9007199254740992.0},
+  };
+  for (const Case& c : cases) {
+    ExpectValue(h.Call(c.name, c.args), c.expected, c.name);
+    EXPECT_EQ(h.LastError(), "") << c.name;
+  }
+  for (double count : {1e20, inf, 9.3e18}) {
+    ExpectValue(h.Call("string_repeat", {S("ab"), count}), S(""), "string_repeat");
+    EXPECT_EQ(h.LastError(), kStringTooLongMessage) << count;
+  }
+  EXPECT_EQ(h.Call("string_format", {1, 1e20, 0}).Text().size(), size_t{1} << 20);  // the widest field
 }
 
 TEST(StringFunctionsTest, RepeatBeyondTheLimitReportsInsteadOfAllocating) {

@@ -262,3 +262,33 @@ TEST_F(ExecTest, StepBudgetStopsEndlessLoops) {
 
 }  // namespace
 }  // namespace ludora
+
+namespace ludora {
+namespace {
+
+// An index or a count past the int64 range stays too large: it is never
+// taken for the negative number a plain conversion makes of it.
+TEST_F(ExecTest, HugeIndicesAndCountsStayTooLarge) {
+  // The language writes 1e20 in full.
+  struct Case { const char* code; const char* error; double value; } cases[] = {
+      {"a[100000000000000000000] = 1", "Array index >= 32000", 0},
+      {"a[0] = 1; return a[100000000000000000000]", "Array index >= 32000", 0},
+      {"a[1, 100000000000000000000] = 1", "Array index >= 32000", 0},
+      {"a[-100000000000000000000] = 1", "Negative array index", 0},
+      {"n = 0; repeat (100000000000000000000) { n += 1; if (n == 5) break; } return n", nullptr, 5},
+      {"n = 0; repeat (-100000000000000000000) n += 1; return n", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Run(c.code);
+    if (c.error != nullptr) {
+      EXPECT_FALSE(o.ok) << c.code;
+      EXPECT_NE(o.error.find(c.error), std::string::npos) << c.code << ": " << o.error;
+    } else {
+      ASSERT_TRUE(o.ok) << c.code << ": " << o.error;
+      EXPECT_EQ(o.value.Real(), c.value) << c.code;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ludora
