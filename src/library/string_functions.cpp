@@ -1,5 +1,7 @@
 // String functions. Positions are 1-based and counts and positions are
 // rounded; arguments are read without kind checks (a real reads as "").
+#include <string.h>  // memmem
+
 #include <algorithm>
 #include <string>
 
@@ -20,6 +22,16 @@ int64_t Amount(const BuiltinCall& c, int i) {
 
 void SetText(RValue& r, std::string_view text) { r = RValue(text); }
 
+// The first occurrence of `sub` (not empty) in `s` at or after `from`, or
+// npos. glibc's memmem runs in linear time for every needle (the two-way
+// algorithm for long ones), where std::string_view::find is quadratic in the
+// worst case.
+size_t FindText(std::string_view s, std::string_view sub, size_t from = 0) {
+  if (from > s.size()) return std::string_view::npos;
+  const void* at = memmem(s.data() + from, s.size() - from, sub.data(), sub.size());
+  return at == nullptr ? std::string_view::npos : static_cast<size_t>(static_cast<const char*>(at) - s.data());
+}
+
 // The part of s from 1-based `index`, `count` bytes; index below 1 counts as 1.
 std::string_view Substring(std::string_view s, int64_t index, int64_t count) {
   if (index < 1) index = 1;
@@ -34,7 +46,7 @@ void Pos(BuiltinCall& c, RValue& r) {
   const std::string_view sub = ArgText(c, 0);
   const std::string_view s = ArgText(c, 1);
   if (sub.empty()) return;
-  const size_t at = s.find(sub);
+  const size_t at = FindText(s, sub);
   r = at == std::string_view::npos ? 0.0 : static_cast<double>(at + 1);
 }
 
@@ -106,7 +118,7 @@ void ReplaceText(BuiltinCall& c, RValue& r, bool all) {
   const std::string_view s = ArgText(c, 0);
   const std::string_view sub = ArgText(c, 1);
   const std::string_view with = ArgText(c, 2);
-  size_t at = sub.empty() ? std::string_view::npos : s.find(sub);
+  size_t at = sub.empty() ? std::string_view::npos : FindText(s, sub);
   if (at == std::string_view::npos) {
     r = Arg(c, 0).IsString() ? Arg(c, 0) : RValue(s);
     return;
@@ -116,7 +128,7 @@ void ReplaceText(BuiltinCall& c, RValue& r, bool all) {
   do {
     out.append(s.substr(from, at - from)).append(with);
     from = at + sub.size();
-    at = all ? s.find(sub, from) : std::string_view::npos;
+    at = all ? FindText(s, sub, from) : std::string_view::npos;
   } while (at != std::string_view::npos);
   out.append(s.substr(from));
   SetText(r, out);
@@ -130,7 +142,7 @@ void Count(BuiltinCall& c, RValue& r) {
   const std::string_view s = ArgText(c, 1);
   if (sub.empty()) return;
   double n = 0;
-  for (size_t at = s.find(sub); at != std::string_view::npos; at = s.find(sub, at + sub.size())) ++n;
+  for (size_t at = FindText(s, sub); at != std::string_view::npos; at = FindText(s, sub, at + sub.size())) ++n;
   r = n;
 }
 

@@ -1,7 +1,9 @@
 #include "library_harness.h"
 #include "script/operators.h"
 
+#include <chrono>
 #include <limits>
+#include <random>
 
 namespace ludora::test {
 namespace {
@@ -101,6 +103,51 @@ TEST(StringFunctionsTest, LongInputsStayLinear) {
   const RValue replaced = h.Call("string_replace_all", {S(big), S("a"), S("bc")});
   EXPECT_EQ(replaced.Text().size(), 2u << 20);
   EXPECT_EQ(h.Call("string_count", {S("a"), S(big)}).Real(), 1 << 20);
+}
+
+// The searches give what a plain left-to-right search gives, on every pair
+// of short strings over a two-letter alphabet (where overlaps abound).
+TEST(StringFunctionsTest, SearchesMatchAPlainSearch) {
+  LibraryHarness h;
+  std::mt19937 rng(7);
+  auto word = [&rng](size_t max) {
+    std::string w(rng() % (max + 1), 'a');
+    for (char& ch : w) ch = rng() % 3 == 0 ? 'b' : 'a';
+    return w;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const std::string s = word(14), sub = word(4);
+    if (sub.empty()) continue;
+    const size_t at = s.find(sub);
+    EXPECT_EQ(h.Call("string_pos", {S(sub), S(s)}).Real(), at == std::string::npos ? 0.0 : double(at + 1)) << sub << " in " << s;
+    double count = 0;
+    std::string replaced, first;
+    size_t from = 0;
+    for (size_t k = s.find(sub); k != std::string::npos; k = s.find(sub, from)) {
+      ++count;
+      replaced += s.substr(from, k - from) + "X";
+      from = k + sub.size();
+    }
+    replaced += s.substr(from);
+    first = at == std::string::npos ? s : s.substr(0, at) + "X" + s.substr(at + sub.size());
+    EXPECT_EQ(h.Call("string_count", {S(sub), S(s)}).Real(), count) << sub << " in " << s;
+    EXPECT_EQ(h.Call("string_replace_all", {S(s), S(sub), S("X")}).Text(), replaced) << sub << " in " << s;
+    EXPECT_EQ(h.Call("string_replace", {S(s), S(sub), S("X")}).Text(), first) << sub << " in " << s;
+  }
+}
+
+// A needle that almost matches everywhere made the old search quadratic
+// (minutes for these sizes); a linear search takes milliseconds.
+TEST(StringFunctionsTest, SearchesStayLinearOnNearMatches) {
+  LibraryHarness h;
+  const std::string hay(1 << 20, 'a');
+  const std::string needle = std::string(1 << 18, 'a') + "b";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(h.Call("string_pos", {S(needle), S(hay)}).Real(), 0);
+  EXPECT_EQ(h.Call("string_count", {S(needle), S(hay)}).Real(), 0);
+  EXPECT_EQ(h.Call("string_replace_all", {S(hay), S(needle), S("x")}).Text().size(), hay.size());
+  EXPECT_EQ(h.Call("string_replace", {S(hay), S(needle), S("x")}).Text().size(), hay.size());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 }  // namespace
