@@ -40,6 +40,15 @@ std::string_view Substring(std::string_view s, int64_t index, int64_t count) {
   return s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(std::min(count, size - index + 1)));
 }
 
+// True (after reporting, with "" as the result) when a result of `size`
+// bytes would be longer than a string may be.
+bool TooLong(BuiltinCall& c, RValue& r, uint64_t size) {
+  if (size <= kMaxStringSize) return false;
+  ReportRunError(c, kStringResultTooLongMessage);
+  SetText(r, {});
+  return true;
+}
+
 void Length(BuiltinCall& c, RValue& r) { r = static_cast<double>(ArgText(c, 0).size()); }
 
 void Pos(BuiltinCall& c, RValue& r) {
@@ -71,6 +80,7 @@ void Insert(BuiltinCall& c, RValue& r) {
   const std::string_view sub = ArgText(c, 0);
   const std::string_view s = ArgText(c, 1);
   const int64_t index = std::clamp<int64_t>(Amount(c, 2), 1, static_cast<int64_t>(s.size()) + 1);
+  if (TooLong(c, r, s.size() + sub.size())) return;
   std::string out;
   out.reserve(s.size() + sub.size());
   out.append(s.substr(0, static_cast<size_t>(index - 1))).append(sub).append(s.substr(static_cast<size_t>(index - 1)));
@@ -123,7 +133,15 @@ void ReplaceText(BuiltinCall& c, RValue& r, bool all) {
     r = Arg(c, 0).IsString() ? Arg(c, 0) : RValue(s);
     return;
   }
+  // The result's size comes first, so nothing is built when it is too long.
+  size_t count = 1;
+  if (all)
+    for (size_t k = FindText(s, sub, at + sub.size()); k != std::string_view::npos; k = FindText(s, sub, k + sub.size()))
+      ++count;
+  const uint64_t size = uint64_t{s.size()} - uint64_t{count} * sub.size() + uint64_t{count} * with.size();
+  if (TooLong(c, r, size)) return;
   std::string out;
+  out.reserve(static_cast<size_t>(size));
   size_t from = 0;
   do {
     out.append(s.substr(from, at - from)).append(with);

@@ -221,6 +221,10 @@ bool ApplyCompound(const RToken& assign, ExecContext& c, RValue& current, const 
   }
   const int op = BinaryOperatorOf(assign.index);
   if (op == kOpPlus && current.IsString() && value.IsString()) {
+    if (value.Text().size() > kMaxStringSize - current.Text().size()) {
+      FailExec(c, assign.position, kConcatenationTooLongMessage);
+      return false;
+    }
     current.AppendText(value.Text());  // in place when the text has one owner
     return true;
   }

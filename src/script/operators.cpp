@@ -71,6 +71,7 @@ bool Plus(RValue& left, const RValue& right, std::string* error) {
     return true;
   }
   if (left.IsString() && right.IsString()) {
+    if (right.Text().size() > kMaxStringSize - left.Text().size()) return Fail(error, kConcatenationTooLongMessage);
     left.AppendText(right.Text());
     return true;
   }

@@ -97,6 +97,33 @@ TEST(StringFunctionsTest, RepeatBeyondTheLimitReportsInsteadOfAllocating) {
   EXPECT_EQ(h.LastError(), kStringTooLongMessage);
 }
 
+// Every string result has the one size limit; a result past it is an error
+// (and the empty string), never a process that grows until it is killed.
+TEST(StringFunctionsTest, ResultsPastTheStringLimitReportInsteadOfGrowing) {
+  LibraryHarness h;
+  const RValue mega = S(std::string(1 << 20, 'a'));
+  const RValue wide = S(std::string(300, 'b'));
+  const RValue big = S(std::string(kMaxStringSize / 2 + 1, 'c'));
+  struct Case { const char* name; std::vector<RValue> args; } cases[] = {
+      {"string_replace_all", {mega, S("a"), wide}},
+      {"string_replace", {big, S("c"), big}},
+      {"string_insert", {big, big, 1}},
+  };
+  for (const Case& c : cases) {
+    const int index = Functions().Find(c.name);
+    RValue result;
+    h.game.script.error_occurred = false;
+    BuiltinCall call{h.game, nullptr, nullptr, static_cast<int>(c.args.size()), c.args.data()};
+    Functions().At(index).handler(call, result);
+    ExpectValue(result, S(""), c.name);
+    EXPECT_EQ(h.LastError(), kStringResultTooLongMessage) << c.name;
+  }
+  // Right at the limit is still fine.
+  const RValue quarter = S(std::string(kMaxStringSize / 4, 'd'));
+  EXPECT_EQ(h.Call("string_replace_all", {quarter, S("d"), S("eeee")}).Text().size(), kMaxStringSize);
+  EXPECT_EQ(h.LastError(), "");
+}
+
 TEST(StringFunctionsTest, LongInputsStayLinear) {
   LibraryHarness h;
   const std::string big(1 << 20, 'a');

@@ -1,4 +1,7 @@
 // Statements, with and prefixes, scripts and run-time messages.
+#include <new>
+
+#include "script/operators.h"
 #include "script_fixture.h"
 
 namespace ludora {
@@ -245,11 +248,6 @@ TEST_F(ExecTest, RunForms) {
   EXPECT_NE(TakeError(game->script).find("Internal Error: Executing code for nil instance."), std::string::npos);
 }
 
-}  // namespace
-}  // namespace ludora
-
-namespace ludora {
-namespace {
 
 TEST_F(ExecTest, StepBudgetStopsEndlessLoops) {
   game->script.step_budget = 100;
@@ -258,6 +256,33 @@ TEST_F(ExecTest, StepBudgetStopsEndlessLoops) {
   EXPECT_EQ(o.error, At(7, "while 1 {}", "Step budget exhausted."));
   game->script.step_budget = 100;
   EXPECT_TRUE(Run("repeat 50 {}").ok);
+}
+
+// Strings grown by + and += meet the same limit as repetition, reported
+// where it happens; the variable keeps its value.
+TEST_F(ExecTest, ConcatenationPastTheStringLimitIsAnError) {
+  ExpectValue("global.big = string_repeat('a', 150000000); return string_length(global.big)", 150000000);
+  ExpectError("t = global.big + global.big", 18, kConcatenationTooLongMessage);
+  ExpectError("x = 1; global.big += global.big", 8, kConcatenationTooLongMessage);
+  ExpectValue("return string_length(global.big)", 150000000);
+  ExpectValue("s = 'ab'; repeat (10) s += s; return string_length(s)", 2048);
+}
+
+// Memory running out in the middle of a statement is reported at that
+// statement, not at the start of the code.
+TEST_F(ExecTest, OutOfMemoryNamesTheStatement) {
+  CExtensionPackage& package = game->res.extensions.emplace_back();
+  ExtensionFunction f;
+  f.name = "ext_alloc";
+  package.files.emplace_back().functions.push_back(f);
+  game->script.call_extension = [](GameContext&, int, CInstance*, CInstance*, int, const RValue*, RValue&) -> bool {
+    throw std::bad_alloc();
+  };
+  const std::string code = "x = 1;\r\nif (x == 1) {\r\n  y = 2; z = ext_alloc();\r\n}";
+  Outcome o = Run(code);
+  EXPECT_FALSE(o.ok);
+  // The line's text starts with the LF of its CR LF, which counts as a column.
+  EXPECT_EQ(o.error, "Error in code at line 3:\r   \n  y = 2; z = ext_alloc();\r            ^\rat position 11: Out of memory.");
 }
 
 }  // namespace
