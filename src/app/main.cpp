@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/exec_mode.h"
+#include "script/exec_tool.h"
 #include "script/game_hooks.h"
 #include "shell/command_line.h"
 #include "shell/context.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   using namespace ludora;
   std::vector<std::string> args(argv + 1, argv + argc);
   // Running one program outside a game is a tool of its own.
-  if (!args.empty() && args[0] == "--exec") return RunExecMode(args);
+  if (WantsExecTool(args)) return RunExecMode(args);
   CommandLine line = ParseCommandLine(args, OwnExecutablePath(argc > 0 ? argv[0] : "ludora"));
   if (!line.error.empty()) {
     std::fprintf(stderr, "ludora: %s\n%s", line.error.c_str(), UsageText().c_str());

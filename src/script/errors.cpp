@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "graphics/codepage.h"
 #include "script/builtin.h"
 #include "script/code.h"
 #include "shell/context.h"
@@ -106,6 +107,14 @@ void ReportRuntimeError(GameContext& game, std::string_view message, bool fatal)
   const EventContext& ev = rt.event;
   const std::string crlf = "\r\n";
   std::string text = fatal ? "FATAL " : "";
+  if (ev.event_type == kNoEvent) {
+    // Code run outside any event (a tool's program): only its object.
+    const std::string object = NameIn(game.res.objects.names, ev.object_index);
+    text += "ERROR";
+    if (ev.object_index >= 0 && !object.empty()) text += " for object " + object;
+    HandleError(game, text + ":" + crlf + crlf + std::string(message), fatal);
+    return;
+  }
   text += "ERROR in" + crlf + "action number " + std::to_string(ev.action_index + 1) + crlf;
   if (ev.event_type == kTimeLineEvent) {
     text += "at time step " + std::to_string(ev.event_number) + crlf + "of time line " +
@@ -130,7 +139,7 @@ void HandleError(GameContext& game, const std::string& message, bool fatal) {
     if (rt.error_window != nullptr) {
       ignore = rt.error_window->Show(rt.error_window_text, fatal);
     } else {
-      std::cerr << WindowLines(message) << "\n";
+      std::cerr << Cp1252ToUtf8(WindowLines(message)) << "\n";  // stderr speaks UTF-8
       ignore = rt.headless_choice_ignore;
     }
     if (!fatal && !ignore) fatal = true;

@@ -28,6 +28,7 @@ struct EventContext {
   int action_index = 0;   // 0-based
 };
 inline constexpr int kTimeLineEvent = 100000;
+inline constexpr int kNoEvent = -1;  // code run outside every event (ludora --exec)
 
 // The error window. Returns true when the player chose Ignore.
 class ErrorWindow {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "shell/command_line.h"
 #include "shell/shell_fixture.h"
 #include "support/test_support.h"
 
@@ -193,6 +194,36 @@ TEST_F(LudoraProgram, AGameEndedByAFatalErrorExitsThree) {
     game->settings.WriteErrorLog = false;
     EXPECT_EQ(Play(GameFileBytes(*game)).exit_code, c.exit_code) << c.what;
   }
+}
+
+// Standard error speaks UTF-8: the game's Windows-1252 text is converted in
+// debug messages and error reports as in the shell's own messages.
+TEST_F(LudoraProgram, StandardErrorIsUtf8) {
+  auto debug = MinimalGame();
+  debug->res.constants.push_back({"SHOWN", "show_debug_message('caf\xE9')"});
+  auto broken = MinimalGame();
+  broken->res.scripts.Add("scr_broken").code = "x = 'caf\xE9' + ;";
+  struct Case { const char* what; const GameContext& game; const char* line; } cases[] = {
+      {"debug message", *debug, "caf\xC3\xA9"},
+      {"error report", *broken, "   x = 'caf\xC3\xA9' + ;"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Play(GameFileBytes(c.game));
+    EXPECT_EQ(CountOf(r.lines, c.line), 1) << c.what;
+  }
+}
+
+// `ludora --exec` after other options, its exit status and its place in the
+// usage text.
+TEST_F(LudoraProgram, ExecModeFromTheCommandLine) {
+  test::WriteFileText(dir / "sqrt.code", "return sqrt(-1);");
+  test::WriteFileText(dir / "fine.code", "return 2;");
+  RunResult failed = RunProgram(dir.path(), tmp, LUDORA_EXE, {"--object", "o", "--self", "o", "--exec", "sqrt.code"});
+  EXPECT_EQ(failed.exit_code, 1);
+  EXPECT_EQ(failed.lines, (std::vector<std::string>{"ERROR for object o:", "", "Cannot apply sqrt to negative number."}));
+  EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--headless", "--exec", "fine.code"}).exit_code, 0);
+  EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--exec", "."}).exit_code, 2);
+  EXPECT_NE(UsageText().find("ludora --exec FILE"), std::string::npos);
 }
 
 }  // namespace
