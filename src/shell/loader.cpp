@@ -84,13 +84,12 @@ bool FileHoldsGameData(const std::string& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
-  uint8_t word[4];
-  for (size_t p = kGameDataStart; in.seekg(static_cast<std::streamoff>(p)) && in.read(reinterpret_cast<char*>(word), 4);
-       p += kGameDataStep) {
-    CStream s(word, 4);
+  char word[4];
+  for (size_t p = kGameDataStart;; p += kGameDataStep) {
+    if (!in.seekg(static_cast<std::streamoff>(p)) || !in.read(word, sizeof word)) return false;
+    CStream s(reinterpret_cast<const uint8_t*>(word), sizeof word);
     if (ReadInt(s) == kGameMagic) return true;
   }
-  return false;
 }
 
 bool LocateGameData(CStream& s, size_t start, size_t step) {

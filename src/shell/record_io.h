@@ -62,8 +62,8 @@ bool ReadRoom(CStream& s, CRoom& out, const ResourceTable<CBackground>& backgrou
 void WriteRoom(CStream& s, const CRoom& room);
 
 // A package's folder name and its files' names become paths under the
-// temporary directory: a name that is "." or ".." or holds "/", "\" or a
-// NUL byte is refused (and a file name may not be empty).
+// temporary directory: true unless the name is "." or ".." or holds "/",
+// "\" or a NUL byte. (A file name must not be empty either.)
 bool IsPlainStoredName(std::string_view name);
 bool ReadExtensionPackage(CStream& s, CExtensionPackage& out);
 void WriteExtensionPackage(CStream& s, const CExtensionPackage& pkg);

@@ -164,7 +164,7 @@ std::vector<uint8_t> Inflate(const uint8_t* bytes, size_t size, size_t limit) {
 
 std::vector<uint8_t> InflatePrefix(const uint8_t* bytes, size_t size, size_t count) {
   std::vector<uint8_t> out;
-  out.reserve(count);
+  out.reserve(std::min<size_t>(count, 1 << 16));
   InflateInto(bytes, size, count, SIZE_MAX, out);
   return out;
 }
