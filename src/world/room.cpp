@@ -149,6 +149,19 @@ int RoomOrderPosition(const GameContext& game, int room) {
   return it == order.end() ? -1 : static_cast<int>(it - order.begin());
 }
 
+RegionSize RoomRegion(const CRoom& room, int display_width, int display_height) {
+  RegionSize size{room.width, room.height};
+  if (room.views_enabled) {
+    size = {8, 8};
+    for (const CView& view : room.views) {
+      if (!view.visible) continue;
+      size.width = std::max(size.width, view.port_x + view.port_w);
+      size.height = std::max(size.height, view.port_y + view.port_h);
+    }
+  }
+  return {std::min(size.width, display_width), std::min(size.height, display_height)};
+}
+
 void StartRoom(GameContext& game, int room, bool game_start) {
   World& world = WorldOf(game);
   LoopState& loop = LoopOf(game);

@@ -117,6 +117,15 @@ std::string RoomName(const GameContext& game, int room);
 // The position of a room in the room order, or -1.
 int RoomOrderPosition(const GameContext& game, int room);
 
+// The size of the window region a room asks for: the room's size, or with
+// views the furthest right and bottom edges of the visible views' ports
+// (at least 8), each limited to the display's size.
+struct RegionSize {
+  int width = 0, height = 0;
+  bool operator==(const RegionSize&) const = default;
+};
+RegionSize RoomRegion(const CRoom& room, int display_width, int display_height);
+
 // ---- the sequences ----
 // Starts room `room`; at game start the game start event also runs.
 void StartRoom(GameContext& game, int room, bool game_start);

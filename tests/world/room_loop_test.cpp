@@ -62,6 +62,19 @@ TEST(StepPeriod, RoundsUpAndTreatsSlowSpeedsAsOne) {
   EXPECT_EQ(StepPeriod(1000000), 1);
 }
 
+TEST(RoomRegion, RoomSizeOrTheFurthestVisiblePortWithinTheDisplay) {
+  CRoom room;
+  room.width = 320;
+  room.height = 2000;
+  EXPECT_EQ(RoomRegion(room, 1024, 768), (RegionSize{320, 768}));
+  room.views_enabled = true;
+  EXPECT_EQ(RoomRegion(room, 1024, 768), (RegionSize{8, 8}));  // no visible view
+  room.views[1] = CView{.visible = true, .port_x = 100, .port_y = 10, .port_w = 200, .port_h = 150};
+  room.views[2] = CView{.visible = true, .port_x = 0, .port_y = 0, .port_w = 250, .port_h = 300};
+  room.views[3] = CView{.visible = false, .port_w = 900, .port_h = 900};
+  EXPECT_EQ(RoomRegion(room, 1024, 768), (RegionSize{300, 300}));
+}
+
 TEST_F(LoopTest, AStepWaitsOutItsPeriodButNeverCatchesUp) {
   const int obj = AddObject("obj");
   AddRoom("rm", {Placed(obj, 100001)});
