@@ -1,9 +1,8 @@
 // Plays the small games of tests/games/<name>/ from start to a known step:
 // each is packed with the built ludora-pack and run headless with the
-// options in its run.txt. The games record what happened themselves,
+// options of its case. The games record what happened themselves,
 // appending their trace to trace.txt (at game end, or whenever their own
-// code chooses); the test compares it with expected_trace.txt, or with the
-// checks its check.txt names.
+// code chooses); the test compares it with tests/games/<name>.trace.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -42,12 +41,11 @@ struct Played {
 };
 
 // Packs and plays tests/games/<name> in a scratch directory.
-Played Play(const std::string& name) {
+Played Play(const std::string& name, const std::string& options) {
   ScratchDir dir("game_" + name);
   const fs::path project = fs::path(LUDORA_SOURCE_DIR) / "tests/games" / name;
   const fs::path game = dir / "game.bin";
   EXPECT_EQ(Run(Quoted(LUDORA_PACK_EXE) + " build " + Quoted(project.string()) + " " + Quoted(game.string())), 0);
-  const std::string options = Trimmed(ReadFileText(project / "run.txt"));
   Played played;
   played.exit_code = Run("cd " + Quoted(dir.path().string()) + " && SDL_AUDIODRIVER=dummy TMPDIR=" +
                          Quoted(dir.path().string()) + " timeout 60 " + Quoted(LUDORA_EXE) + " --headless " +
@@ -57,15 +55,20 @@ Played Play(const std::string& name) {
 }
 
 std::string Expected(const std::string& name) {
-  return Trimmed(ReadFileText(fs::path(LUDORA_SOURCE_DIR) / "tests/games" / name / "expected_trace.txt"));
+  return Trimmed(ReadFileText(fs::path(LUDORA_SOURCE_DIR) / "tests/games" / (name + ".trace")));
 }
 
-class GameTrace : public ::testing::TestWithParam<const char*> {};
+struct TracedGame {
+  const char* name;
+  const char* options;
+};
+
+class GameTrace : public ::testing::TestWithParam<TracedGame> {};
 
 TEST_P(GameTrace, MatchesTheExpectedTrace) {
-  const Played played = Play(GetParam());
+  const Played played = Play(GetParam().name, GetParam().options);
   EXPECT_EQ(played.exit_code, 0);
-  EXPECT_EQ(played.trace, Expected(GetParam()));
+  EXPECT_EQ(played.trace, Expected(GetParam().name));
 }
 
 // step_order: the order of events in a step, triggers, time lines, alarms,
@@ -74,13 +77,17 @@ TEST_P(GameTrace, MatchesTheExpectedTrace) {
 // in begin step, restarting the game.
 // timelines: time lines forwards and backwards, looping.
 // edges: outside-room, boundary and view events, with and without a box.
-INSTANTIATE_TEST_SUITE_P(Games, GameTrace, ::testing::Values("step_order", "rooms", "timelines", "edges"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
+                         ::testing::Values(TracedGame{"step_order", "--steps 2 --seed 1 --fast"},
+                                           TracedGame{"rooms", "--steps 6 --seed 2 --fast"},
+                                           TracedGame{"timelines", "--steps 7 --seed 1 --fast"},
+                                           TracedGame{"edges", "--steps 4 --seed 1 --fast"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Played at real speed, the steps counted in a second never exceed the
 // room's speed.
 TEST(GameSpeed, FpsNeverExceedsTheRoomSpeed) {
-  const Played played = Play("speed");
+  const Played played = Play("speed", "--steps 45 --seed 1");
   EXPECT_EQ(played.exit_code, 0);
   std::istringstream in(played.trace);
   int highest = -1, steps = 0;
