@@ -31,6 +31,12 @@ inline constexpr std::string_view kSoundMissing = "Sound does not exist.";
 inline constexpr std::string_view kTileMissing = "Tile does not exist.";
 inline constexpr std::string_view kNonExistingSurface = "Trying to use non-existing surface.";
 
+// Rooms.
+inline constexpr std::string_view kUnexistingRoom = "Unexisting room number: ";
+inline constexpr std::string_view kPreviousRoomBeforeFirst = "Moving to previous room before the first room.";
+inline constexpr std::string_view kNextRoomAfterLast = "Moving to next room after the last room.";
+inline constexpr std::string_view kRoomSpeedNotPositive = "Trying to set the room speed to a value <= 0.";
+
 // Data structures and files.
 inline constexpr std::string_view kDataStructureMissing = "Data structure with index does not exist.";
 inline constexpr std::string_view kFileMissing = "File does not exist.";
