@@ -99,6 +99,8 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       InstanceLifeFunctions(),
       InstanceQueryFunctions(),
       InstanceActivationFunctions(),
+      MotionFunctions(),
+      CollisionFunctions(),
   };
   return families;
 }

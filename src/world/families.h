@@ -16,5 +16,9 @@ BuiltinFamily InstanceLifeFunctions();
 BuiltinFamily InstanceQueryFunctions();
 // Deactivating and activating instances.
 BuiltinFamily InstanceActivationFunctions();
+// Motions, snapping, wrapping, distances, starting and ending paths.
+BuiltinFamily MotionFunctions();
+// Places, contact, bouncing and the collision shapes.
+BuiltinFamily CollisionFunctions();
 
 }  // namespace ludora

@@ -54,6 +54,7 @@ CInstance& World::NewInstance(int object, double x, double y, int id) {
   by_id_[id] = &inst;
   ++alive_;
   AddToLists(inst);
+  touches.Created(&inst);
   return inst;
 }
 
@@ -103,6 +104,7 @@ void World::EnsureObjectLists() {
 
 void World::AddToLists(CInstance& inst) {
   EnsureObjectLists();
+  inst.list_order = ++list_counter_;
   if (ObjectExists(inst.object_index)) direct_[inst.object_index].push_back(&inst);
   ForEachAncestor(inst.object_index, [&](int a) {
     family_[a].push_back(&inst);
@@ -111,6 +113,7 @@ void World::AddToLists(CInstance& inst) {
 }
 
 void World::RebuildLists() {
+  touches.ListsRebuilt();
   for (auto& list : direct_) list.clear();
   for (auto& list : family_) list.clear();
   std::fill(family_alive_.begin(), family_alive_.end(), 0);
@@ -125,6 +128,12 @@ const std::vector<CInstance*>& World::Family(int object) const {
   static const std::vector<CInstance*> none;
   if (!ObjectExists(object) || object >= static_cast<int>(family_.size())) return none;
   return family_[object];
+}
+
+const std::vector<CInstance*>& World::Direct(int object) const {
+  static const std::vector<CInstance*> none;
+  if (!ObjectExists(object) || object >= static_cast<int>(direct_.size())) return none;
+  return direct_[object];
 }
 
 int World::CountAlive(int object_or_all) const {
@@ -149,6 +158,7 @@ InstanceSnapshot::~InstanceSnapshot() {
 // ---- events ----
 
 void World::BuildEventLists() {
+  ++event_lists_version_;
   for (auto& lists : event_objects_) lists.clear();
   for (int object = 0; object < game_->res.objects.Count(); ++object) {
     ForEachAncestor(object, [&](int a) {
@@ -176,38 +186,50 @@ CInstance* World::AnyInstance(int id) const {
 
 CInstance* World::FindInstance(int id) {
   CInstance* inst = AnyInstance(id);
-  return inst != nullptr && inst->Alive() ? inst : nullptr;
+  if (inst == nullptr || !inst->Alive()) return nullptr;
+  touches.Reached(inst);
+  return inst;
 }
 
 CInstance* World::FirstInstance(int object_or_all) {
+  CInstance* found = nullptr;
   if (object_or_all == kAll) {
     for (auto& inst : active_)
-      if (inst->Alive()) return inst.get();
-    return nullptr;
+      if (inst->Alive()) {
+        found = inst.get();
+        break;
+      }
+  } else {
+    for (CInstance* inst : Family(object_or_all))
+      if (inst->Alive()) {
+        found = inst;
+        break;
+      }
   }
-  for (CInstance* inst : Family(object_or_all))
-    if (inst->Alive()) return inst;
-  return nullptr;
+  touches.Reached(found);
+  return found;
 }
 
 void World::CollectInstances(int object_or_all, std::vector<CInstance*>& out) {
+  const size_t start = out.size();
   if (object_or_all == kAll) {
     for (auto& inst : active_) out.push_back(inst.get());
-    return;
+  } else {
+    const auto& family = Family(object_or_all);
+    out.insert(out.end(), family.begin(), family.end());
   }
-  const auto& family = Family(object_or_all);
-  out.insert(out.end(), family.begin(), family.end());
+  for (size_t i = start; i < out.size(); ++i) touches.Reached(out[i]);
 }
 
 void World::VisitInstances(int object_or_all, InstanceVisitor visit, void* context) {
   if (object_or_all == kAll) {
     for (size_t i = 0; i < active_.size(); ++i)
-      if (active_[i]->Alive()) visit(*active_[i], context);
+      if (active_[i]->Alive()) touches.Reached(active_[i].get()), visit(*active_[i], context);
     return;
   }
   const auto& family = Family(object_or_all);
   for (size_t i = 0; i < family.size(); ++i)
-    if (family[i]->Alive()) visit(*family[i], context);
+    if (family[i]->Alive()) touches.Reached(family[i]), visit(*family[i], context);
 }
 
 std::string World::EventName(int type, int number) const {
@@ -218,6 +240,18 @@ std::string World::EventName(int type, int number) const {
     case 8: return "Draw Event";
     default: return "<Unknown Event>";
   }
+}
+
+int World::RoomWidth() const {
+  const auto& order = game_->res.room_order;
+  const CRoom* room = order.empty() ? nullptr : game_->res.rooms.Get(order.front());
+  return room != nullptr ? room->width : 640;
+}
+
+int World::RoomHeight() const {
+  const auto& order = game_->res.room_order;
+  const CRoom* room = order.empty() ? nullptr : game_->res.rooms.Get(order.front());
+  return room != nullptr ? room->height : 480;
 }
 
 World& WorldOf(GameContext& game) {

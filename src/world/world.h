@@ -19,14 +19,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/state_slot.h"
 #include "script/host.h"
 #include "script/instance.h"
 #include "script/variables_builtin.h"
 #include "world/actions.h"
+#include "world/touch_log.h"
 
 namespace ludora {
 
 class GameContext;
+class SpatialIndex;
 
 class World : public ScriptHost {
  public:
@@ -68,6 +71,9 @@ class World : public ScriptHost {
   // The active instances of an object and its descendants, in list order,
   // marked ones included (callers skip them). Empty for invalid objects.
   const std::vector<CInstance*>& Family(int object) const;
+  // The active instances of exactly this object, in list order, marked ones
+  // included. Empty for invalid objects.
+  const std::vector<CInstance*>& Direct(int object) const;
   // Active, not marked instances of the object's family, or of all for -3.
   int CountAlive(int object_or_all) const;
   // The id counter (the last id given).
@@ -82,6 +88,20 @@ class World : public ScriptHost {
   // parent, in ascending index (built when the game starts).
   void BuildEventLists();
   const std::vector<int>& ObjectsWithEvent(int type, int number) const;
+  // Changes whenever the per-event lists are rebuilt.
+  int EventListsVersion() const { return event_lists_version_; }
+
+  // The size of the current room: the first room of the room order, or
+  // 640 x 480 without rooms.
+  int RoomWidth() const;
+  int RoomHeight() const;
+
+  // Instances whose box may have changed, for the spatial index. Code that
+  // moves instances it found through Active(), Family() or Direct() (not
+  // through the script host) reports them here.
+  TouchLog touches;
+  // Every active instance by its box (world/spatial_index.h).
+  StateSlot<SpatialIndex> spatial;
 
   // Game-wide values of the events.
   bool argument_relative = false;
@@ -98,6 +118,8 @@ class World : public ScriptHost {
   CInstance* FirstInstance(int object_or_all) override;
   void CollectInstances(int object_or_all, std::vector<CInstance*>& out) override;
   void VisitInstances(int object_or_all, InstanceVisitor visit, void* context) override;
+  void CodeBegins(CInstance* self, CInstance* other) override { touches.BeginFrame(self, other); }
+  void CodeEnds() override { touches.EndFrame(); }
   EventContext& Event() override { return event_; }
   std::string EventName(int type, int number) const override;
   int RoomRequest() const override { return room_request_; }
@@ -124,6 +146,8 @@ class World : public ScriptHost {
   int alive_ = 0;                                // not marked in active_
   int last_id_ = 0;
   bool ids_started_ = false;
+  uint64_t list_counter_ = 0;  // gives each instance its place in the lists
+  int event_lists_version_ = 0;
 
   ObjectEvents events_;
   std::array<std::unordered_map<int, std::vector<int>>, kEventTypes> event_objects_;
