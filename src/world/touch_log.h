@@ -10,6 +10,7 @@
 // are checked once more and forgotten.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,17 +29,29 @@ class TouchLog {
   }
   void EndFrame() {
     if (frames_.empty()) return;
-    const size_t start = frames_.back();
+    const size_t start = std::min(frames_.back(), open_.size());
     frames_.pop_back();
     closed_.insert(closed_.end(), open_.begin() + static_cast<std::ptrdiff_t>(start), open_.end());
     open_.resize(start);
+    if (frames_.empty() && overflow_) {
+      overflow_ = false;
+      all_ = true;
+    }
     Bound();
   }
   // Code got hold of this instance.
   void Reached(CInstance* inst) {
     if (inst == nullptr) return;
-    (frames_.empty() ? closed_ : open_).push_back(inst);
-    Bound();
+    if (frames_.empty()) {
+      closed_.push_back(inst);
+      Bound();
+      return;
+    }
+    if (overflow_ || (!open_.empty() && open_.back() == inst)) return;
+    open_.push_back(inst);
+    // Code that reaches very many instances: until it ends, every question
+    // looks at all instances, as a plain search would.
+    if (open_.size() > limit_) overflow_ = true;
   }
   // A new instance, in creation order.
   void Created(CInstance* inst) { created_.push_back(inst); }
@@ -52,7 +65,7 @@ class TouchLog {
   // ---- for the index ----
   bool InFrame() const { return !frames_.empty(); }
   uint64_t Generation() const { return generation_; }
-  bool All() const { return all_; }
+  bool All() const { return all_ || overflow_; }
   const std::vector<CInstance*>& Open() const { return open_; }
   const std::vector<CInstance*>& Closed() const { return closed_; }
   const std::vector<CInstance*>& Created() const { return created_; }
@@ -81,6 +94,7 @@ class TouchLog {
   uint64_t generation_ = 0;
   size_t limit_ = 4096;
   bool all_ = false;
+  bool overflow_ = false;  // open_ stopped growing; everything counts as open
 };
 
 }  // namespace ludora

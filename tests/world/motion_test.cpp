@@ -4,6 +4,7 @@
 
 #include "motion_fixture.h"
 #include "world/path_following.h"
+#include "world/spatial_index.h"
 
 namespace ludora::test {
 namespace {
@@ -352,6 +353,54 @@ TEST_F(Motion, QueriesSeeMovesMadeByEveryKindOfCode) {
   EXPECT_EQ(free_at(220), 1);  // the probe's own box moved too: 120..129
   Run("with (o) y = 0");
   EXPECT_EQ(free_at(220), 0);
+}
+
+}  // namespace
+}  // namespace ludora::test
+
+namespace ludora::test {
+namespace {
+
+TEST_F(Motion, PathResourceFunctions) {
+  ASSERT_TRUE(Prepare());
+  EXPECT_EQ(Number("global.p = path_add(); return global.p"), 0);
+  EXPECT_EQ(Text("return path_get_name(global.p)"), "__newpath0");
+  EXPECT_EQ(Text("return path_get_name(7)"), "<undefined>");
+  Run("path_add_point(global.p, 0, 0, 100); path_add_point(global.p, 10, 0, 50)");
+  EXPECT_EQ(Number("return path_get_length(global.p)"), 20);  // closed by default
+  Run("path_set_closed(global.p, 0)");
+  EXPECT_EQ(Number("return path_get_length(global.p)"), 10);
+  EXPECT_EQ(Number("return path_get_x(global.p, 0.5) + path_get_speed(global.p, 0.5)"), 5 + 75);
+  EXPECT_EQ(Number("return path_get_point_speed(global.p, 9)"), 1);
+  EXPECT_EQ(Number("return path_get_number(99) + path_get_length(99)"), -2);
+  Run("path_insert_point(global.p, 1, 5, 5, 100); path_shift(global.p, 1, 2)");
+  EXPECT_EQ(Number("return path_get_point_x(global.p, 1) + path_get_point_y(global.p, 1)"), 13);
+  Run("path_append(global.p, global.p)");
+  EXPECT_EQ(Number("return path_get_number(global.p)"), 6);
+  EXPECT_EQ(Number("global.q = path_duplicate(global.p); return path_get_number(global.q)"), 6);
+  Run("path_delete(global.q)");
+  EXPECT_EQ(Number("return path_exists(global.q)"), 0);
+}
+
+}  // namespace
+}  // namespace ludora::test
+
+namespace ludora::test {
+namespace {
+
+// Each instance moving itself and then asking about its place must not make
+// every question look at every instance.
+TEST_F(Motion, StepEventsAskWithoutLookingAtEveryone) {
+  const int block = AddBlockSprite(8, 8);
+  const int o = AddObjectWithSprite("o", block);
+  On(o, kEventStep, 0, {Code("x += 1; if (place_free(x + 1, y)) y += 0; n = collision_point(x, y, o, 0, 1)")});
+  ASSERT_TRUE(Prepare());
+  for (int k = 0; k < 300; ++k) Make(o, (k % 30) * 20, (k / 30) * 20);
+  Step();
+  const uint64_t before = SpatialIndexOf(world).FullChecks();
+  for (const auto& inst : world.Active()) PerformEvent(*game, inst.get(), inst.get(), kEventStep, 0);
+  EXPECT_LE(SpatialIndexOf(world).FullChecks() - before, 1u);
+  EXPECT_EQ(world.Active()[0]->x, 1);
 }
 
 }  // namespace
