@@ -4,7 +4,8 @@
 // meets about the same number of others whatever N is. Prints steps per
 // second and the cost per instance-step for each N, and the ratio against
 // the plain nested loops of the collision phase at 1,000 and 10,000.
-// Usage: bench_collisions [N...]   (default 1000 10000 20000 50000)
+// Usage: bench_collisions [N...]   (default 1000 10000 20000 50000 and the
+// reference; given sizes run without it)
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
     std::printf("%8d %12.1f %16.1f %16.1f\n", n, 1 / f.seconds_per_step, f.seconds_per_step * 1e9 / n,
                 f.phase_seconds_per_step * 1e9 / n);
   }
+  if (argc > 1) return 0;  // sizes given: no reference
   std::printf("\nagainst the plain nested loops (same step, reference collision phase)\n");
   std::printf("%8s %14s %14s %12s %12s\n", "N", "step ms", "ref step ms", "step ratio", "phase ratio");
   for (int n : {1000, 10000}) {
