@@ -82,22 +82,26 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
 
   const RToken& root = *code.root;
   LocalFrame frame(code.local_ids.size());
-  ExecContext ctx{game, rt, self, other, code, &result, frame.Slots(), nullptr};
+  ExecContext ctx{game, rt, self, other, code, &result, frame.Slots(), nullptr, root.position};
   ScriptHost* const outer_host = rt.run_depth == 0 ? game.host : nullptr;
   if (outer_host != nullptr) outer_host->CodeBegins(self, other);
   ++rt.run_depth;
   const int with_depth = rt.with_depth;
   bool ok;
+  // Code that asks for more memory than there is (or for a longer string
+  // than a value may hold) fails like any other run-time error of the
+  // statement that asked, instead of ending the program.
   try {
     ok = Execute(root, ctx);
+  } catch (const StringTooLong& e) {
+    rt.with_depth = with_depth;
+    ok = Report(rt, code, ctx.statement, e.what());
   } catch (const std::bad_alloc&) {
     rt.with_depth = with_depth;
-    ok = Report(rt, code, root.position, kOutOfMemoryMessage);
+    ok = Report(rt, code, ctx.statement, kOutOfMemoryMessage);
   } catch (const std::length_error&) {
-    // Code that asks for more memory than there is fails like any other
-    // run-time error instead of ending the program.
     rt.with_depth = with_depth;
-    ok = Report(rt, code, root.position, kOutOfMemoryMessage);
+    ok = Report(rt, code, ctx.statement, kOutOfMemoryMessage);
   }
   --rt.run_depth;
   if (outer_host != nullptr) outer_host->CodeEnds();
