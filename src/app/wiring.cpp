@@ -4,6 +4,7 @@
 
 #include "library/families.h"
 #include "library/random.h"
+#include "resources/families.h"
 #include "resources/timeline.h"
 #include "resources/triggers.h"
 #include "script/functions.h"
@@ -85,12 +86,16 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       SoundEffectFunctions(),
       Sound3DFunctions(),
       CdFunctions(),
+      // resources
+      PathFunctions(),
       // world
       EventFunctions(),
       InstanceLifeFunctions(),
       InstanceQueryFunctions(),
       InstanceActivationFunctions(),
       RoomFunctions(),
+      MotionFunctions(),
+      CollisionFunctions(),
   };
   return families;
 }

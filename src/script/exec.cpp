@@ -83,6 +83,8 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
   const RToken& root = *code.root;
   LocalFrame frame(code.local_ids.size());
   ExecContext ctx{game, rt, self, other, code, &result, frame.Slots(), nullptr, root.position};
+  ScriptHost* const outer_host = rt.run_depth == 0 ? game.host : nullptr;
+  if (outer_host != nullptr) outer_host->CodeBegins(self, other);
   ++rt.run_depth;
   const int with_depth = rt.with_depth;
   bool ok;
@@ -102,6 +104,7 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
     ok = Report(rt, code, ctx.statement, kOutOfMemoryMessage);
   }
   --rt.run_depth;
+  if (outer_host != nullptr) outer_host->CodeEnds();
   return ok;
 }
 

@@ -41,4 +41,11 @@ inline constexpr std::string_view kRoomSpeedNotPositive = "Trying to set the roo
 inline constexpr std::string_view kDataStructureMissing = "Data structure with index does not exist.";
 inline constexpr std::string_view kFileMissing = "File does not exist.";
 
+// Paths.
+inline constexpr std::string_view kDuplicateMissingPath = "Trying to duplicate non-existing path.";
+inline constexpr std::string_view kAssignPathFailed = "Error assigning a path.";
+inline constexpr std::string_view kAppendToMissingPath = "Appending to non-existing path.";
+inline constexpr std::string_view kAppendMissingPath = "Appending a non-existing path.";
+inline constexpr std::string_view kDeleteMissingPath = "Trying to delete non-existing path.";
+
 }  // namespace ludora::msg

@@ -21,5 +21,9 @@ BuiltinFamily RoomFunctions();
 
 // The rooms, backgrounds and views of the current room.
 BuiltinVariableTable RoomVariables();
+// Motions, snapping, wrapping, distances, starting and ending paths.
+BuiltinFamily MotionFunctions();
+// Places, contact, bouncing and the collision shapes.
+BuiltinFamily CollisionFunctions();
 
 }  // namespace ludora

@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include "resources/event_name.h"
+#include "world/room.h"
 
 #include <algorithm>
 
@@ -56,6 +57,7 @@ CInstance& World::NewInstance(int object, double x, double y, int id) {
   by_id_[id] = &inst;
   ++alive_;
   AddToLists(inst);
+  touches.Created(&inst);
   return inst;
 }
 
@@ -105,6 +107,7 @@ void World::EnsureObjectLists() {
 
 void World::AddToLists(CInstance& inst) {
   EnsureObjectLists();
+  inst.list_order = ++list_counter_;
   if (ObjectExists(inst.object_index)) direct_[inst.object_index].push_back(&inst);
   ForEachAncestor(inst.object_index, [&](int a) {
     family_[a].push_back(&inst);
@@ -113,6 +116,7 @@ void World::AddToLists(CInstance& inst) {
 }
 
 void World::RebuildLists() {
+  touches.ListsRebuilt();
   for (auto& list : direct_) list.clear();
   for (auto& list : family_) list.clear();
   std::fill(family_alive_.begin(), family_alive_.end(), 0);
@@ -184,6 +188,7 @@ InstanceSnapshot::~InstanceSnapshot() {
 // ---- events ----
 
 void World::BuildEventLists() {
+  ++event_lists_version_;
   for (auto& lists : event_objects_) lists.clear();
   for (int object = 0; object < game_->res.objects.Count(); ++object) {
     ForEachAncestor(object, [&](int a) {
@@ -211,44 +216,61 @@ CInstance* World::AnyInstance(int id) const {
 
 CInstance* World::FindInstance(int id) {
   CInstance* inst = AnyInstance(id);
-  return inst != nullptr && inst->Alive() ? inst : nullptr;
+  if (inst == nullptr || !inst->Alive()) return nullptr;
+  touches.Reached(inst);
+  return inst;
 }
 
 CInstance* World::FirstInstance(int object_or_all) {
+  CInstance* found = nullptr;
   if (object_or_all == kAll) {
     for (auto& inst : active_)
-      if (inst->Alive()) return inst.get();
-    return nullptr;
+      if (inst->Alive()) {
+        found = inst.get();
+        break;
+      }
+  } else {
+    for (CInstance* inst : Family(object_or_all))
+      if (inst->Alive()) {
+        found = inst;
+        break;
+      }
   }
-  for (CInstance* inst : Family(object_or_all))
-    if (inst->Alive()) return inst;
-  return nullptr;
+  touches.Reached(found);
+  return found;
 }
 
 void World::CollectInstances(int object_or_all, std::vector<CInstance*>& out) {
+  const size_t start = out.size();
   if (object_or_all == kAll) {
     for (auto& inst : active_) out.push_back(inst.get());
-    return;
+  } else {
+    const auto& family = Family(object_or_all);
+    out.insert(out.end(), family.begin(), family.end());
   }
-  const auto& family = Family(object_or_all);
-  out.insert(out.end(), family.begin(), family.end());
+  for (size_t i = start; i < out.size(); ++i) touches.Reached(out[i]);
 }
 
 void World::VisitInstances(int object_or_all, InstanceVisitor visit, void* context) {
   if (object_or_all == kAll) {
     for (size_t i = 0; i < active_.size(); ++i)
-      if (active_[i]->Alive()) visit(*active_[i], context);
+      if (active_[i]->Alive()) touches.Reached(active_[i].get()), visit(*active_[i], context);
     return;
   }
   const auto& family = Family(object_or_all);
   for (size_t i = 0; i < family.size(); ++i)
-    if (family[i]->Alive()) visit(*family[i], context);
+    if (family[i]->Alive()) touches.Reached(family[i]), visit(*family[i], context);
 }
 
 std::string World::EventName(int type, int number) const {
   if (game_ == nullptr) return "<Unknown Event>";
   return ludora::EventName(*game_, type, number);
 }
+
+// The current room's size, as the game may have changed it; 640 × 480
+// (the record's default) while no room runs.
+int World::RoomWidth() const { return CurrentRoom(*game_).data.width; }
+int World::RoomHeight() const { return CurrentRoom(*game_).data.height; }
 
 World& WorldOf(GameContext& game) {
   World& world = *game.world;

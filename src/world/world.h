@@ -24,11 +24,13 @@
 #include "script/instance.h"
 #include "script/variables_builtin.h"
 #include "world/actions.h"
+#include "world/touch_log.h"
 
 namespace ludora {
 
 class GameContext;
 struct LoopState;
+class SpatialIndex;
 
 class World : public ScriptHost {
  public:
@@ -95,6 +97,20 @@ class World : public ScriptHost {
   // parent, in ascending index (built when the game starts).
   void BuildEventLists();
   const std::vector<int>& ObjectsWithEvent(int type, int number) const;
+  // Changes whenever the per-event lists are rebuilt.
+  int EventListsVersion() const { return event_lists_version_; }
+
+  // The size of the current room as the game may have changed it, or
+  // 640 x 480 while no room runs.
+  int RoomWidth() const;
+  int RoomHeight() const;
+
+  // Instances whose box may have changed, for the spatial index. Code that
+  // moves instances it found through Active(), Family() or Direct() (not
+  // through the script host) reports them here.
+  TouchLog touches;
+  // Every active instance by its box (world/spatial_index.h).
+  StateSlot<SpatialIndex> spatial;
 
   // Game-wide values of the events.
   bool argument_relative = false;
@@ -114,6 +130,8 @@ class World : public ScriptHost {
   CInstance* FirstInstance(int object_or_all) override;
   void CollectInstances(int object_or_all, std::vector<CInstance*>& out) override;
   void VisitInstances(int object_or_all, InstanceVisitor visit, void* context) override;
+  void CodeBegins(CInstance* self, CInstance* other) override { touches.BeginFrame(self, other); }
+  void CodeEnds() override { touches.EndFrame(); }
   EventContext& Event() override { return event_; }
   std::string EventName(int type, int number) const override;
   int RoomRequest() const override { return room_request_; }
@@ -140,6 +158,8 @@ class World : public ScriptHost {
   int alive_ = 0;                                // not marked in active_
   int last_id_ = 0;
   bool ids_started_ = false;
+  uint64_t list_counter_ = 0;  // gives each instance its place in the lists
+  int event_lists_version_ = 0;
 
   ObjectEvents events_;
   std::array<std::unordered_map<int, std::vector<int>>, kEventTypes> event_objects_;

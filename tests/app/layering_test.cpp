@@ -35,7 +35,7 @@ Allowed Layers() {
       {"script", {"base", "gamefile", "shell"}},
       {"library", with({})},
       {"resources", with({})},
-      {"world", with({"resources"})},
+      {"world", with({"resources", "library"})},
       {"sound", with({"library"})},
       {"graphics", with({"resources", "world"})},
       {"particles", with({"resources", "world", "graphics"})},
