@@ -77,11 +77,16 @@ TEST_P(GameTrace, MatchesTheExpectedTrace) {
 // in begin step, restarting the game.
 // timelines: time lines forwards and backwards, looping.
 // edges: outside-room, boundary and view events, with and without a box.
+// motion: a ball bouncing off a solid wall (back to its previous place,
+// then moved by its new speed), a ball passing through a non-solid coin it
+// destroys, and paths run with each end action: stop, restart, continue,
+// reverse (back at exactly 0 it turns forwards again).
 INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                          ::testing::Values(TracedGame{"step_order", "--steps 2 --seed 1 --fast"},
                                            TracedGame{"rooms", "--steps 6 --seed 2 --fast"},
                                            TracedGame{"timelines", "--steps 7 --seed 1 --fast"},
-                                           TracedGame{"edges", "--steps 4 --seed 1 --fast"}),
+                                           TracedGame{"edges", "--steps 4 --seed 1 --fast"},
+                                           TracedGame{"motion", "--steps 6 --seed 1 --fast"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Played at real speed, the steps counted in a second never exceed the
