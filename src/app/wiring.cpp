@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "graphics/device_life.h"
+#include "graphics/families.h"
 #include "library/families.h"
 #include "library/random.h"
 #include "resources/timeline.h"
@@ -99,6 +101,18 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       InstanceLifeFunctions(),
       InstanceQueryFunctions(),
       InstanceActivationFunctions(),
+      // graphics
+      WindowFunctions(),
+      DisplayFunctions(),
+      DrawColorFunctions(),
+      DrawShapeFunctions(),
+      DrawPrimitiveFunctions(),
+      DrawSpriteFunctions(),
+      DrawBackgroundFunctions(),
+      DrawTextFunctions(),
+      TextureFunctions(),
+      SurfaceFunctions(),
+      ScreenFunctions(),
   };
   return families;
 }
@@ -127,6 +141,8 @@ void WireGame(GameContext& game) {
   hooks.compile_objects = CompileObjectActionsStep;
   InstallSoundHooks(game);
   hooks.compile_timelines = PrepareTimeLineActions;
+  hooks.start_graphics = StartGraphics;
+  hooks.release_graphics = ReleaseGraphics;
 }
 
 }  // namespace ludora

@@ -1,0 +1,25 @@
+// Starting and ending the graphics of a game, presenting frames and the
+// device reset that display-mode changes cause.
+#pragma once
+
+namespace ludora {
+
+class GameContext;
+
+// The window (hidden), the render device bound as the resources' texture
+// device, the window settings of the game, and the textures of every
+// sprite, background and font. Headless when the command line or the
+// platform says so. False, after a message, when no device can be made.
+bool StartGraphics(GameContext& game);
+// Writes the screenshot the command line asked for, then releases the
+// textures, the device and the window.
+void ReleaseGraphics(GameContext& game);
+
+// Shows the back buffer in the window's region.
+void PresentFrame(GameContext& game);
+// Render-target textures do not survive a reset: every surface is freed.
+void ResetDevice(GameContext& game);
+// The window as the room start shows it.
+void ShowGameWindow(GameContext& game);
+
+}  // namespace ludora
