@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <unistd.h>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -38,6 +40,7 @@ class GraphicsTest : public ::testing::Test {
   }
   void TearDown() override { ReleaseGraphics(game); }
 
+ public:
   RValue Call(const char* name, std::initializer_list<RValue> args = {}) {
     const int index = Functions().Find(name);
     EXPECT_GE(index, 0) << "not registered: " << name;
