@@ -5,6 +5,7 @@
 
 #include "base/png.h"
 #include "graphics/gl_device.h"
+#include "graphics/image_files.h"
 #include "graphics/surfaces.h"
 #include "graphics/window.h"
 #include "platform/platform.h"
@@ -108,5 +109,14 @@ void ResetDevice(GameContext& game) {
 }
 
 void ShowGameWindow(GameContext& game) { SetWindowVisible(game, true); }
+
+bool SaveScreen(GameContext& game, const std::string& game_name) {
+  RenderDevice* device = DeviceOf(game);
+  if (device == nullptr) return false;
+  auto image = device->ReadPixels(kNoTexture, 0, 0, device->DrawingWidth(), device->DrawingHeight());
+  return image && SaveImageForGame(game, std::move(*image), game_name, true);
+}
+
+void ToggleFullScreen(GameContext& game) { SetWindowFullScreen(game, !game.graphics->win.full_screen); }
 
 }  // namespace ludora

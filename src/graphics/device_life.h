@@ -2,6 +2,8 @@
 // device reset that display-mode changes cause.
 #pragma once
 
+#include <string>
+
 namespace ludora {
 
 class GameContext;
@@ -21,5 +23,10 @@ void PresentFrame(GameContext& game);
 void ResetDevice(GameContext& game);
 // The window as the room start shows it.
 void ShowGameWindow(GameContext& game);
+// The F9 screenshot and screen_save: the drawing-size back buffer, opaque,
+// PNG or bitmap by the name's extension. False when nothing was written.
+bool SaveScreen(GameContext& game, const std::string& game_name);
+// F4: full screen on and off.
+void ToggleFullScreen(GameContext& game);
 
 }  // namespace ludora

@@ -46,7 +46,9 @@ class GraphicsTest : public ::testing::Test {
     EXPECT_GE(index, 0) << "not registered: " << name;
     if (index < 0) return {};
     const BuiltinFunction& f = Functions().At(index);
-    if (f.arg_count >= 0) EXPECT_EQ(static_cast<int>(args.size()), f.arg_count) << name;
+    if (f.arg_count >= 0) {
+      EXPECT_EQ(static_cast<int>(args.size()), f.arg_count) << name;
+    }
     std::vector<RValue> values(args);
     game.errors->error_occurred = false;
     game.errors->error_last.clear();
