@@ -14,6 +14,7 @@
 #include "resources/resources_state.h"
 #include "script/messages.h"
 #include "shell/context.h"
+#include "world/room.h"
 
 namespace ludora {
 namespace {
@@ -118,5 +119,27 @@ bool SaveScreen(GameContext& game, const std::string& game_name) {
 }
 
 void ToggleFullScreen(GameContext& game) { SetWindowFullScreen(game, !game.graphics->win.full_screen); }
+
+void FitWindowToRoom(GameContext& game) {
+  if (LoopOf(game).room < 0) return;
+  const DisplayMode display = CurrentDisplay(game);
+  const RegionSize size = RoomRegion(CurrentRoom(game).data, display.width, display.height);
+  GraphicsState& g = *game.graphics;
+  g.tile_area_width = CurrentRoom(game).data.width;
+  g.tile_area_height = CurrentRoom(game).data.height;
+  if (size.width == g.win.region_width && size.height == g.win.region_height) return;
+  SetRegionSize(game, size.width, size.height, true);
+  DefaultWindow(game);
+  if (g.device) g.device->SetDrawingSize(size.width, size.height);
+}
+
+void BindGraphicsToLoop(GameContext& game) {
+  LoopHooks& hooks = LoopOf(game).hooks;
+  hooks.present_frame = PresentFrame;
+  hooks.show_window = ShowGameWindow;
+  hooks.fit_window = FitWindowToRoom;
+  hooks.toggle_full_screen = ToggleFullScreen;
+  hooks.save_screenshot = [](GameContext& g, const std::string& name) { SaveScreen(g, name); };
+}
 
 }  // namespace ludora

@@ -28,5 +28,9 @@ void ShowGameWindow(GameContext& game);
 bool SaveScreen(GameContext& game, const std::string& game_name);
 // F4: full screen on and off.
 void ToggleFullScreen(GameContext& game);
+// The window to the region the current room asks for (room start).
+void FitWindowToRoom(GameContext& game);
+// Binds presenting, the window and the special keys into the step loop.
+void BindGraphicsToLoop(GameContext& game);
 
 }  // namespace ludora

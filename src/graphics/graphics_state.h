@@ -74,7 +74,6 @@ struct GraphicsState {
   int target_surface = -1;
   // The view being drawn (draw_getpixel reads through it); -1 for none.
   int drawing_view = -1;
-  bool automatic_draw = true;
   // Draws the room into the back buffer (screen_redraw); bound by room
   // drawing.
   std::function<void(GameContext&)> draw_room;

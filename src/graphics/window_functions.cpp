@@ -6,6 +6,7 @@
 #include "graphics/families.h"
 #include "graphics/window.h"
 #include "shell/context.h"
+#include "world/room.h"
 
 namespace ludora {
 namespace {
@@ -111,7 +112,7 @@ void SetSynchronization(BuiltinCall& c, RValue&) {
   g.win.vertical_sync = ArgBool(c, 0);
   if (g.window) g.window->SetSwapInterval(g.win.vertical_sync);
 }
-void SetAutomaticDraw(BuiltinCall& c, RValue&) { c.game.graphics->automatic_draw = ArgBool(c, 0); }
+void SetAutomaticDraw(BuiltinCall& c, RValue&) { LoopOf(c.game).automatic_draw = ArgBool(c, 0); }
 void Redraw(BuiltinCall& c, RValue&) {
   GraphicsState& g = *c.game.graphics;
   if (g.draw_room) g.draw_room(c.game);

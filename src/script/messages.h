@@ -41,6 +41,12 @@ inline constexpr std::string_view kDrawingSurfacesFailed =
     "and that your drivers are up-to-date. If your graphics card has little memory, try switching your computer "
     "to a lower resolution.";
 
+// Rooms.
+inline constexpr std::string_view kUnexistingRoom = "Unexisting room number: ";
+inline constexpr std::string_view kPreviousRoomBeforeFirst = "Moving to previous room before the first room.";
+inline constexpr std::string_view kNextRoomAfterLast = "Moving to next room after the last room.";
+inline constexpr std::string_view kRoomSpeedNotPositive = "Trying to set the room speed to a value <= 0.";
+
 // Data structures and files.
 inline constexpr std::string_view kDataStructureMissing = "Data structure with index does not exist.";
 inline constexpr std::string_view kFileMissing = "File does not exist.";

@@ -16,5 +16,10 @@ BuiltinFamily InstanceLifeFunctions();
 BuiltinFamily InstanceQueryFunctions();
 // Deactivating and activating instances.
 BuiltinFamily InstanceActivationFunctions();
+// Going to other rooms, ending and restarting the game.
+BuiltinFamily RoomFunctions();
+
+// The rooms, backgrounds and views of the current room.
+BuiltinVariableTable RoomVariables();
 
 }  // namespace ludora

@@ -129,6 +129,30 @@ const std::vector<CInstance*>& World::Family(int object) const {
   return family_[object];
 }
 
+const std::vector<CInstance*>& World::Direct(int object) const {
+  static const std::vector<CInstance*> none;
+  if (!ObjectExists(object) || object >= static_cast<int>(direct_.size())) return none;
+  return direct_[object];
+}
+
+World::InstanceSet World::TakeInstances() {
+  InstanceSet set{std::move(active_), std::move(deactivated_)};
+  active_.clear();
+  deactivated_.clear();
+  by_id_.clear();
+  RebuildLists();
+  return set;
+}
+
+void World::PutInstances(InstanceSet set) {
+  active_ = std::move(set.active);
+  deactivated_ = std::move(set.deactivated);
+  by_id_.clear();
+  for (auto* list : {&deactivated_, &active_})
+    for (auto& inst : *list) by_id_[inst->id] = inst.get();
+  RebuildLists();
+}
+
 int World::CountAlive(int object_or_all) const {
   if (object_or_all == kAll) return alive_;
   if (!ObjectExists(object_or_all) || object_or_all >= static_cast<int>(family_alive_.size())) return 0;
@@ -141,6 +165,15 @@ InstanceSnapshot::InstanceSnapshot(World& world, int object_or_all) : world_(wor
   list_ = &world.snapshots_[depth];
   list_->clear();
   world.CollectInstances(object_or_all, *list_);
+}
+
+InstanceSnapshot::InstanceSnapshot(World& world, Direct direct) : world_(world) {
+  const size_t depth = static_cast<size_t>(world.snapshot_depth_++);
+  if (world.snapshots_.size() <= depth) world.snapshots_.resize(depth + 1);
+  list_ = &world.snapshots_[depth];
+  list_->clear();
+  const auto& own = world.Direct(direct.object);
+  list_->insert(list_->end(), own.begin(), own.end());
 }
 
 InstanceSnapshot::~InstanceSnapshot() {

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/state_slot.h"
 #include "script/host.h"
 #include "script/instance.h"
 #include "script/variables_builtin.h"
@@ -27,6 +28,7 @@
 namespace ludora {
 
 class GameContext;
+struct LoopState;
 
 class World : public ScriptHost {
  public:
@@ -65,6 +67,17 @@ class World : public ScriptHost {
 
   const std::vector<std::unique_ptr<CInstance>>& Active() const { return active_; }
   const std::vector<std::unique_ptr<CInstance>>& Deactivated() const { return deactivated_; }
+  // The active instances of exactly this object, in list order, marked
+  // ones included. Empty for invalid objects.
+  const std::vector<CInstance*>& Direct(int object) const;
+  // The instances of one room: handed out when the room is left, handed
+  // back when it is entered again.
+  struct InstanceSet {
+    std::vector<std::unique_ptr<CInstance>> active;
+    std::vector<std::unique_ptr<CInstance>> deactivated;
+  };
+  InstanceSet TakeInstances();
+  void PutInstances(InstanceSet set);
   // The active instances of an object and its descendants, in list order,
   // marked ones included (callers skip them). Empty for invalid objects.
   const std::vector<CInstance*>& Family(int object) const;
@@ -92,6 +105,9 @@ class World : public ScriptHost {
 
   // Event performer bookkeeping: nested events and actions running now.
   int performing = 0;
+
+  // The rooms and the step loop around this world (world/room.h).
+  StateSlot<LoopState> loop;
 
   // ---- the script host ----
   CInstance* FindInstance(int id) override;
@@ -145,6 +161,11 @@ class World : public ScriptHost {
 class InstanceSnapshot {
  public:
   InstanceSnapshot(World& world, int object_or_all);
+  // The direct list of one object (its own instances only).
+  struct Direct {
+    int object;
+  };
+  InstanceSnapshot(World& world, Direct direct);
   ~InstanceSnapshot();
   InstanceSnapshot(const InstanceSnapshot&) = delete;
   InstanceSnapshot& operator=(const InstanceSnapshot&) = delete;

@@ -60,7 +60,8 @@ class LudoraProgram : public ::testing::Test {
 
   RunResult Play(const std::vector<uint8_t>& game_file, std::vector<std::string> options = {}) {
     test::WriteBytes(dir / "game.bin", game_file);
-    options.insert(options.begin(), "--headless");
+    // The game has no way to end itself: stop it after its first step.
+    options.insert(options.begin(), {"--headless", "--steps", "1", "--fast"});
     options.push_back("game.bin");
     return RunProgram(dir.path(), tmp, LUDORA_EXE, options);
   }
@@ -141,7 +142,7 @@ TEST_F(LudoraProgram, PlaysDataAppendedToItsOwnExecutable) {
   }
   fs::path base = dir / "custom" / "base";
   test::WriteFileText(dir / "tempdir.txt", base.string() + "\r\n");
-  RunResult r = RunProgram(dir.path(), tmp, runner.string(), {"--headless", "--verbose"});
+  RunResult r = RunProgram(dir.path(), tmp, runner.string(), {"--headless", "--verbose", "--steps", "1"});
   EXPECT_EQ(r.exit_code, 0);
   ASSERT_FALSE(r.lines.empty());
   EXPECT_EQ(r.lines.back(), "PROGRESS 100 Ready");
