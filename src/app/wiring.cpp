@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "graphics/device_life.h"
+#include "graphics/families.h"
 #include "library/families.h"
 #include "library/random.h"
 #include "resources/families.h"
@@ -96,6 +98,18 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       RoomFunctions(),
       MotionFunctions(),
       CollisionFunctions(),
+      // graphics
+      WindowFunctions(),
+      DisplayFunctions(),
+      DrawColorFunctions(),
+      DrawShapeFunctions(),
+      DrawPrimitiveFunctions(),
+      DrawSpriteFunctions(),
+      DrawBackgroundFunctions(),
+      DrawTextFunctions(),
+      TextureFunctions(),
+      SurfaceFunctions(),
+      ScreenFunctions(),
   };
   return families;
 }
@@ -125,7 +139,10 @@ void WireGame(GameContext& game) {
   hooks.compile_objects = CompileObjectActionsStep;
   InstallSoundHooks(game);
   hooks.compile_timelines = PrepareTimeLineActions;
+  hooks.start_graphics = StartGraphics;
+  hooks.release_graphics = ReleaseGraphics;
   WireGameLoop(game);
+  BindGraphicsToLoop(game);
 }
 
 }  // namespace ludora
