@@ -252,3 +252,36 @@ TEST_F(RoomDrawing, TheCaptionShowsScoreLivesAndHealth) {
 
 }  // namespace
 }  // namespace ludora::test
+
+namespace ludora::test {
+namespace {
+
+// Particle systems are merged by depth through the particle slot: a group
+// takes the deepest system not yet drawn and those less than 0.01 below it;
+// every system is drawn once; at equal depth before instances; systems at
+// -100,000,000 or below never.
+TEST_F(RoomDrawing, ParticleSystemsAreDrawnOnceInDepthOrder) {
+  Room(64, 64);
+  std::vector<std::string> drawn;
+  GraphicsState& g = *game.graphics;
+  g.particle_layers = [](GameContext&) {
+    return std::vector<ParticleLayer>{{0, 0}, {-0.005, 1}, {-0.012, 2}, {10, 3}, {-2e8, 4}, {0.004, 5}};
+  };
+  const int obj = Object(-1);
+  game.res.objects.Get(obj)->events[kEventDraw].resize(1);
+  game.res.objects.Get(obj)->events[kEventDraw][0].actions = {test::Code("score = score * 10 + depth + 1")};
+  WorldOf(game).ObjectsChanged();
+  ResolveActionFunctions(game, {});
+  ASSERT_TRUE(CompileObjectActionsStep(game));
+  Make(obj, 0, 0, 0);
+  g.draw_particle_system = [&drawn, this](GameContext&, int system) {
+    drawn.push_back("p" + std::to_string(system) + "@" + std::to_string(WorldOf(game).score));
+  };
+  DrawRoomFrame(game);
+  // p3 (10); then the group of p5 (0.004): p0, p1 and p5 in index order,
+  // none drawn again; the instance (score 1) after them; p2 last.
+  EXPECT_EQ(drawn, (std::vector<std::string>{"p3@0", "p0@0", "p1@0", "p5@0", "p2@1"}));
+}
+
+}  // namespace
+}  // namespace ludora::test
