@@ -100,6 +100,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       // graphics
       WindowFunctions(),
       DisplayFunctions(),
+      TileFunctions(),
       DrawColorFunctions(),
       DrawShapeFunctions(),
       DrawPrimitiveFunctions(),

@@ -93,6 +93,9 @@ struct GraphicsState {
   // drawing.
   std::function<void(GameContext&)> draw_room;
   CaptionState caption;
+  // The tile id counter, from the game file's on the first tile_add.
+  bool tile_ids_started = false;
+  int32_t last_tile_id = 0;
   // The particle systems that draw themselves, and drawing one of them;
   // bound by the particle subsystem (room drawing merges them by depth).
   std::function<std::vector<ParticleLayer>(GameContext&)> particle_layers;
