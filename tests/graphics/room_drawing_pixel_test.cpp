@@ -115,6 +115,12 @@ TEST_F(RoomDrawing, AViewFollowsItsInstanceWithinBordersAndSpeed) {
   DrawRoomFrame(game);
   EXPECT_EQ(room.views[0].view_x, 73);  // not yet 75
   EXPECT_EQ(Pixel(4 + 105 - 73, 2 + 30), kRed);
+
+  // Views on but none visible: only the window colour, no mapping.
+  room.views[0].visible = false;
+  DrawRoomFrame(game);
+  EXPECT_EQ(Pixel(4 + 105 - 73, 2 + 30), kBlue);
+  EXPECT_FALSE(game.graphics->views[0].registered);
 }
 
 TEST(ViewFollowing, OneAxis) {
