@@ -26,8 +26,7 @@ namespace {
 // store serves them until their owner supplies a table.
 constexpr BuiltinVariableAccessor kPendingVariables[] = {
     {"transition_steps"}, {"mouse_x"}, {"mouse_y"}, {"mouse_button"}, {"mouse_lastbutton"}, {"keyboard_key"},
-    {"keyboard_lastkey"}, {"keyboard_lastchar"}, {"keyboard_string"}, {"cursor_sprite"}, {"show_score"},
-    {"show_lives"}, {"show_health"}, {"caption_score"}, {"caption_lives"}, {"caption_health"},
+    {"keyboard_lastkey"}, {"keyboard_lastchar"}, {"keyboard_string"},
 };
 
 // Time-line moments are actions like an object's events: the world's
@@ -101,6 +100,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       // graphics
       WindowFunctions(),
       DisplayFunctions(),
+      TileFunctions(),
       DrawColorFunctions(),
       DrawShapeFunctions(),
       DrawPrimitiveFunctions(),
@@ -121,6 +121,7 @@ std::span<const BuiltinVariableTable> BuiltinVariableOwners() {
       WorldVariables(),
       InstanceVariables(),
       RoomVariables(),
+      CaptionVariables(),
       kPendingVariables,
   };
   return owners;

@@ -6,6 +6,7 @@
 #include "base/png.h"
 #include "graphics/gl_device.h"
 #include "graphics/image_files.h"
+#include "graphics/room_drawing.h"
 #include "graphics/surfaces.h"
 #include "graphics/window.h"
 #include "platform/platform.h"
@@ -140,6 +141,8 @@ void BindGraphicsToLoop(GameContext& game) {
   hooks.fit_window = FitWindowToRoom;
   hooks.toggle_full_screen = ToggleFullScreen;
   hooks.save_screenshot = [](GameContext& g, const std::string& name) { SaveScreen(g, name); };
+  hooks.draw_room = DrawRoomFrame;
+  GraphicsOf(game).draw_room = DrawRoomFrame;
 }
 
 }  // namespace ludora

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "script/builtin.h"
+#include "script/variables_builtin.h"
 
 namespace ludora {
 
@@ -17,5 +18,9 @@ BuiltinFamily SurfaceFunctions();
 BuiltinFamily ScreenFunctions();
 BuiltinFamily WindowFunctions();
 BuiltinFamily DisplayFunctions();
+BuiltinFamily TileFunctions();
+
+// Built-in variables: the caption parts and the cursor sprite.
+BuiltinVariableTable CaptionVariables();
 
 }  // namespace ludora

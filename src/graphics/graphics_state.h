@@ -64,6 +64,21 @@ struct SurfaceRecord {
   bool exists = false;
 };
 
+// The caption's score, lives and health parts and the cursor sprite, as
+// the game's built-in variables set them.
+struct CaptionState {
+  bool show_score = true, show_lives = false, show_health = false;
+  bool show_score_assigned = false;  // once set, a score of 0 is shown too
+  std::string score_text = "Score: ", lives_text = "Lives: ", health_text = "Health: ";
+  int cursor_sprite = -1;
+};
+
+// An automatically drawn particle system as room drawing sees it.
+struct ParticleLayer {
+  double depth = 0;
+  int system = -1;
+};
+
 struct GraphicsState {
   std::shared_ptr<GameWindow> window;
   std::shared_ptr<RenderDevice> device;  // null until started
@@ -77,6 +92,14 @@ struct GraphicsState {
   // Draws the room into the back buffer (screen_redraw); bound by room
   // drawing.
   std::function<void(GameContext&)> draw_room;
+  CaptionState caption;
+  // The tile id counter, from the game file's on the first tile_add.
+  bool tile_ids_started = false;
+  int32_t last_tile_id = 0;
+  // The particle systems that draw themselves, and drawing one of them;
+  // bound by the particle subsystem (room drawing merges them by depth).
+  std::function<std::vector<ParticleLayer>(GameContext&)> particle_layers;
+  std::function<void(GameContext&, int system)> draw_particle_system;
   // The area tiled drawing covers: the room's size, set when a room starts;
   // 0 means the drawing size.
   int tile_area_width = 0, tile_area_height = 0;
