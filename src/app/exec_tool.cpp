@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "base/codepage.h"
 #include "script/bytecode.h"
 #include "script/code.h"
 #include "script/compiler.h"
@@ -28,18 +30,41 @@ struct ExecOptions {
   bool tree_executor = false;  // run on the tree-walker (differential tests)
 };
 
-bool ReadFile(const std::string& path, std::string& out) {
+// A program file: a regular file (a directory is not an empty program),
+// UTF-8 text converted to the game's code page as the packer converts code
+// files. Returns the problem, or "" when `out` holds the code.
+std::string ReadCodeFile(const std::string& path, std::string& out) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return path + ": not a readable file";
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
   std::ostringstream s;
   s << in.rdbuf();
-  out = s.str();
-  return true;
+  if (!in) return path + ": cannot be read";
+  size_t bad = 0;
+  if (!Utf8ToCp1252(s.str(), out, &bad)) {
+    return path + ": character at byte " + std::to_string(bad) +
+           " is not valid UTF-8 or has no Windows-1252 equivalent";
+  }
+  return "";
 }
+
+// Errors that built-ins report go to std::cerr; while a program runs they
+// go to the tool's error stream instead.
+class ErrorStreamRedirect {
+ public:
+  explicit ErrorStreamRedirect(std::ostream& err) : saved_(std::cerr.rdbuf(err.rdbuf())) {}
+  ~ErrorStreamRedirect() { std::cerr.rdbuf(saved_); }
+  ErrorStreamRedirect(const ErrorStreamRedirect&) = delete;
+  ErrorStreamRedirect& operator=(const ErrorStreamRedirect&) = delete;
+
+ private:
+  std::streambuf* saved_;
+};
 
 std::string ParseOptions(const std::vector<std::string>& args, ExecOptions& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--headless") continue;  // a program never opens a window
     if (a == "--dump") {
       o.dump = true;
       continue;
@@ -68,15 +93,16 @@ std::string ParseOptions(const std::vector<std::string>& args, ExecOptions& o) {
   return "";
 }
 
-// Messages use CR as their line separator; a terminal wants LF.
-std::string Printable(std::string text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') text.erase(i, 1);
-      else text[i] = '\n';
-    }
+// Messages use CR as their line separator; a terminal wants LF and UTF-8.
+// An LF in a message is the second half of a CR LF in the code it quotes,
+// so it is dropped as the error window drops it.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') out += '\n';
+    else if (c != '\n') out += c;
   }
-  return text;
+  return Cp1252ToUtf8(out);
 }
 
 std::string ValueText(const RValue& v) {
@@ -99,8 +125,15 @@ int ObjectIndex(const GameContext& game, const std::string& name) {
 }  // namespace
 
 bool WantsExecTool(const std::vector<std::string>& args) {
-  for (const std::string& a : args)
+  // Among the options before GAME: skip the values of those that take one.
+  static const char* const kWithValue[] = {"--script", "--object", "--self", "--seed", "--steps", "--screenshot"};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
     if (a == "--exec") return true;
+    if (a == "--" || a.size() < 2 || a[0] != '-') return false;
+    for (const char* option : kWithValue)
+      if (a == option) ++i;
+  }
   return false;
 }
 
@@ -137,20 +170,25 @@ int RunExecTool(const std::vector<std::string>& args, std::ostream& out, std::os
 
   for (const auto& [name, file] : options.scripts) {
     std::string text;
-    if (!ReadFile(file, text)) {
-      err << "ludora: cannot read " << file << "\n";
+    const std::string problem = ReadCodeFile(file, text);
+    if (!problem.empty()) {
+      err << "ludora: " << problem << "\n";
       return kExecToolUsage;
     }
     game->res.scripts.Add(name).code = text;
   }
   std::string program_text;
-  if (!ReadFile(options.program, program_text)) {
-    err << "ludora: cannot read " << options.program << "\n";
+  const std::string program_problem = ReadCodeFile(options.program, program_text);
+  if (!program_problem.empty()) {
+    err << "ludora: " << program_problem << "\n";
     return kExecToolUsage;
   }
 
   WireGame(*game);
   World& world = WorldOf(*game);
+  // No event runs the program: errors name only the object of self.
+  world.Event() = EventContext{self_object, kNoEvent, 0, 0};
+  ErrorStreamRedirect redirect(err);
   if (!CompileScripts(*game)) return kExecToolFailed;  // reported by the error handler
 
   CCode program(program_text, false);
@@ -169,7 +207,9 @@ int RunExecTool(const std::vector<std::string>& args, std::ostream& out, std::os
     err << Printable(TakeError(*game->script)) << "\n";
     return kExecToolFailed;
   }
-  out << ValueText(result) << "\n";
+  // An error a built-in reported (already shown) fails the run as well.
+  if (game->errors->error_occurred) return kExecToolFailed;
+  out << Printable(ValueText(result)) << "\n";
   return 0;
 }
 

@@ -6,17 +6,19 @@
 #include <vector>
 
 #include "app/exec_mode.h"
+#include "app/exec_tool.h"
 #include "app/wiring.h"
 #include "library/file_system_state.h"
 #include "shell/command_line.h"
 #include "shell/context.h"
+#include "shell/loader.h"
 #include "shell/runner.h"
 
 int main(int argc, char** argv) {
   using namespace ludora;
   std::vector<std::string> args(argv + 1, argv + argc);
   // Running one program outside a game is a tool of its own.
-  if (!args.empty() && args[0] == "--exec") return RunExecMode(args);
+  if (WantsExecTool(args)) return RunExecMode(args);
   CommandLine line = ParseCommandLine(args, OwnExecutablePath(argc > 0 ? argv[0] : "ludora"));
   if (!line.error.empty()) {
     std::fprintf(stderr, "ludora: %s\n%s", line.error.c_str(), UsageText().c_str());
@@ -29,6 +31,11 @@ int main(int argc, char** argv) {
   if (line.show_version) {
     std::printf("ludora %s\n", LUDORA_VERSION);
     return 0;
+  }
+  // Started without a game, from a program that carries none.
+  if (!line.game_named && !FileHoldsGameData(line.launch.game_file)) {
+    std::fprintf(stderr, "ludora: no GAME given and no game data in this program\n%s", UsageText().c_str());
+    return kExitUsage;
   }
   // The context is large; keep it off the stack.
   auto game = std::make_unique<GameContext>();

@@ -8,6 +8,7 @@ namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
+static_assert(kFileHeaderSize + kInfoHeaderSize == kBmpHeadersSize);
 constexpr uint32_t kUncompressed = 0;  // BI_RGB
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -104,6 +105,15 @@ std::optional<TBitmap32> DecodeBmp(const uint8_t* data, size_t size) {
   }
   if (l.bits == 32) MakeOpaqueWithoutAlpha(image);
   return image;
+}
+
+bool PeekBmpSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height) {
+  if (data == nullptr || size < kBmpHeadersSize || data[0] != 'B' || data[1] != 'M') return false;
+  width = static_cast<int32_t>(U32(data + kFileHeaderSize + 4));
+  height = static_cast<int32_t>(U32(data + kFileHeaderSize + 8));
+  if (width < 0 || height == INT32_MIN) return false;
+  if (height < 0) height = -height;
+  return true;
 }
 
 std::vector<uint8_t> EncodeBmp(const TBitmap32& image) {

@@ -20,6 +20,12 @@ namespace ludora {
 // 8-bit images are opaque.
 std::optional<TBitmap32> DecodeBmp(const uint8_t* data, size_t size);
 
+// The bytes of the file and info headers, and the image size they state
+// (the height without its sign); false when they are not a bitmap's. Lets a
+// reader bound the file's size before it has all of it.
+inline constexpr size_t kBmpHeadersSize = 54;
+bool PeekBmpSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height);
+
 // A complete 32-bit bottom-up bitmap file with the image's alpha.
 std::vector<uint8_t> EncodeBmp(const TBitmap32& image);
 

@@ -9,7 +9,7 @@
 
 namespace ludora {
 
-// Windows-1252 bytes to UTF-8 (the code page of graphics/codepage.h).
+// Windows-1252 bytes to UTF-8 (the code page of base/codepage.h).
 std::string Windows1252ToUtf8(std::string_view bytes);
 
 // A stored name or path in file-system form: UTF-8, "\" turned into "/".

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ludora {
@@ -75,11 +76,13 @@ CStream ReadBlock(CStream& s) {
   return CStream(p, n);
 }
 
-CStream ReadCompressedBlock(CStream& s) {
+CStream ReadCompressedBlock(CStream& s, size_t limit) {
   size_t n = ReadLength(s);
   const uint8_t* p = s.ReadView(n);
-  return CStream(Inflate(p, n));
+  return CStream(Inflate(p, n, limit));
 }
+
+void SkipBlock(CStream& s) { s.Skip(ReadLength(s)); }
 
 void WriteInt(CStream& s, int32_t v) {
   uint32_t u = static_cast<uint32_t>(v);
@@ -116,22 +119,29 @@ void WriteCompressedBlock(CStream& s, const CStream& block, int level) {
   WriteBlock(s, packed.data(), packed.size());
 }
 
-std::vector<uint8_t> Inflate(const uint8_t* bytes, size_t size) {
+namespace {
+
+// Inflates into `out` until the stream ends or `out` holds `stop` bytes;
+// more than `limit` bytes, or a corrupt or cut-short stream, throws.
+void InflateInto(const uint8_t* bytes, size_t size, size_t stop, size_t limit, std::vector<uint8_t>& out) {
   z_stream z{};
   if (inflateInit(&z) != Z_OK) throw StreamError("cannot start the decompressor");
-  std::vector<uint8_t> out;
   // Inflate through a small cache-resident chunk and append, so the result
   // is written once instead of being zero-filled first.
-  out.reserve(size < (1u << 20) ? size * 4 + 64 : size * 3);
   uint8_t chunk[1 << 16];
   z.next_in = const_cast<Bytef*>(bytes);
   z.avail_in = static_cast<uInt>(size);
   int rc = Z_OK;
-  while (rc != Z_STREAM_END) {
+  while (rc != Z_STREAM_END && out.size() < stop) {
     z.next_out = chunk;
     z.avail_out = sizeof chunk;
     rc = inflate(&z, Z_NO_FLUSH);
-    out.insert(out.end(), chunk, chunk + (sizeof chunk - z.avail_out));
+    size_t produced = sizeof chunk - z.avail_out;
+    if (produced > limit - std::min(limit, out.size())) {
+      inflateEnd(&z);
+      throw StreamError("compressed block inflates past what its record can hold");
+    }
+    out.insert(out.end(), chunk, chunk + std::min(produced, stop - out.size()));
     // Z_BUF_ERROR or Z_OK with every input byte used and room left over
     // means the stream was cut short: never loop on it.
     bool starved = z.avail_in == 0 && z.avail_out != 0 && rc != Z_STREAM_END;
@@ -141,6 +151,21 @@ std::vector<uint8_t> Inflate(const uint8_t* bytes, size_t size) {
     }
   }
   inflateEnd(&z);
+}
+
+}  // namespace
+
+std::vector<uint8_t> Inflate(const uint8_t* bytes, size_t size, size_t limit) {
+  std::vector<uint8_t> out;
+  out.reserve(std::min(limit, size < (1u << 20) ? size * 4 + 64 : size * 3));
+  InflateInto(bytes, size, SIZE_MAX, limit, out);
+  return out;
+}
+
+std::vector<uint8_t> InflatePrefix(const uint8_t* bytes, size_t size, size_t count) {
+  std::vector<uint8_t> out;
+  out.reserve(std::min<size_t>(count, 1 << 16));
+  InflateInto(bytes, size, count, SIZE_MAX, out);
   return out;
 }
 

@@ -57,7 +57,11 @@ double ReadDouble(CStream& s);
 bool ReadBool(CStream& s);          // true when the stored int is greater than 0
 std::string ReadString(CStream& s); // a length of 0 or less is the empty string
 CStream ReadBlock(CStream& s);
-CStream ReadCompressedBlock(CStream& s);
+// Throws StreamError when the block is corrupt or inflates to more than
+// `limit` bytes, so a small block cannot claim gigabytes.
+CStream ReadCompressedBlock(CStream& s, size_t limit = SIZE_MAX);
+// Steps over a (compressed or plain) block without looking inside.
+void SkipBlock(CStream& s);
 
 void WriteInt(CStream& s, int32_t v);
 void WriteDouble(CStream& s, double v);
@@ -68,7 +72,9 @@ void WriteBlock(CStream& s, const uint8_t* bytes, size_t size);
 void WriteCompressedBlock(CStream& s, const CStream& block, int level = 6);
 
 // zlib helpers shared by the stream, the PNG writer and the benchmarks.
-std::vector<uint8_t> Inflate(const uint8_t* bytes, size_t size);
+std::vector<uint8_t> Inflate(const uint8_t* bytes, size_t size, size_t limit = SIZE_MAX);
+// The first `count` inflated bytes (all of them when the block is shorter).
+std::vector<uint8_t> InflatePrefix(const uint8_t* bytes, size_t size, size_t count);
 std::vector<uint8_t> Deflate(const uint8_t* bytes, size_t size, int level = 6);
 
 std::string StreamToHex(const CStream& s);

@@ -2,11 +2,17 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace ludora {
+
+// Calls reach extension function `id` as function index 500000 + id, so the
+// ids a package may use are those that keep that sum an int.
+inline constexpr int32_t kExtensionIndexBase = 500000;
+inline constexpr int32_t kMaxExtensionFunctionId = INT32_MAX - kExtensionIndexBase;
 
 struct ExtensionFunction {
   std::string name;           // trimmed after loading

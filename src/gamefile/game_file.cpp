@@ -30,12 +30,13 @@ constexpr const char* kDefaultGraphicsLibrary = "d3dx8.dll";
 // Slots of a named section: a compressed block each, holding exists and,
 // when set, the name and the record. Empty slots keep their index.
 template <class T, class ReadRecord>
-bool ReadNamedSection(CStream& body, ResourceTable<T>& table, ReadRecord read) {
+bool ReadNamedSection(CStream& body, ResourceTable<T>& table, ReadRecord read,
+                      size_t limit = kMaxRecordBytes) {
   table.Clear();
   if (ReadInt(body) != kSectionVersion) return false;
   int32_t count = ReadCount(body, kMinSlotBytes);
   for (int32_t i = 0; i < count; ++i) {
-    CStream block = ReadCompressedBlock(body);
+    CStream block = ReadCompressedBlock(body, limit);
     if (!ReadBool(block)) {
       table.AddEmpty();
       continue;
@@ -60,7 +61,7 @@ bool ReadTriggers(CStream& body, GameResources& res) {
   if (ReadInt(body) != kSectionVersion) return false;
   int32_t count = ReadCount(body, kMinSlotBytes);
   for (int32_t i = 0; i < count; ++i) {
-    CStream block = ReadCompressedBlock(body);
+    CStream block = ReadCompressedBlock(body, kMaxRecordBytes);
     std::optional<CTrigger>& slot = res.triggers.emplace_back();
     if (!ReadBool(block)) continue;
     if (!ReadTrigger(block, slot.emplace())) return false;
@@ -77,7 +78,7 @@ bool ReadConstants(CStream& body, GameResources& res) {
 }
 
 bool ReadSounds(CStream& body, GameResources& res) {
-  return ReadNamedSection(body, res.sounds, ReadSound);
+  return ReadNamedSection(body, res.sounds, ReadSound, kMaxStoredFileBytes + kStoredFileRecordRoom);
 }
 bool ReadSprites(CStream& body, GameResources& res) {
   return ReadNamedSection(body, res.sprites, ReadSprite);
@@ -118,7 +119,7 @@ bool ReadIncludedFiles(CStream& body, GameResources& res) {
   if (ReadInt(body) != kSectionVersion) return false;
   int32_t count = ReadCount(body, kMinSlotBytes);
   for (int32_t i = 0; i < count; ++i) {
-    CStream block = ReadCompressedBlock(body);
+    CStream block = ReadCompressedBlock(body, kMaxStoredFileBytes + kStoredFileRecordRoom);
     if (!ReadDataFile(block, res.included_files.emplace_back())) return false;
   }
   return true;
@@ -127,7 +128,7 @@ bool ReadIncludedFiles(CStream& body, GameResources& res) {
 bool ReadHelp(CStream& body, GameResources& res) {
   res.game_info = GameInfo{};
   if (ReadInt(body) != kSectionVersion) return false;
-  CStream block = ReadCompressedBlock(body);
+  CStream block = ReadCompressedBlock(body, kMaxRecordBytes);
   return ReadGameInfo(block, res.game_info);
 }
 
@@ -336,10 +337,11 @@ GameFileResult ReadGameData(CStream& s, GameFile& out, GameFileObserver* observe
   try {
     if (!ReadGameHeaderFields(s, out, result)) return result;
     watch.SettingsRead(out);
-    // The stored library belongs to another platform: read past it, never
-    // write it (its name comes from the file).
+    // The stored library belongs to another platform: step over it without
+    // inflating it (it may inflate to gigabytes), never write it (its name
+    // comes from the file).
     out.header.graphics_library_name = ReadString(s);
-    ReadCompressedBlock(s);
+    SkipBlock(s);
     CStream body = DescrambleGameData(s);
     ReadBodyPrologue(body, out.header);
     for (const BodySection& section : kSections) {

@@ -6,16 +6,28 @@
 // exactly what its reader reads.
 #pragma once
 
+#include <string_view>
+
 #include "gamefile/game_resources.h"
 #include "base/stream.h"
 
 namespace ludora {
 
+// The most one stored block may inflate to: a file the game carries (a
+// sound, an included file, an extension file), and any other record (a
+// sprite with all its images, a room, the settings, ...). A block that
+// claims more is corrupt data.
+inline constexpr size_t kMaxStoredFileBytes = size_t{512} << 20;
+inline constexpr size_t kMaxRecordBytes = size_t{1} << 30;
+// Room for the fields around a stored file in its record.
+inline constexpr size_t kStoredFileRecordRoom = size_t{1} << 20;
+
 // Bitmap: version 800, width, height, pixel block (only when w * h > 0).
 bool ReadBitmap(CStream& s, TBitmap32& out);
 void WriteBitmap(CStream& s, const TBitmap32& bmp);
 // Image: a bool, then a compressed Windows bitmap file. An undecodable
-// bitmap reads as none; a corrupt compressed block still throws.
+// bitmap reads as none; a corrupt compressed block, or one that inflates
+// past the size its headers state, throws.
 std::optional<TBitmap32> ReadImage(CStream& s);
 void WriteImage(CStream& s, const std::optional<TBitmap32>& image);
 
@@ -49,6 +61,10 @@ void WriteObject(CStream& s, const CObject& object);
 bool ReadRoom(CStream& s, CRoom& out, const ResourceTable<CBackground>& backgrounds);
 void WriteRoom(CStream& s, const CRoom& room);
 
+// A package's folder name and its files' names become paths under the
+// temporary directory: true unless the name is "." or ".." or holds "/",
+// "\" or a NUL byte. (A file name must not be empty either.)
+bool IsPlainStoredName(std::string_view name);
 bool ReadExtensionPackage(CStream& s, CExtensionPackage& out);
 void WriteExtensionPackage(CStream& s, const CExtensionPackage& pkg);
 bool ReadDataFile(CStream& s, CDataFile& out);

@@ -25,7 +25,8 @@ constexpr size_t kScrambleStart = 5;  // the seed and one plain byte come first
 
 bool ReadFunction(CStream& s, ExtensionFunction& f) {
   if (ReadInt(s) != kExtensionVersion) return false;
-  return ReadFields(s, f);
+  if (!ReadFields(s, f)) return false;
+  return f.id >= 0 && f.id <= kMaxExtensionFunctionId;
 }
 
 void WriteFunction(CStream& s, const ExtensionFunction& f) {
@@ -72,18 +73,10 @@ void NormaliseFunction(ExtensionFunction& f) {
   if (f.result_type != kStringResult) f.result_type = kRealResult;
 }
 
-// The folder and file names become paths under the temporary directory;
-// a name that could leave it (absolute, with a separator, "." or "..") or
-// that a file system cannot hold is refused.
-bool IsPlainName(std::string_view name) {
-  if (name == "." || name == "..") return false;
-  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
 bool HasSafeNames(const CExtensionPackage& pkg) {
-  if (!IsPlainName(pkg.folder_name)) return false;
+  if (!IsPlainStoredName(pkg.folder_name)) return false;
   return std::all_of(pkg.files.begin(), pkg.files.end(), [](const ExtensionFile& f) {
-    return !f.file_name.empty() && IsPlainName(f.file_name);
+    return !f.file_name.empty() && IsPlainStoredName(f.file_name);
   });
 }
 
@@ -93,10 +86,17 @@ void ReadFileData(CStream& s, CExtensionPackage& pkg) {
   DescrambleRange(data, pkg.seed, kScrambleStart, 0);
   data.Seek(4);
   for (ExtensionFile& f : pkg.files)
-    if (f.kind != kNoContentsKind) f.contents = ReadCompressedBlock(data).TakeBytes();
+    if (f.kind != kNoContentsKind) f.contents = ReadCompressedBlock(data, kMaxStoredFileBytes).TakeBytes();
 }
 
 }  // namespace
+
+// The names could otherwise leave the temporary directory (absolute, with a
+// separator, "." or "..") or be names no file system holds.
+bool IsPlainStoredName(std::string_view name) {
+  if (name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
 
 bool ReadExtensionPackage(CStream& s, CExtensionPackage& out) {
   out = CExtensionPackage{};

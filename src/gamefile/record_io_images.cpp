@@ -24,6 +24,8 @@ constexpr int32_t kBackgroundVersion = 710;
 constexpr int32_t kFontVersion = 800;
 constexpr size_t kMinBitmapBytes = 12;  // version, width, height
 constexpr size_t kGlyphBytes = 6 * 4;
+// Headers, palette and any gap before the pixels of a stored bitmap file.
+constexpr uint64_t kImageHeaderRoom = 64 * 1024;
 
 // Pixel count of a stored size in 64 bits, so no product of two ints wraps.
 uint64_t Area(int32_t w, int32_t h) { return uint64_t(uint32_t(w)) * uint64_t(uint32_t(h)); }
@@ -63,8 +65,17 @@ void WriteBitmap(CStream& s, const TBitmap32& bmp) {
 
 std::optional<TBitmap32> ReadImage(CStream& s) {
   if (!ReadBool(s)) return std::nullopt;
-  CStream file = ReadCompressedBlock(s);
-  return DecodeBmp(file.Bytes().data(), file.Size());
+  int32_t n = ReadInt(s);
+  if (n < 0) throw StreamError("negative length");
+  const uint8_t* packed = s.ReadView(static_cast<size_t>(n));
+  // The headers state the size, and a bitmap file holds at most its headers
+  // and w * h * 4 bytes of pixels: inflating stops there.
+  std::vector<uint8_t> head = InflatePrefix(packed, static_cast<size_t>(n), kBmpHeadersSize);
+  int32_t w = 0, h = 0;
+  if (!PeekBmpSize(head.data(), head.size(), w, h)) return std::nullopt;
+  uint64_t limit = kImageHeaderRoom + Area(w, h) * 4;
+  std::vector<uint8_t> file = Inflate(packed, static_cast<size_t>(n), static_cast<size_t>(limit));
+  return DecodeBmp(file.data(), file.size());
 }
 
 void WriteImage(CStream& s, const std::optional<TBitmap32>& image) {

@@ -1,6 +1,7 @@
 #include "gamefile/settings.h"
 
 #include "gamefile/field_io.h"
+#include "gamefile/record_io.h"
 
 namespace ludora {
 
@@ -15,7 +16,7 @@ void ResetSettings(Settings& s) { s = Settings{}; }
 bool ReadSettings(CStream& stream, Settings& s) {
   ResetSettings(s);
   if (ReadInt(stream) != kSettingsVersion) return false;
-  CStream block = ReadCompressedBlock(stream);
+  CStream block = ReadCompressedBlock(stream, kMaxRecordBytes);
   record_io::ReadFields(block, s);  // no settings value is ever refused
   return true;
 }

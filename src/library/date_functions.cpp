@@ -13,7 +13,12 @@ namespace {
 
 constexpr double kMillisecond = 1.0 / 86400000.0;
 
-int64_t Whole(const BuiltinCall& c, int i) { return RoundToInt64(ArgReal(c, i)); }
+// A rounded part or amount; huge reals stay huge (and fail the range checks)
+// instead of wrapping to a negative number.
+int64_t Whole(const BuiltinCall& c, int i) {
+  constexpr int64_t kLimit = int64_t{1} << 53;
+  return RoundClamped(ArgReal(c, i), -kLimit, kLimit);
+}
 double Date(const BuiltinCall& c, int i) { return ArgReal(c, i); }
 
 // --- now ---------------------------------------------------------------------

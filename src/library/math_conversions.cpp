@@ -90,10 +90,8 @@ void StringFormat(BuiltinCall& c, RValue& r) {
     r = x;
     return;
   }
-  const int64_t width = RoundToInt64(ArgReal(c, 1));
-  const int64_t decimals = RoundToInt64(ArgReal(c, 2));
-  auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, 1 << 30)); };
-  r = RValue(FormatFixed(x.Real(), clamp(width), clamp(decimals)));
+  auto amount = [&c](int i) { return static_cast<int>(RoundClamped(ArgReal(c, i), 0, 1 << 30)); };
+  r = RValue(FormatFixed(x.Real(), amount(1), amount(2)));
 }
 
 void Chr(BuiltinCall& c, RValue& r) {

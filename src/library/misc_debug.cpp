@@ -1,7 +1,9 @@
-// show_debug_message: the text goes to standard error as one line (and to
-// the debug window's message list once that window exists).
-#include <cstdio>
+// show_debug_message: the text goes to standard error as one line, in UTF-8
+// like every message there (and to the debug window's message list once that
+// window exists).
+#include <iostream>
 
+#include "base/codepage.h"
 #include "library/families.h"
 #include "script/number.h"
 
@@ -12,8 +14,7 @@ namespace {
 void ShowDebugMessage(BuiltinCall& c, RValue&) {
   const RValue& x = Arg(c, 0);
   const std::string text = x.IsString() ? x.TextCopy() : RealToString(x.Real());
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fputc('\n', stderr);
+  std::cerr << Cp1252ToUtf8(text) << '\n';
 }
 
 constexpr BuiltinFunction kFunctions[] = {

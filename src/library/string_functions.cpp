@@ -1,5 +1,7 @@
 // String functions. Positions are 1-based and counts and positions are
 // rounded; arguments are read without kind checks (a real reads as "").
+#include <string.h>  // memmem
+
 #include <algorithm>
 #include <string>
 
@@ -11,13 +13,24 @@ namespace ludora {
 
 namespace {
 
-// A rounded position or count, clamped so that arithmetic on it cannot overflow.
+// A rounded position or count, clamped so that arithmetic on it cannot
+// overflow and a huge real stays huge.
 int64_t Amount(const BuiltinCall& c, int i) {
   constexpr int64_t kLimit = int64_t{1} << 53;
-  return std::clamp(RoundToInt64(ArgReal(c, i)), -kLimit, kLimit);
+  return RoundClamped(ArgReal(c, i), -kLimit, kLimit);
 }
 
 void SetText(RValue& r, std::string_view text) { r = RValue(text); }
+
+// The first occurrence of `sub` (not empty) in `s` at or after `from`, or
+// npos. glibc's memmem runs in linear time for every needle (the two-way
+// algorithm for long ones), where std::string_view::find is quadratic in the
+// worst case.
+size_t FindText(std::string_view s, std::string_view sub, size_t from = 0) {
+  if (from > s.size()) return std::string_view::npos;
+  const void* at = memmem(s.data() + from, s.size() - from, sub.data(), sub.size());
+  return at == nullptr ? std::string_view::npos : static_cast<size_t>(static_cast<const char*>(at) - s.data());
+}
 
 // The part of s from 1-based `index`, `count` bytes; index below 1 counts as 1.
 std::string_view Substring(std::string_view s, int64_t index, int64_t count) {
@@ -27,13 +40,22 @@ std::string_view Substring(std::string_view s, int64_t index, int64_t count) {
   return s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(std::min(count, size - index + 1)));
 }
 
+// True (after reporting, with "" as the result) when a result of `size`
+// bytes would be longer than a string may be.
+bool TooLong(BuiltinCall& c, RValue& r, uint64_t size) {
+  if (size <= kMaxStringSize) return false;
+  ReportRunError(c, kStringResultTooLongMessage);
+  SetText(r, {});
+  return true;
+}
+
 void Length(BuiltinCall& c, RValue& r) { r = static_cast<double>(ArgText(c, 0).size()); }
 
 void Pos(BuiltinCall& c, RValue& r) {
   const std::string_view sub = ArgText(c, 0);
   const std::string_view s = ArgText(c, 1);
   if (sub.empty()) return;
-  const size_t at = s.find(sub);
+  const size_t at = FindText(s, sub);
   r = at == std::string_view::npos ? 0.0 : static_cast<double>(at + 1);
 }
 
@@ -58,6 +80,7 @@ void Insert(BuiltinCall& c, RValue& r) {
   const std::string_view sub = ArgText(c, 0);
   const std::string_view s = ArgText(c, 1);
   const int64_t index = std::clamp<int64_t>(Amount(c, 2), 1, static_cast<int64_t>(s.size()) + 1);
+  if (TooLong(c, r, s.size() + sub.size())) return;
   std::string out;
   out.reserve(s.size() + sub.size());
   out.append(s.substr(0, static_cast<size_t>(index - 1))).append(sub).append(s.substr(static_cast<size_t>(index - 1)));
@@ -105,17 +128,25 @@ void ReplaceText(BuiltinCall& c, RValue& r, bool all) {
   const std::string_view s = ArgText(c, 0);
   const std::string_view sub = ArgText(c, 1);
   const std::string_view with = ArgText(c, 2);
-  size_t at = sub.empty() ? std::string_view::npos : s.find(sub);
+  size_t at = sub.empty() ? std::string_view::npos : FindText(s, sub);
   if (at == std::string_view::npos) {
     r = Arg(c, 0).IsString() ? Arg(c, 0) : RValue(s);
     return;
   }
+  // The result's size comes first, so nothing is built when it is too long.
+  size_t count = 1;
+  if (all)
+    for (size_t k = FindText(s, sub, at + sub.size()); k != std::string_view::npos; k = FindText(s, sub, k + sub.size()))
+      ++count;
+  const uint64_t size = uint64_t{s.size()} - uint64_t{count} * sub.size() + uint64_t{count} * with.size();
+  if (TooLong(c, r, size)) return;
   std::string out;
+  out.reserve(static_cast<size_t>(size));
   size_t from = 0;
   do {
     out.append(s.substr(from, at - from)).append(with);
     from = at + sub.size();
-    at = all ? s.find(sub, from) : std::string_view::npos;
+    at = all ? FindText(s, sub, from) : std::string_view::npos;
   } while (at != std::string_view::npos);
   out.append(s.substr(from));
   SetText(r, out);
@@ -129,7 +160,7 @@ void Count(BuiltinCall& c, RValue& r) {
   const std::string_view s = ArgText(c, 1);
   if (sub.empty()) return;
   double n = 0;
-  for (size_t at = s.find(sub); at != std::string_view::npos; at = s.find(sub, at + sub.size())) ++n;
+  for (size_t at = FindText(s, sub); at != std::string_view::npos; at = FindText(s, sub, at + sub.size())) ++n;
   r = n;
 }
 

@@ -93,6 +93,8 @@ class Compiler {
   }
 
   void Program(const RToken& root, bool expression) {
+    statement_ = root.position;
+    p_.statements.push_back({0, statement_});
     if (expression) {
       const int r = Value(root);
       Use(Make(BC_RETURN, r, 0, 0, root.position));
@@ -114,6 +116,13 @@ class Compiler {
     return i;
   }
   int Here() const { return static_cast<int>(p_.code.size()); }
+  // The statement that runs from the next instruction on.
+  void Note(int position) {
+    statement_ = position;
+    auto& list = p_.statements;
+    if (!list.empty() && list.back().first == Here()) list.back().second = position;
+    else list.push_back({Here(), position});
+  }
   int Emit(const BcIns& i) {
     p_.code.push_back(i);
     return Here() - 1;
@@ -469,9 +478,15 @@ class Compiler {
   void Stmt(const RToken& n) {
     const int mark = top_;
     switch (n.kind) {
-      case kNodeBlock:
-        for (const auto& c : n.children) Stmt(*c);
+      case kNodeBlock: {
+        const int outer = statement_;
+        for (const auto& c : n.children) {
+          Note(c->position);
+          Stmt(*c);
+        }
+        Note(outer);
         break;
+      }
       case kNodeEmpty:
       case kNodeVar: break;
       case kNodeCall: Value(n); break;
@@ -690,6 +705,7 @@ class Compiler {
       starts[k] = Here();
       const RToken& s = n.Child(k);
       if (s.kind == kNodeCase || s.kind == kNodeDefault) continue;
+      Note(s.position);
       Stmt(s);
     }
     starts[n.ChildCount()] = Here();
@@ -703,11 +719,19 @@ class Compiler {
   BcProgram& p_;
   int top_ = 0;
   int with_depth_ = 0;
+  int statement_ = 0;
   std::vector<BcLocalRead> pending_;
   std::vector<Control> controls_;
 };
 
 }  // namespace
+
+int StatementAt(const BcProgram& program, int at) {
+  const auto& list = program.statements;
+  auto it = std::upper_bound(list.begin(), list.end(), at,
+                             [](int value, const std::pair<int32_t, int32_t>& e) { return value < e.first; });
+  return it == list.begin() ? 0 : std::prev(it)->second;
+}
 
 void CompileBytecode(GameContext&, CCode& code) {
   auto program = std::make_unique<BcProgram>();

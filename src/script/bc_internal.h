@@ -39,6 +39,7 @@ struct VmFrame {
   // Rows of the locals used as arrays: rows[local][row][col] ([0][0] is the register).
   std::unique_ptr<std::vector<std::vector<std::vector<RValue>>>> arrays;
   std::unique_ptr<CVariableList> extra_locals;  // locals named only at run time
+  int at = 0;  // the instruction running when an exception left the loop
 };
 
 // Runs the program of the frame; false after an error.

@@ -100,6 +100,7 @@ bool RunBytecode(VmFrame& f) {
     if (!(call)) goto fail; \
   } while (0)
 
+  try {
   goto* kLabels[ip->op];
 
 L_NOP:
@@ -412,6 +413,10 @@ L_FAIL:
   goto fail;
 fail:
   return false;
+  } catch (...) {
+    f.at = static_cast<int>(ip - base);
+    throw;
+  }
 #undef NEXT
 #undef JUMP
 #undef CHECK

@@ -67,6 +67,7 @@ bool Binary(VmFrame& f, const BcIns* ins, int op, int a, const RValue* l, const 
   RValue& dest = f.regs[a];
   if (&dest == l && op == kOpPlus && l->IsString() && r->IsString()) {
     // s += t appends in place when s holds the only reference.
+    if (r->Text().size() > kMaxStringSize - l->Text().size()) return Fail(f, ins->pos, kConcatenationTooLongMessage);
     if (r == l) {
       const RValue copy = *r;
       dest.AppendText(copy.Text());
@@ -128,7 +129,7 @@ bool Index(VmFrame& f, const BcIns* ins) {
   const RValue* v = Resolve(f, ins, ins->b);
   if (v == nullptr) return false;
   if (v->IsString()) return Fail(f, ins->pos, "Wrong type of array index");
-  const int64_t i = RoundToInt64(v->Real());
+  const int64_t i = RoundClamped(v->Real(), -1, kArrayDimension);
   if (i < 0) return Fail(f, ins->pos, msg::kNegativeArrayIndex);
   if (i >= kArrayDimension) return Fail(f, ins->pos, msg::kArrayIndexTooLarge);
   f.regs[ins->a].SetReal(static_cast<double>(i));
@@ -139,9 +140,7 @@ bool Spec(VmFrame& f, const BcIns* ins) {
   const RValue* v = Resolve(f, ins, ins->b);
   if (v == nullptr) return false;
   if (v->IsString()) return Fail(f, ins->pos, "Wrong type of variable index");
-  const int64_t t = RoundToInt64(v->Real());
-  const int target = t < INT32_MIN ? INT32_MIN : t > INT32_MAX ? INT32_MAX : static_cast<int>(t);
-  f.regs[ins->a].SetReal(target);
+  f.regs[ins->a].SetReal(static_cast<int>(RoundClamped(v->Real(), INT32_MIN, INT32_MAX)));
   return true;
 }
 
@@ -155,7 +154,7 @@ bool RepeatInit(VmFrame& f, const BcIns* ins) {
   const RValue* v = Resolve(f, ins, ins->b);
   if (v == nullptr) return false;
   if (v->IsString()) return Fail(f, ins->pos, "Repeat count must be a number");
-  f.regs[ins->a].SetReal(static_cast<double>(RoundToInt64(v->Real())));
+  f.regs[ins->a].SetReal(static_cast<double>(RoundClamped(v->Real(), 0, INT64_MAX)));
   return true;
 }
 
@@ -221,8 +220,7 @@ int WithBegin(VmFrame& f, const BcIns* ins) {
   const RValue* v = Resolve(f, ins, ins->a);
   if (v == nullptr) return -1;
   if (v->IsString()) return Fail(f, ins->pos, "Object id expected") ? 0 : -1;
-  const int64_t t = RoundToInt64(v->Real());
-  const int target = t < INT32_MIN ? INT32_MIN : t > INT32_MAX ? INT32_MAX : static_cast<int>(t);
+  const int target = static_cast<int>(RoundClamped(v->Real(), INT32_MIN, INT32_MAX));
   WithState& w = f.withs[ins->x];
   CInstance* single = nullptr;
   switch (target) {

@@ -38,7 +38,7 @@ bool IndexOf(VmFrame& f, const BcIns* ins, int reg, int64_t& out) {
   const RValue* v = Resolve(f, ins, reg);
   if (v == nullptr) return false;
   if (v->IsString()) return Fail(f, ins->pos, "Wrong type of array index");
-  out = RoundToInt64(v->Real());
+  out = RoundClamped(v->Real(), -1, kArrayDimension);
   if (out < 0) return Fail(f, ins->pos, msg::kNegativeArrayIndex);
   if (out >= kArrayDimension) return Fail(f, ins->pos, msg::kArrayIndexTooLarge);
   return true;
@@ -186,6 +186,8 @@ bool WriteBySpecifier(VmFrame& f, int target, int id, int index, const RValue& v
 // current = current op value, in place; the variable is unchanged on failure.
 bool ApplyCompound(VmFrame& f, int op, int position, RValue& current, const RValue& value) {
   if (op == kOpPlus && current.IsString() && value.IsString()) {
+    if (value.Text().size() > kMaxStringSize - current.Text().size())
+      return Fail(f, position, kConcatenationTooLongMessage);
     current.AppendText(value.Text());  // in place when the text has one owner
     return true;
   }
@@ -249,8 +251,7 @@ bool ConstSpec(const RToken& n, int& target) {
   }
   const RToken& inst = n.Child(0);
   if (inst.kind != kNodeConstant || !inst.value.IsReal()) return false;
-  const int64_t t = RoundToInt64(inst.value.Real());
-  target = t < INT32_MIN ? INT32_MIN : t > INT32_MAX ? INT32_MAX : static_cast<int>(t);
+  target = static_cast<int>(RoundClamped(inst.value.Real(), INT32_MIN, INT32_MAX));
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "script/value.h"
@@ -106,6 +107,10 @@ struct BcProgram {
   std::vector<BcIns> code;
   std::vector<RValue> strings;  // string constants (BC_LOADS points into it)
   std::vector<BcLocalRead> local_reads;
+  // (first instruction, position) of each statement of a block or switch
+  // body and of the code after a block: the statement running at an
+  // instruction is the last entry at or before it.
+  std::vector<std::pair<int32_t, int32_t>> statements;
   int locals = 0;      // registers 0 .. locals-1
   int registers = 0;   // locals and temporaries
   int with_states = 0;
@@ -117,6 +122,9 @@ class GameContext;
 
 // Builds the bytecode of compiled, lowered code (code.program).
 void CompileBytecode(GameContext& game, CCode& code);
+
+// The position of the statement running at instruction `at`.
+int StatementAt(const BcProgram& program, int at);
 
 // The text form of the program, one instruction a line.
 std::string DisassembleBytecode(const CCode& code);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "base/codepage.h"
 #include "script/builtin.h"
 #include "script/code.h"
 #include "script/host.h"
@@ -108,6 +109,14 @@ void ReportRuntimeError(GameContext& game, std::string_view message, bool fatal)
   const EventContext ev = host ? host->Event() : EventContext{};
   const std::string crlf = "\r\n";
   std::string text = fatal ? "FATAL " : "";
+  if (ev.event_type == kNoEvent) {
+    // Code run outside any event (a tool's program): only its object.
+    const std::string object = NameIn(game.res.objects.names, ev.object_index);
+    text += "ERROR";
+    if (ev.object_index >= 0 && !object.empty()) text += " for object " + object;
+    HandleError(game, text + ":" + crlf + crlf + std::string(message), fatal);
+    return;
+  }
   text += "ERROR in" + crlf + "action number " + std::to_string(ev.action_index + 1) + crlf;
   if (ev.event_type == kTimeLineEvent) {
     text += "at time step " + std::to_string(ev.event_number) + crlf + "of time line " +
@@ -131,7 +140,7 @@ void HandleError(GameContext& game, const std::string& message, bool fatal) {
     if (rt.window != nullptr) {
       ignore = rt.window->Show(rt.window_text, fatal);
     } else {
-      std::cerr << WindowLines(message) << "\n";
+      std::cerr << Cp1252ToUtf8(WindowLines(message)) << "\n";  // stderr speaks UTF-8
       ignore = rt.headless_choice_ignore;
     }
     if (!fatal && !ignore) fatal = true;
@@ -141,6 +150,7 @@ void HandleError(GameContext& game, const std::string& message, bool fatal) {
   rt.error_last = message;
   rt.error_occurred = true;
   if (fatal) {
+    game.runtime.ended_by_fatal_error = true;
     rt.game_ending = true;
     if (game.host != nullptr) game.host->SetRoomRequest(kRoomRequestEndAfterError);
   }

@@ -96,7 +96,8 @@ class RegisterFile {
   alignas(RValue) unsigned char inline_[sizeof(RValue) * kInline];
 };
 
-bool ExecuteBytecode(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result) {
+bool ExecuteBytecode(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result,
+                     int& statement) {
   const BcProgram& prog = *code.program;
   RegisterFile regs(prog.registers, prog.locals);
   WithState inline_withs[4];
@@ -107,7 +108,12 @@ bool ExecuteBytecode(GameContext& game, const CCode& code, CInstance* self, CIns
     withs = heap_withs.get();
   }
   VmFrame f{game, *game.script, self, other, code, prog, regs.Regs(), &result, withs, nullptr, nullptr};
-  return RunBytecode(f);
+  try {
+    return RunBytecode(f);
+  } catch (...) {
+    statement = StatementAt(prog, f.at);
+    throw;
+  }
 }
 
 }  // namespace
@@ -126,24 +132,34 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
   const RToken& root = *code.root;
   ++rt.run_depth;
   const int with_depth = rt.with_depth;
+  int statement = root.position;  // the statement running when an exception unwinds
   bool ok;
+  // Code that asks for more memory than there is (or for a longer string
+  // than a value may hold) fails like any other run-time error of the
+  // statement that asked, instead of ending the program.
   try {
     if (rt.tree_executor || !code.program) {
       LocalFrame frame(code.local_ids.size());
-      ExecContext ctx{game, rt, self, other, code, &result, frame.Slots(), nullptr};
-      ok = Execute(root, ctx);
+      ExecContext ctx{game, rt, self, other, code, &result, frame.Slots(), nullptr, root.position};
+      try {
+        ok = Execute(root, ctx);
+      } catch (...) {
+        statement = ctx.statement;
+        throw;
+      }
     } else {
-      ok = ExecuteBytecode(game, code, self, other, result);
+      ok = ExecuteBytecode(game, code, self, other, result, statement);
       rt.with_depth = with_depth;  // an exit or error inside `with` leaves it
     }
+  } catch (const StringTooLong& e) {
+    rt.with_depth = with_depth;
+    ok = Report(rt, code, statement, e.what());
   } catch (const std::bad_alloc&) {
     rt.with_depth = with_depth;
-    ok = Report(rt, code, root.position, kOutOfMemoryMessage);
+    ok = Report(rt, code, statement, kOutOfMemoryMessage);
   } catch (const std::length_error&) {
-    // Code that asks for more memory than there is fails like any other
-    // run-time error instead of ending the program.
     rt.with_depth = with_depth;
-    ok = Report(rt, code, root.position, kOutOfMemoryMessage);
+    ok = Report(rt, code, statement, kOutOfMemoryMessage);
   }
   --rt.run_depth;
   return ok;

@@ -33,6 +33,7 @@ struct ExecContext {
   RValue* result;      // where `return` writes
   RVariable* locals;   // one slot per `var` name of the code; id 0 until written
   std::unique_ptr<CVariableList> extra_locals;  // locals named only at run time
+  int statement = 0;  // position of the statement running, for errors that unwind it
 };
 
 // Runs the code; false after an error (the pending error holds the message).

@@ -20,12 +20,7 @@ namespace ludora {
 [[gnu::cold]] int FailExec(ExecContext& c, int position, std::string_view message);
 
 // The specifier a run-time value names: rounded, clamped into int.
-inline int SpecifierOf(double d) {
-  const int64_t v = RoundToInt64(d);
-  if (v < INT32_MIN) return INT32_MIN;
-  if (v > INT32_MAX) return INT32_MAX;
-  return static_cast<int>(v);
-}
+inline int SpecifierOf(double d) { return static_cast<int>(RoundClamped(d, INT32_MIN, INT32_MAX)); }
 
 // Pickers: the handler for a node, chosen once after compiling.
 EvalFn PickVariableEval(const RToken& node);

@@ -6,11 +6,20 @@
 namespace ludora {
 namespace {
 
+// Each statement is noted as it starts, so that an error that unwinds it
+// (out of memory) can name it.
 int ExecBlock(const RToken& n, ExecContext& c) {
+  const int outer = c.statement;
   for (const auto& child : n.children) {
+    c.statement = child->position;
     const int r = child->exec(*child, c);
-    if (r != kExecNormal) return r;
+    if (r == kExecError) return r;  // the failing statement stays noted
+    if (r != kExecNormal) {
+      c.statement = outer;
+      return r;
+    }
   }
+  c.statement = outer;
   return kExecNormal;
 }
 
@@ -87,7 +96,7 @@ int ExecRepeat(const RToken& n, ExecContext& c) {
   const RValue* v = count.eval(count, c, s);
   if (v == nullptr) return kExecError;
   if (v->IsString()) return FailExec(c, n.position, "Repeat count must be a number");
-  const int64_t times = RoundToInt64(v->Real());
+  const int64_t times = RoundClamped(v->Real(), 0, INT64_MAX);
   for (int64_t i = 0; i < times; ++i) {
     if (!TakeStep(c, n.position)) return kExecError;
     const int r = body.exec(body, c);
@@ -151,6 +160,7 @@ int ExecSwitch(const RToken& n, ExecContext& c) {
   for (size_t k = start; k < n.ChildCount(); ++k) {
     const RToken& s = n.Child(k);
     if (s.kind == kNodeCase || s.kind == kNodeDefault) continue;
+    c.statement = s.position;
     const int r = s.exec(s, c);
     if (r == kExecBreak) return kExecNormal;
     if (r != kExecNormal) return r;

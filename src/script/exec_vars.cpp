@@ -37,10 +37,19 @@ bool EvalIndex(const RToken& n, ExecContext& c, int& index) {
     RValue s;
     const RValue* v = e.eval(e, c, s);
     if (v == nullptr) return false;
-    if (v->IsString()) return FailValue(c, n.position, "Wrong type of array index") != nullptr;
-    const int64_t i = RoundToInt64(v->Real());
-    if (i < 0) return FailValue(c, n.position, msg::kNegativeArrayIndex) != nullptr;
-    if (i >= kArrayDimension) return FailValue(c, n.position, msg::kArrayIndexTooLarge) != nullptr;
+    std::string_view problem;
+    int64_t i = 0;
+    if (v->IsString()) {
+      problem = "Wrong type of array index";
+    } else {
+      i = RoundClamped(v->Real(), -1, kArrayDimension);
+      if (i < 0) problem = msg::kNegativeArrayIndex;
+      if (i >= kArrayDimension) problem = msg::kArrayIndexTooLarge;
+    }
+    if (!problem.empty()) {
+      FailValue(c, n.position, problem);
+      return false;
+    }
     index = index * kArrayDimension + static_cast<int>(i);
   }
   return true;
@@ -55,7 +64,10 @@ bool EvalSpecifier(const RToken& n, ExecContext& c, int& target) {
   RValue s;
   const RValue* v = e.eval(e, c, s);
   if (v == nullptr) return false;
-  if (v->IsString()) return FailValue(c, n.position, "Wrong type of variable index") != nullptr;
+  if (v->IsString()) {
+    FailValue(c, n.position, "Wrong type of variable index");
+    return false;
+  }
   target = SpecifierOf(v->Real());
   return true;
 }
@@ -208,6 +220,10 @@ bool ApplyCompound(const RToken& assign, ExecContext& c, RValue& current, const 
   }
   const int op = BinaryOperatorOf(assign.index);
   if (op == kOpPlus && current.IsString() && value.IsString()) {
+    if (value.Text().size() > kMaxStringSize - current.Text().size()) {
+      FailExec(c, assign.position, kConcatenationTooLongMessage);
+      return false;
+    }
     current.AppendText(value.Text());  // in place when the text has one owner
     return true;
   }
@@ -375,7 +391,7 @@ bool NumListIndexed(const RToken& n, ExecContext& c, double& out) {
     const RToken& e = n.Child(k);
     double d;
     if (!e.num(e, c, d)) return false;
-    const int64_t i = RoundToInt64(d);
+    const int64_t i = RoundClamped(d, -1, kArrayDimension);
     if (i < 0 || i >= kArrayDimension) return false;
     index = index * kArrayDimension + static_cast<int>(i);
   }

@@ -4,6 +4,9 @@
 
 namespace ludora {
 
+// Extension ids are checked when read against the same base.
+static_assert(kExtensionFunctionBase == kExtensionIndexBase);
+
 FunctionTable::FunctionTable(std::span<const BuiltinFamily> families) {
   size_t total = 0;
   for (const BuiltinFamily& family : families) total += family.size();

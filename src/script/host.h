@@ -22,6 +22,7 @@ struct EventContext {
   int action_index = 0;   // 0-based
 };
 inline constexpr int kTimeLineEvent = 100000;
+inline constexpr int kNoEvent = -1;  // code run outside every event (ludora --exec)
 
 // Room requests: -1 carry on, a room index, or one of these.
 inline constexpr int kRoomRequestNone = -1;

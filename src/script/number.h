@@ -29,6 +29,16 @@ inline int32_t WrapToInt32(double whole) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ToInt64(whole))));
 }
 
+// A real that stands for a position, a count or an index, rounded into
+// [lo, hi]. Values past either end stay past that end (1e20 is far past the
+// end, not the negative number ToInt64 makes of it); NaN gives lo.
+inline int64_t RoundClamped(double d, int64_t lo, int64_t hi) {
+  const double r = std::nearbyint(d);
+  if (!(r > static_cast<double>(lo))) return lo;
+  if (r >= static_cast<double>(hi)) return hi;
+  return static_cast<int64_t>(r);
+}
+
 // Quotient a / b truncated toward zero. Kept in double so that quotients past
 // 32 bits stay correct (10000000000 mod 3 is 1, 3000000000 div 1 is 3000000000).
 inline double TruncatedQuotient(double a, double b) { return std::trunc(a / b); }

@@ -40,7 +40,7 @@ unsigned ShiftCountByte(double count) {
 
 // `count` copies of `text`, built by doubling inside one block.
 bool RepeatText(std::string_view text, double count, RValue& out, std::string* error) {
-  const int64_t n = RoundToInt64(count);
+  const int64_t n = RoundClamped(count, 0, INT64_MAX);
   if (n <= 0 || text.empty()) {
     out = RValue(RString::Make({}));
     return true;
@@ -71,6 +71,7 @@ bool Plus(RValue& left, const RValue& right, std::string* error) {
     return true;
   }
   if (left.IsString() && right.IsString()) {
+    if (right.Text().size() > kMaxStringSize - left.Text().size()) return Fail(error, kConcatenationTooLongMessage);
     left.AppendText(right.Text());
     return true;
   }

@@ -42,10 +42,11 @@ enum OperatorCode : int {
 // Reals closer than this compare equal.
 inline constexpr double kCompareEpsilon = 1e-13;
 
-// A string repetition whose result would be longer than this fails instead
-// of exhausting memory.
-inline constexpr size_t kMaxRepeatedStringSize = size_t{256} << 20;
+// A string repetition or concatenation whose result would be longer than
+// a string may be fails instead of exhausting memory.
+inline constexpr size_t kMaxRepeatedStringSize = kMaxStringSize;
 inline constexpr const char* kStringTooLongMessage = "String repetition result is too long.";
+inline constexpr const char* kConcatenationTooLongMessage = "String concatenation result is too long.";
 
 // Applies the comparison `op` (101, 204..209) to the difference d = a - b,
 // or to the sign of an ordinal string comparison.

@@ -21,7 +21,8 @@ RString* RString::Make(std::string_view text, size_t capacity) {
     if (text.empty()) return const_cast<RString*>(Empty());
     return const_cast<RString*>(SingleByte(static_cast<uint8_t>(text[0])));
   }
-  const size_t room = std::max(capacity, text.size());
+  if (text.size() > kMaxStringSize) throw StringTooLong();
+  const size_t room = std::max(std::min(capacity, kMaxStringSize), text.size());
   void* memory = std::malloc(sizeof(RString) + room + 1);
   if (memory == nullptr) throw std::bad_alloc();
   auto* s = new (memory) RString();
@@ -77,6 +78,7 @@ void RString::Free(const RString* s) {
 RString* RString::Append(RString* s, std::string_view tail) {
   if (tail.empty()) return s;
   const size_t needed = s->size_ + tail.size();
+  if (needed > kMaxStringSize) throw StringTooLong();
   if (s->Unique() && s->immortal_ == 0 && needed <= s->capacity_) {
     // The tail may point into this very block (s += s): its bytes lie before
     // size_, so copying them past size_ never overlaps.
@@ -86,7 +88,8 @@ RString* RString::Append(RString* s, std::string_view tail) {
     return s;
   }
   // Growing geometrically keeps a loop of appends linear overall.
-  const size_t capacity = s->Unique() && s->immortal_ == 0 ? std::max(needed, s->size_ * 2) : needed;
+  const size_t capacity =
+      s->Unique() && s->immortal_ == 0 ? std::max(needed, std::min(s->size_ * 2, kMaxStringSize)) : needed;
   RString* grown = Make(s->View(), std::max<size_t>(capacity, 16));
   std::memcpy(grown->MutableData() + grown->size_, tail.data(), tail.size());
   grown->size_ = needed;

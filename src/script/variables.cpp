@@ -39,11 +39,49 @@ RValue& RVariable::MutableElement(int index) {
   return r[col];
 }
 
+namespace {
+
+size_t IndexStart(int id, size_t mask) {
+  // Fibonacci hashing spreads the consecutive ids of user variables.
+  return static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(id)) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+}  // namespace
+
 int CVariableList::FindSlot(int id) const {
-  for (int i = static_cast<int>(vars_.size()) - 1; i >= 0; --i) {
-    if (vars_[i].id == id) return i;
+  if (index_.empty()) {
+    for (int i = static_cast<int>(vars_.size()) - 1; i >= 0; --i) {
+      if (vars_[i].id == id) return i;
+    }
+    return -1;
   }
-  return -1;
+  const size_t mask = index_.size() - 1;
+  for (size_t k = IndexStart(id, mask);; k = (k + 1) & mask) {
+    const int32_t entry = index_[k];
+    if (entry == 0) return -1;
+    if (vars_[static_cast<size_t>(entry - 1)].id == id) return entry - 1;
+  }
+}
+
+void CVariableList::IndexSlot(int slot) {
+  const int id = vars_[static_cast<size_t>(slot)].id;
+  const size_t mask = index_.size() - 1;
+  for (size_t k = IndexStart(id, mask);; k = (k + 1) & mask) {
+    int32_t& entry = index_[k];
+    if (entry == 0 || vars_[static_cast<size_t>(entry - 1)].id == id) {
+      entry = slot + 1;
+      return;
+    }
+  }
+}
+
+void CVariableList::Reindex() {
+  index_.clear();
+  if (vars_.size() <= kSearchedLength) return;
+  size_t size = 16;
+  while (size < vars_.size() * 2) size *= 2;
+  index_.assign(size, 0);
+  for (size_t slot = 0; slot < vars_.size(); ++slot) IndexSlot(static_cast<int>(slot));
 }
 
 const RValue* CVariableList::Find(int id, int index) const {
@@ -61,6 +99,11 @@ bool CVariableList::Get(int id, int index, RValue& out) const {
 RVariable& CVariableList::Append(int id) {
   RVariable& v = vars_.emplace_back();
   v.id = id;
+  if (vars_.size() > kSearchedLength && vars_.size() * 2 > index_.size()) {
+    Reindex();  // starts the index, or doubles it
+  } else if (!index_.empty()) {
+    IndexSlot(static_cast<int>(vars_.size()) - 1);
+  }
   return v;
 }
 
@@ -112,7 +155,7 @@ void CVariableList::Save(CStream& s) const {
 bool CVariableList::Load(CStream& s) {
   try {
     if (ReadInt(s) != kListMarker) {
-      vars_.clear();
+      Clear();
       return false;
     }
     std::vector<RVariable> loaded(ReadCount(s, 4 + kMinValueBytes + 4));
@@ -126,6 +169,7 @@ bool CVariableList::Load(CStream& s) {
       }
     }
     vars_ = std::move(loaded);
+    Reindex();
     return true;
   } catch (const StreamError&) {
     return false;

@@ -38,7 +38,8 @@ class CVariableList {
   CVariableList& operator=(CVariableList&&) noexcept = default;
   virtual ~CVariableList() = default;
 
-  // Position of id in the list (searched from the end), or -1.
+  // Position of id in the list (the last one, should a loaded list hold an
+  // id twice), or -1. Long lists keep an index, so this is not a search.
   int FindSlot(int id) const;
   // Same, trying a remembered slot first; updates the hint on a hit.
   int FindSlot(int id, int& hint) const {
@@ -72,8 +73,14 @@ class CVariableList {
   RValue& Slot(int id, int index, int& hint);
   void Set(int id, int index, const RValue& value) { Slot(id, index) = value; }
   void Declare(int id);
-  void Clear() { vars_.clear(); }
-  void Assign(const CVariableList& other) { vars_ = other.vars_; }
+  void Clear() {
+    vars_.clear();
+    index_.clear();
+  }
+  void Assign(const CVariableList& other) {
+    vars_ = other.vars_;
+    index_ = other.index_;
+  }
 
   // Saved-game form. Load checks every count against the bytes left and
   // changes nothing unless the whole list reads correctly.
@@ -81,8 +88,16 @@ class CVariableList {
   bool Load(CStream& s);
 
  private:
+  // Lists up to this long are searched; longer ones keep index_.
+  static constexpr size_t kSearchedLength = 8;
+
   RVariable& Append(int id);
+  void Reindex();
+  void IndexSlot(int slot);  // a later slot replaces an earlier one with its id
   std::vector<RVariable> vars_;
+  // Open addressing from id to slot + 1 (0: empty), a power of two at least
+  // twice the list's length; empty while the list is short.
+  std::vector<int32_t> index_;
 };
 
 void WriteValue(CStream& s, const RValue& v);

@@ -70,6 +70,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
   }
   if (i < args.size()) {
     out.launch.game_file = args[i++];
+    out.game_named = true;
   } else {
     out.launch.game_file = program_path;
   }
@@ -79,16 +80,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
 
 std::string UsageText() {
   return "Usage: ludora [options] GAME [game parameters]\n"
+         "       ludora --exec FILE [--script NAME=FILE]... [--object NAME[:PARENT]]... [--self NAME]\n"
          "Plays GAME; without GAME, plays the game data appended to this program.\n"
+         "With --exec, runs the program in FILE once and prints its return value.\n"
          "\n"
          "Options (only before GAME):\n"
          "  --headless         no window system: messages go to standard error\n"
          "  --verbose          print the loading progress to standard error\n"
          "  --seed N           seed of the game's random generator\n"
-         "  --steps N          stop the game after N steps\n"
-         "  --screenshot FILE  save the last frame to FILE\n"
          "  --help             show this text\n"
-         "  --version          show the version\n";
+         "  --version          show the version\n"
+         "\n"
+         "Exit status: 0 the game ended, 1 it could not start, 2 wrong command line,\n"
+         "3 the game ended through a fatal error.\n";
 }
 
 std::string OwnExecutablePath(const std::string& argv0) {

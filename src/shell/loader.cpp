@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 
+#include "base/codepage.h"
 #include "platform/platform.h"
 #include "base/atomic_file.h"
 #include "base/paths.h"
@@ -21,11 +22,25 @@ constexpr const char* kNotValid = "Error: Not a valid game file.";
 constexpr const char* kResourceError = "Error: Error in resource data.";
 constexpr const char* kExtensionSection = "Loading extension packages";
 
+// Only a regular file is read: a device such as /dev/zero never ends and a
+// directory has no bytes, and neither is a game file.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
+}
+
+// A file name (UTF-8) in the code page of messages; characters it lacks
+// show as '?'.
+std::string NameForMessage(const std::string& path) {
+  std::string bytes;
+  if (Utf8ToCp1252(path, bytes)) return bytes;
+  bytes.clear();
+  for (char c : path) bytes += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+  return bytes;
 }
 
 void SetTitleFromFile(GameContext& game, const std::string& path) {
@@ -86,6 +101,18 @@ void ReportProgress(GameContext& game, int percent, std::string_view text) {
   if (game.runtime.progress) game.runtime.progress->SetLoadProgress(percent, text);
 }
 
+bool FileHoldsGameData(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  char word[4];
+  for (size_t p = kGameDataStart;; p += kGameDataStep) {
+    if (!in.seekg(static_cast<std::streamoff>(p)) || !in.read(word, sizeof word)) return false;
+    CStream s(reinterpret_cast<const uint8_t*>(word), sizeof word);
+    if (ReadInt(s) == kGameMagic) return true;
+  }
+}
+
 bool LocateGameData(CStream& s, size_t start, size_t step) {
   const std::optional<size_t> at = FindGameData(s.Bytes(), start, step);
   if (!at) return false;
@@ -97,7 +124,7 @@ bool LoadGame(GameContext& game, const std::string& path) {
   SetTitleFromFile(game, path);
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) {
-    ShowShellMessage(game, "Error: Cannot read the game file.");
+    ShowShellMessage(game, "Error: Cannot read the game file.\r\n" + NameForMessage(path));
     return false;
   }
   LoadObserver observer(game);

@@ -15,6 +15,10 @@ namespace ludora {
 // On success the stream stands just after the magic.
 bool LocateGameData(CStream& s, size_t start = kGameDataStart, size_t step = kGameDataStep);
 
+// True when `path` is a regular file with the magic at one of the offsets
+// LocateGameData searches (read a word at a time, not the whole file).
+bool FileHoldsGameData(const std::string& path);
+
 // Reads `path` whole and reads the game data from it into the context with
 // the load sequence's progress; false after showing the runner's message
 // (short or corrupt data included).

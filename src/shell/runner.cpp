@@ -39,7 +39,8 @@ int RunLudora(GameContext& game) {
   RemoveTempDirectory(game.shell);
   if (platform) game.runtime.platform = nullptr;
   if (progress) game.runtime.progress = nullptr;
-  return ran ? kExitGameEnded : kExitStartFailed;
+  if (!ran) return kExitStartFailed;
+  return game.runtime.ended_by_fatal_error ? kExitFatalError : kExitGameEnded;
 }
 
 }  // namespace ludora

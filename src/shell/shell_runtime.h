@@ -61,6 +61,9 @@ struct ShellRuntime {
   LoadProgress* progress = nullptr;
   NameRandom name_random;
   bool secure_mode = false;  // decided when the file functions register
+  // Set by the error handler: the game ends (or ended) through a fatal error,
+  // so the runner exits with its own status.
+  bool ended_by_fatal_error = false;
   ShellHooks hooks;
 };
 

@@ -51,5 +51,75 @@ TEST(ExecToolTest, ErrorsAndBadArguments) {
   EXPECT_EQ(RunTool({"--exec", (dir / "run.code").string(), "--self", "nothing"}).status, kExecToolUsage);
 }
 
+// An error a built-in reports fails the run like any other run-time error;
+// its context is the object of self, since no event runs the program.
+TEST(ExecToolTest, BuiltinErrorsFailTheRunAndNameTheSelfObject) {
+  test::ScratchDir dir("exec_tool_builtin");
+  test::WriteFileText(dir / "sqrt.code", "return sqrt(-1);");
+  const std::string file = (dir / "sqrt.code").string();
+  struct Case { std::vector<std::string> args; std::string err; } cases[] = {
+      {{"--exec", file}, "ERROR:\n\nCannot apply sqrt to negative number.\n"},
+      {{"--object", "obj_hero", "--self", "obj_hero", "--exec", file},
+       "ERROR for object obj_hero:\n\nCannot apply sqrt to negative number.\n"},
+  };
+  for (const Case& c : cases) {
+    ToolRun r = RunTool(c.args);
+    EXPECT_EQ(r.status, kExecToolFailed);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// Program and script files must be regular files; a folder is not an empty
+// program.
+TEST(ExecToolTest, FoldersAndUnreadableFilesAreUsageErrors) {
+  test::ScratchDir dir("exec_tool_files");
+  test::WriteFileText(dir / "ok.code", "return 1");
+  const std::string folder = dir.path().string();
+  for (const auto& args : {std::vector<std::string>{"--exec", folder},
+                           std::vector<std::string>{"--exec", (dir / "ok.code").string(), "--script", "s=" + folder},
+                           std::vector<std::string>{"--exec", "/dev/null/x"}}) {
+    ToolRun r = RunTool(args);
+    EXPECT_EQ(r.status, kExecToolUsage) << args[1];
+    EXPECT_NE(r.err.find("not a readable file"), std::string::npos) << r.err;
+  }
+}
+
+// The source is UTF-8 converted to the game's code page, as the packer reads
+// code files; CR LF inside the code does not split the quoted line.
+TEST(ExecToolTest, SourceIsUtf8AndMessagesQuoteWholeLines) {
+  test::ScratchDir dir("exec_tool_text");
+  test::WriteFileText(dir / "len.code", "s = \"caf\xC3\xA9\";\r\nreturn string(string_length(s)) + s;");
+  ToolRun r = RunTool({"--exec", (dir / "len.code").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "4caf\xC3\xA9\n");
+  test::WriteFileText(dir / "crlf.code", "x = 1;\r\ny = 1 + 'a';\r\nreturn 0;");
+  r = RunTool({"--exec", (dir / "crlf.code").string()});
+  EXPECT_EQ(r.status, kExecToolFailed);
+  EXPECT_EQ(r.err, "Error in code at line 2:\n   y = 1 + 'a';\n           ^\nat position 10: Wrong type of arguments to +.\n");
+  test::WriteFileText(dir / "foreign.code", "return \"\xE6\x97\xA5\"");
+  r = RunTool({"--exec", (dir / "foreign.code").string()});
+  EXPECT_EQ(r.status, kExecToolUsage);
+  EXPECT_NE(r.err.find("character at byte 8 is not valid UTF-8 or has no Windows-1252 equivalent"), std::string::npos)
+      << r.err;
+}
+
+// --exec may follow the tool's other options (and --headless); a game's own
+// parameters are never taken for it.
+TEST(ExecToolTest, ExecModeIsFoundAmongTheLeadingOptions) {
+  EXPECT_TRUE(WantsExecTool({"--exec", "a.code"}));
+  EXPECT_TRUE(WantsExecTool({"--object", "o", "--self", "o", "--exec", "a.code"}));
+  EXPECT_TRUE(WantsExecTool({"--headless", "--script", "s=--exec", "--exec", "a.code"}));
+  EXPECT_FALSE(WantsExecTool({"--headless", "game.bin", "--exec", "a.code"}));
+  EXPECT_FALSE(WantsExecTool({"--", "--exec"}));
+  EXPECT_FALSE(WantsExecTool({"--seed", "--exec", "game.bin"}));
+  test::ScratchDir dir("exec_tool_order");
+  test::WriteFileText(dir / "self.code", "return object_index");
+  ToolRun r = RunTool({"--headless", "--object", "a", "--object", "b", "--self", "b", "--exec",
+                       (dir / "self.code").string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1\n");
+}
+
 }  // namespace
 }  // namespace ludora

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "shell/command_line.h"
 #include "shell/shell_fixture.h"
 #include "support/test_support.h"
 
@@ -153,7 +154,76 @@ TEST_F(LudoraProgram, UsageErrorsHelpAndVersion) {
   EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--version"}).exit_code, 0);
   RunResult missing = RunProgram(dir.path(), tmp, LUDORA_EXE, {"--headless", "absent.bin"});
   EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_EQ(CountOf(missing.lines, "Error: Cannot read the game file."), 1);
+  EXPECT_EQ(CountOf(missing.lines, "Error: Cannot read the game file. absent.bin"), 1);
+}
+
+// Without GAME the program plays its own appended data; a program without
+// any shows how to start it.
+TEST_F(LudoraProgram, NoGameAndNoAppendedDataShowsTheUsage) {
+  RunResult r = RunProgram(dir.path(), tmp, LUDORA_EXE, {"--headless"});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(CountOf(r.lines, "Usage: ludora [options] GAME [game parameters]"), 1);
+  EXPECT_EQ(CountOf(r.lines, "Error: Not a valid game file."), 0);
+}
+
+// Devices and directories are not game files; a device must not be read
+// forever (the time limit guards the test itself).
+TEST_F(LudoraProgram, OnlyARegularFileIsPlayed) {
+  fs::create_directory(dir / "folder");
+  for (const char* game : {"folder", "/dev/zero"}) {
+    RunResult r = RunProgram(dir.path(), tmp, "timeout", {"60", LUDORA_EXE, "--headless", game});
+    EXPECT_EQ(r.exit_code, 1) << game;
+    EXPECT_EQ(r.lines, std::vector<std::string>{std::string("Error: Cannot read the game file. ") + game});
+  }
+}
+
+// A game that ends through a fatal error (here an error in a constant's
+// value, aborted as headless questions are) exits with its own status so
+// that a game's CI notices.
+TEST_F(LudoraProgram, AGameEndedByAFatalErrorExitsThree) {
+  struct Case { const char* what; bool abort_on_errors; bool display_errors; int exit_code; } cases[] = {
+      {"error shown, Abort taken", false, true, 3},
+      {"every error fatal", true, false, 3},
+      {"error only logged", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    auto game = MinimalGame();
+    game->res.constants.push_back({"BROKEN", "sqrt(-1)"});
+    game->settings.AbortOnErrors = c.abort_on_errors;
+    game->settings.DisplayErrors = c.display_errors;
+    game->settings.WriteErrorLog = false;
+    EXPECT_EQ(Play(GameFileBytes(*game)).exit_code, c.exit_code) << c.what;
+  }
+}
+
+// Standard error speaks UTF-8: the game's Windows-1252 text is converted in
+// debug messages and error reports as in the shell's own messages.
+TEST_F(LudoraProgram, StandardErrorIsUtf8) {
+  auto debug = MinimalGame();
+  debug->res.constants.push_back({"SHOWN", "show_debug_message('caf\xE9')"});
+  auto broken = MinimalGame();
+  broken->res.scripts.Add("scr_broken").code = "x = 'caf\xE9' + ;";
+  struct Case { const char* what; const GameContext& game; const char* line; } cases[] = {
+      {"debug message", *debug, "caf\xC3\xA9"},
+      {"error report", *broken, "   x = 'caf\xC3\xA9' + ;"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Play(GameFileBytes(c.game));
+    EXPECT_EQ(CountOf(r.lines, c.line), 1) << c.what;
+  }
+}
+
+// `ludora --exec` after other options, its exit status and its place in the
+// usage text.
+TEST_F(LudoraProgram, ExecModeFromTheCommandLine) {
+  test::WriteFileText(dir / "sqrt.code", "return sqrt(-1);");
+  test::WriteFileText(dir / "fine.code", "return 2;");
+  RunResult failed = RunProgram(dir.path(), tmp, LUDORA_EXE, {"--object", "o", "--self", "o", "--exec", "sqrt.code"});
+  EXPECT_EQ(failed.exit_code, 1);
+  EXPECT_EQ(failed.lines, (std::vector<std::string>{"ERROR for object o:", "", "Cannot apply sqrt to negative number."}));
+  EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--headless", "--exec", "fine.code"}).exit_code, 0);
+  EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--exec", "."}).exit_code, 2);
+  EXPECT_NE(UsageText().find("ludora --exec FILE"), std::string::npos);
 }
 
 }  // namespace

@@ -82,6 +82,35 @@ TEST(Stream, CompressedBlockRoundTripAndCorruption) {
   EXPECT_THROW(ReadCompressedBlock(bad), StreamError);
 }
 
+// A block inflates only as far as its reader allows; a block nobody needs is
+// stepped over without being inflated at all.
+TEST(Stream, InflationStopsAtItsLimitAndUnusedBlocksAreSkipped) {
+  CStream payload;
+  for (int i = 0; i < 50000; ++i) WriteInt(payload, 0);  // 200,000 bytes
+  CStream s;
+  WriteCompressedBlock(s, payload);
+  const std::vector<uint8_t> packed(s.Bytes().begin() + 4, s.Bytes().end());
+  struct Case { size_t limit; bool fits; } cases[] = {
+      {200000, true}, {SIZE_MAX, true}, {199999, false}, {1000, false}, {0, false}};
+  for (const Case& c : cases) {
+    s.Seek(0);
+    if (c.fits) EXPECT_EQ(ReadCompressedBlock(s, c.limit).Size(), 200000u) << c.limit;
+    else EXPECT_THROW(ReadCompressedBlock(s, c.limit), StreamError) << c.limit;
+  }
+  EXPECT_EQ(InflatePrefix(packed.data(), packed.size(), 10), std::vector<uint8_t>(10, 0));
+  EXPECT_EQ(InflatePrefix(packed.data(), packed.size(), 1 << 20).size(), 200000u);
+
+  std::vector<uint8_t> garbage(64, 0x55);
+  CStream skipped;
+  WriteBlock(skipped, garbage.data(), garbage.size());
+  WriteInt(skipped, 42);
+  skipped.Seek(0);
+  SkipBlock(skipped);
+  EXPECT_EQ(ReadInt(skipped), 42);
+  CStream short_block = Ints({100, 1});
+  EXPECT_THROW(SkipBlock(short_block), StreamError);
+}
+
 TEST(Stream, Hex) {
   CStream s(std::vector<uint8_t>{0x00, 0xAB, 0x10});
   s.Seek(2);

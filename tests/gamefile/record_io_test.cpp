@@ -102,6 +102,22 @@ TEST(RecordIo, UndecodableImageIsNoneButCorruptCompressionThrows) {
   EXPECT_THROW(ReadImage(corrupt), StreamError);
 }
 
+// A stored bitmap file holds its headers and at most w * h * 4 bytes of
+// pixels; a block that inflates to far more is refused before it is all there.
+TEST(RecordIo, ImageThatInflatesPastItsStatedSizeThrows) {
+  std::vector<uint8_t> file = EncodeBmp(test::SampleImage(2, 2, 1));
+  std::vector<uint8_t> padded = file;
+  padded.resize(file.size() + (1 << 20), 0);  // a megabyte behind a 2 x 2 image
+  for (const auto& [bytes, fits] : {std::pair{file, true}, std::pair{padded, false}}) {
+    CStream s;
+    WriteBool(s, true);
+    WriteCompressedBlock(s, CStream(bytes));
+    s.Seek(0);
+    if (fits) EXPECT_EQ(ReadImage(s), test::SampleImage(2, 2, 1));
+    else EXPECT_THROW(ReadImage(s), StreamError);
+  }
+}
+
 TEST(RecordIo, BitmapOfZeroAreaHasNoPixelBlock) {
   CStream s = Bytes().Ints({800, 0, 5, 1234}).Stream();
   TBitmap32 bmp;
@@ -310,6 +326,32 @@ TEST(RecordIo, ExtensionNamesThatLeaveTheirFolderFailThePackage) {
     s.Seek(0);
     CExtensionPackage read;
     EXPECT_FALSE(ReadExtensionPackage(s, read)) << c.folder << " | " << c.file;
+  }
+}
+
+// Calls reach extension function id as index 500000 + id: ids that would
+// overflow that sum or land among the built-ins fail the package.
+TEST(RecordIo, ExtensionFunctionIdsMustKeepTheirCallIndexAnInt) {
+  struct Case { int32_t id; bool ok; } cases[] = {
+      {0, true},         {7, true},         {kMaxExtensionFunctionId, true}, {kMaxExtensionFunctionId + 1, false},
+      {2147483000, false}, {INT32_MAX, false}, {-1, false},                   {-499981, false},
+      {INT32_MIN, false},
+  };
+  for (const Case& c : cases) {
+    CExtensionPackage pkg;
+    pkg.folder_name = "ext";
+    ExtensionFile file;
+    file.file_name = "ext.dll";
+    ExtensionFunction fn;
+    fn.name = "f";
+    fn.id = c.id;
+    file.functions = {fn};
+    pkg.files = {file};
+    CStream s;
+    WriteExtensionPackage(s, pkg);
+    s.Seek(0);
+    CExtensionPackage read;
+    EXPECT_EQ(ReadExtensionPackage(s, read), c.ok) << c.id;
   }
 }
 

@@ -15,6 +15,8 @@ using test::RunCommand;
 using test::SourcePath;
 using ludora::test::ScratchDir;
 
+namespace fs = std::filesystem;
+
 std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
 TEST(PackCommand, BuildUnpackBuildGivesTheSameFile) {
@@ -40,6 +42,52 @@ TEST(PackCommand, FailuresExitNonZero) {
   ASSERT_EQ(RunCommand(pack + " build " + Quote(SourcePath("examples/demo")) + " " + Quote(dir / "demo.game")), 0);
   // A folder that already holds files would mix two projects.
   EXPECT_NE(RunCommand(pack + " unpack " + Quote(dir / "demo.game") + " " + Quote(dir.path()) + " 2>/dev/null"), 0);
+}
+
+struct Output {
+  int exit_code;
+  std::string out, err;
+};
+
+// Runs ludora-pack with `args` (already quoted) and keeps what it printed.
+Output RunPack(const ScratchDir& dir, const std::string& args) {
+  std::string out = (dir / "stdout.txt").string(), err = (dir / "stderr.txt").string();
+  int code = RunCommand(std::string(LUDORA_PACK_EXE) + " " + args + " >'" + out + "' 2>'" + err + "'");
+  return {code, ludora::test::ReadFileText(out), ludora::test::ReadFileText(err)};
+}
+
+// Every message names what is at fault once, in plain words, without the
+// text of a library's exception.
+TEST(PackCommand, MessagesAreShortAndNameTheFileOnce) {
+  ScratchDir dir("pack_messages");
+  fs::create_directories(dir / "broken/rooms");
+  ludora::test::WriteFileText(dir / "broken/rooms/0_r.json", "{\"a\": }");
+  ludora::test::WriteFileText(dir / "a_file", "x");
+  struct Case { std::string args, message; } cases[] = {
+      {"unpack " + Quote(dir / "missing.game") + " " + Quote(dir / "o1"), dir.path().string() + "/missing.game: does not exist\n"},
+      {"unpack " + Quote(dir.path()) + " " + Quote(dir / "o2"), dir.path().string() + ": is not a file\n"},
+      {"unpack " + Quote(SourcePath("README.md")) + " " + Quote(dir / "a_file"),
+       (dir / "a_file").string() + ": is not a folder; unpack into a new folder\n"},
+      {"build " + Quote(dir / "broken") + " " + Quote(dir / "x.game"), "rooms/0_r.json: not valid JSON at line 1, column 7\n"},
+  };
+  for (const Case& c : cases) {
+    Output o = RunPack(dir, c.args);
+    EXPECT_EQ(o.exit_code, 1) << c.args;
+    EXPECT_EQ(o.err, "ludora-pack: " + c.message) << c.args;
+  }
+}
+
+TEST(PackCommand, HelpGoesToStandardOutput) {
+  ScratchDir dir("pack_help");
+  for (const char* option : {"--help", "-h"}) {
+    Output o = RunPack(dir, option);
+    EXPECT_EQ(o.exit_code, 0);
+    EXPECT_NE(o.out.find("ludora-pack build DIR GAME"), std::string::npos);
+    EXPECT_EQ(o.err, "");
+  }
+  Output wrong = RunPack(dir, "frobnicate");
+  EXPECT_EQ(wrong.exit_code, 2);
+  EXPECT_NE(wrong.err.find("usage:"), std::string::npos);
 }
 
 TEST(PackLayout, RunnerIsPaddedToTheNextCandidateOffset) {

@@ -51,7 +51,7 @@ void AddOddResources(GameResources& res) {
   lone.events[4][2].actions[0].apply_to = 0;  // the object named "self", by index
   res.objects.Add("none").last_event_type = -1;
   CRoom& room = res.rooms.Add("r");
-  room.instances.push_back(RoomInstance{1, 2, 99, 100000, "x"});  // a missing object
+  room.instances.push_back(RoomInstance{1, 2, 1, 100000, "x"});
   room.tiles.push_back(CTile{});
   room.tiles[0].id = 5;
   res.last_tile_id = 5;

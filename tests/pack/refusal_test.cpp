@@ -84,6 +84,86 @@ const BrokenProject kBroken[] = {
      "sounds/0_snd.json: data: sounds/nothing.wav does not exist"},
     {"system font range", {{"fonts/0_fnt.json", R"({"font_name": "DejaVu Sans", "first": 200, "last": 100})"}},
      "fonts/0_fnt.json: first: first and last must satisfy"},
+    // Indices come from the digits before "_", and a table has a limit.
+    {"index above the limit", {{"scripts/99999999_scr_big.code", "x = 1;"}},
+     "scripts/99999999_scr_big: index 99999999 is above the limit of 999999"},
+    {"date as an index", {{"scripts/20240115_fix.code", "x = 1;"}}, "scripts/20240115_fix: index 20240115 is above"},
+    {"long run of digits", {{"paths/123456789012345678901234567890_p.json", "{}"}}, "index 1234567890"},
+    {"table size above the limit", {{"game.json", R"({"table_sizes": {"paths": 100000000}})"}},
+     "game.json: table_sizes.paths: a table holds at most 1000000 slots"},
+    // Paths stay inside the project.
+    {"absolute sound file", {{"sounds/0_snd.json", R"({"data": "/etc/passwd"})"}},
+     "sounds/0_snd.json: data: \"/etc/passwd\" is an absolute path"},
+    {"sound file outside", {{"sounds/0_snd.json", R"({"data": "../../../etc/hostname"})"}},
+     "sounds/0_snd.json: data: \"../../../etc/hostname\" leads out of the project folder"},
+    {"included file outside",
+     {{"game.json", R"({"included_files": [{"file_name": "h", "data": "../../etc/hostname"}]})"}},
+     "game.json: included_files[0].data: \"../../etc/hostname\" leads out of the project folder"},
+    {"absolute included file", {{"game.json", R"({"included_files": [{"file_name": "h", "data": "/etc/hostname"}]})"}},
+     "game.json: included_files[0].data: \"/etc/hostname\" is an absolute path"},
+    {"loading image outside", {{"game.json", R"({"settings": {"LoadingImage": "../x.png"}})"}},
+     "game.json: settings.LoadingImage: \"../x.png\" leads out of the project folder"},
+    {"sprite image outside", {{"sprites/0_spr/sprite.json", R"({"images": ["../../../x.png"]})"}},
+     "sprites/0_spr/sprite.json: images[0]: \"../../../x.png\" leads out of the project folder"},
+    {"code file outside", {{"rooms/0_room.json", R"({"creation_code_file": "/etc/passwd"})"}},
+     "rooms/0_room.json: creation_code_file: \"/etc/passwd\" is an absolute path"},
+    {"extension file outside",
+     {{"game.json", R"({"extensions": [{"name": "x", "files": [{"file_name": "a.dll", "contents": "../../../etc/passwd"}]}]})"}},
+     "game.json: extensions[0].files[0].contents: \"../../../etc/passwd\" leads out of the project folder"},
+    {"extension folder outside",
+     {{"game.json", R"({"extensions": [{"name": "x", "files_dir": "../..", "files": [{"file_name": "passwd"}]}]})"}},
+     "game.json: extensions[0].files[0].file_name: \"passwd\" leads out of the project folder"},
+    // Entries the packer does not know are refused, not left out.
+    {"script in another language", {{"scripts/5_x.gml", "x = 1;"}},
+     "scripts/5_x.gml: not part of the game (scripts/ holds <index>_<name>.code files)"},
+    {"misspelt folder", {{"script/7_x.code", "x = 1;"}}, "/script: not part of the game"},
+    {"upper-case extension", {{"objects/9_x.JSON", "{}"}}, "objects/9_x.JSON: not part of the game"},
+    {"sound file nobody names", {{"sounds/0_snd.json", "{}"}, {"sounds/0_snd.wav", "RIFF"}},
+     "sounds/0_snd.wav: not part of the game"},
+    {"misspelt sprite file", {{"sprites/0_spr/sprite.jsn", "{}"}}, "sprites/0_spr/sprite.jsn: not part of the game"},
+    // What the runner refuses is refused at build, naming the field.
+    {"extension folder with a slash", {{"game.json", R"({"extensions": [{"name": "x", "folder_name": "a/b"}]})"}},
+     "game.json: extensions[0].folder_name: must be a plain folder name"},
+    {"extension folder ..", {{"game.json", R"({"extensions": [{"name": "x", "folder_name": ".."}]})"}},
+     "game.json: extensions[0].folder_name: must be a plain folder name"},
+    {"extension file with a backslash",
+     {{"game.json", R"({"extensions": [{"name": "x", "files": [{"file_name": "a\\b.dll", "kind": 3}]}]})"}},
+     "game.json: extensions[0].files[0].file_name: must be a plain file name"},
+    {"extension file .",
+     {{"game.json", R"({"extensions": [{"name": "x", "files": [{"file_name": ".", "kind": 3}]}]})"}},
+     "game.json: extensions[0].files[0].file_name: must be a plain file name"},
+    {"extension function id past the index space",
+     {{"game.json",
+       R"({"extensions": [{"name": "x", "files": [{"file_name": "a", "kind": 3, "functions": [{"name": "f", "id": 2147483000}]}]}]})"}},
+     "game.json: extensions[0].files[0].functions[0].id: must be 0..2146983647"},
+    {"negative extension function id",
+     {{"game.json",
+       R"({"extensions": [{"name": "x", "files": [{"file_name": "a", "kind": 3, "functions": [{"name": "f", "id": -499981}]}]}]})"}},
+     "functions[0].id: must be 0..2146983647"},
+    {"sprite index of no sprite", {{"objects/0_obj.json", R"({"sprite": 999})"}},
+     "objects/0_obj.json: sprite: there is no sprite with index 999"},
+    {"parent index of no object", {{"objects/0_obj.json", R"({"parent": 4})"}},
+     "objects/0_obj.json: parent: there is no object with index 4"},
+    {"instance of object 999", {{"rooms/0_room.json", R"({"instances": [{"object": 999}]})"}},
+     "rooms/0_room.json: instances[0].object: there is no object with index 999"},
+    {"instance of object -5", {{"rooms/0_room.json", R"({"instances": [{"object": -5}]})"}},
+     "rooms/0_room.json: instances[0].object: there is no object with index -5"},
+    {"instance of no object at all", {{"rooms/0_room.json", R"({"instances": [{"object": -1}]})"}},
+     "rooms/0_room.json: instances[0].object: there is no object with index -1"},
+    {"negative tile id", {{"rooms/0_room.json", R"({"tiles": [{"id": -5}]})"}},
+     "rooms/0_room.json: tiles[0].id: must be at least 1"},
+    {"tile of no background", {{"rooms/0_room.json", R"({"tiles": [{"background": 3}]})"}},
+     "rooms/0_room.json: tiles[0].background: there is no background with index 3"},
+    {"view following no object", {{"rooms/0_room.json", R"({"views": [{"object": 12}]})"}},
+     "rooms/0_room.json: views[0].object: there is no object with index 12"},
+    {"action applied to no object",
+     {{"objects/0_obj.json", R"({"events": [{"type": 0, "actions": [{"code": "x = 1;", "apply_to": 7}]}]})"}},
+     "objects/0_obj.json: events[0].actions[0].apply_to: there is no object with index 7"},
+    {"empty room order", {{"game.json", R"({"room_order": []})"}}, "game.json: room_order: must name at least one room"},
+    {"room order of -1", {{"game.json", R"({"room_order": [-1]})"}},
+     "game.json: room_order[0]: there is no room with index -1"},
+    {"negative image size", {{"backgrounds/0_bg.json", R"({"image": {"width": -3, "height": 2}})"}},
+     "backgrounds/0_bg.json: image: width and height must be 0 or more"},
 };
 
 TEST(PackRefusal, BrokenProjectsAreRefusedNamingFileAndField) {
@@ -104,6 +184,52 @@ TEST(PackRefusal, BrokenProjectsAreRefusedNamingFileAndField) {
           << c.what << ": got \"" << e.what() << "\"";
     }
   }
+}
+
+// A symbolic link inside the project that leads out of it is refused like
+// the path it stands for.
+TEST(PackRefusal, LinksOutOfTheProjectAreRefused) {
+  ScratchDir outside("pack_outside");
+  WriteFileText(outside / "secret.txt", "secret");
+  struct Case { const char* link; const char* json_file; const char* json; const char* message; } cases[] = {
+      {"sounds/0_snd.wav", "sounds/0_snd.json", R"({"data": "0_snd.wav"})",
+       "sounds/0_snd.json: data: \"0_snd.wav\" leads out of the project folder"},
+      {"included/secret.txt", "game.json", R"({"included_files": [{"file_name": "s", "data": "included/secret.txt"}]})",
+       "game.json: included_files[0].data: \"included/secret.txt\" leads out of the project folder"},
+      {"rooms/code.code", "rooms/0_room.json", R"({"creation_code_file": "code.code"})",
+       "rooms/0_room.json: creation_code_file: \"code.code\" leads out of the project folder"},
+  };
+  for (const auto& c : cases) {
+    ScratchDir dir("pack_link");
+    WriteBase(dir.path());
+    fs::create_directories((dir.path() / c.link).parent_path());
+    fs::create_symlink(outside / "secret.txt", dir.path() / c.link);
+    WriteFileText(dir.path() / c.json_file, c.json);
+    GameFile game;
+    try {
+      LoadProject(dir.path(), game);
+      ADD_FAILURE() << c.link << ": was accepted";
+    } catch (const PackError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.link << ": got \"" << e.what() << "\"";
+    }
+  }
+}
+
+// Files inside the project, reached through sub-folders, are fine; so is a
+// link that stays inside.
+TEST(PackRefusal, PathsInsideTheProjectAreFine) {
+  ScratchDir dir("pack_inside");
+  WriteBase(dir.path());
+  fs::create_directories(dir / "included/deep");
+  WriteFileText(dir / "included/deep/notes.txt", "notes");
+  fs::create_directories(dir / "sounds");
+  fs::create_symlink(dir / "included/deep/notes.txt", dir / "sounds/0_snd.wav");
+  WriteFileText(dir / "sounds/0_snd.json", R"({"data": "0_snd.wav"})");
+  WriteFileText(dir / "game.json", R"({"included_files": [{"file_name": "n", "data": "sounds/../included/deep/notes.txt"}]})");
+  GameFile game;
+  LoadProject(dir.path(), game);
+  EXPECT_EQ(game.res.sounds.Get(0)->data.size(), 5u);
+  EXPECT_EQ(game.res.included_files[0].data.size(), 5u);
 }
 
 TEST(PackRefusal, TheBaseProjectIsFine) {

@@ -1,4 +1,7 @@
 // Statements, with and prefixes, scripts and run-time messages.
+#include <new>
+
+#include "script/operators.h"
 #include "script_fixture.h"
 
 namespace ludora {
@@ -245,11 +248,6 @@ TEST_F(ExecTest, RunForms) {
   EXPECT_NE(TakeError(*game->script).find("Internal Error: Executing code for nil instance."), std::string::npos);
 }
 
-}  // namespace
-}  // namespace ludora
-
-namespace ludora {
-namespace {
 
 TEST_F(ExecTest, StepBudgetStopsEndlessLoops) {
   game->script->step_budget = 100;
@@ -258,6 +256,68 @@ TEST_F(ExecTest, StepBudgetStopsEndlessLoops) {
   EXPECT_EQ(o.error, At(7, "while 1 {}", "Step budget exhausted."));
   game->script->step_budget = 100;
   EXPECT_TRUE(Run("repeat 50 {}").ok);
+}
+
+// Strings grown by + and += meet the same limit as repetition, reported
+// where it happens; the variable keeps its value.
+TEST_F(ExecTest, ConcatenationPastTheStringLimitIsAnError) {
+  ExpectValue("global.big = string_repeat('a', 150000000); return string_length(global.big)", 150000000);
+  ExpectError("t = global.big + global.big", 18, kConcatenationTooLongMessage);
+  ExpectError("x = 1; global.big += global.big", 8, kConcatenationTooLongMessage);
+  ExpectValue("return string_length(global.big)", 150000000);
+  ExpectValue("s = 'ab'; repeat (10) s += s; return string_length(s)", 2048);
+}
+
+// Memory running out in the middle of a statement is reported at that
+// statement, not at the start of the code.
+TEST_F(ExecTest, OutOfMemoryNamesTheStatement) {
+  CExtensionPackage& package = game->res.extensions.emplace_back();
+  ExtensionFunction f;
+  f.name = "ext_alloc";
+  package.files.emplace_back().functions.push_back(f);
+  // A world whose extension call runs out of memory.
+  struct ThrowingWorld : World {
+    bool HasExtensions() const override { return true; }
+    bool CallExtension(int, CInstance*, CInstance*, int, const RValue*, RValue&) override { throw std::bad_alloc(); }
+  } throwing;
+  throwing.Bind(*game);
+  game->host = &throwing;
+  const std::string code = "x = 1;\r\nif (x == 1) {\r\n  y = 2; z = ext_alloc();\r\n}";
+  Outcome o = Run(code);
+  game->host = &world;
+  EXPECT_FALSE(o.ok);
+  // The line's text starts with the LF of its CR LF, which counts as a column.
+  EXPECT_EQ(o.error, "Error in code at line 3:\r   \n  y = 2; z = ext_alloc();\r            ^\rat position 11: Out of memory.");
+}
+
+}  // namespace
+}  // namespace ludora
+
+namespace ludora {
+namespace {
+
+// An index or a count past the int64 range stays too large: it is never
+// taken for the negative number a plain conversion makes of it.
+TEST_F(ExecTest, HugeIndicesAndCountsStayTooLarge) {
+  // The language writes 1e20 in full.
+  struct Case { const char* code; const char* error; double value; } cases[] = {
+      {"a[100000000000000000000] = 1", "Array index >= 32000", 0},
+      {"a[0] = 1; return a[100000000000000000000]", "Array index >= 32000", 0},
+      {"a[1, 100000000000000000000] = 1", "Array index >= 32000", 0},
+      {"a[-100000000000000000000] = 1", "Negative array index", 0},
+      {"n = 0; repeat (100000000000000000000) { n += 1; if (n == 5) break; } return n", nullptr, 5},
+      {"n = 0; repeat (-100000000000000000000) n += 1; return n", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Run(c.code);
+    if (c.error != nullptr) {
+      EXPECT_FALSE(o.ok) << c.code;
+      EXPECT_NE(o.error.find(c.error), std::string::npos) << c.code << ": " << o.error;
+    } else {
+      ASSERT_TRUE(o.ok) << c.code << ": " << o.error;
+      EXPECT_EQ(o.value.Real(), c.value) << c.code;
+    }
+  }
 }
 
 }  // namespace

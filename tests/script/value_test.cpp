@@ -67,6 +67,31 @@ TEST(RValueTest, StringsHoldAnyBytesIncludingZero) {
   EXPECT_TRUE(s.IsReal());
 }
 
+// No string block grows past the one limit, whichever way it is made; the
+// value that would have grown keeps its text.
+TEST(RValueTest, NoStringGrowsPastTheLimit) {
+  RValue half(std::string(kMaxStringSize / 2 + 1, 'h'));
+  RValue copy = half;
+  EXPECT_THROW(half.AppendText(copy.Text()), StringTooLong);
+  EXPECT_EQ(half.Text().size(), kMaxStringSize / 2 + 1);
+  RValue exact(std::string(kMaxStringSize / 2, 'e'));
+  exact.AppendText(std::string(kMaxStringSize / 2, 'f'));
+  EXPECT_EQ(exact.Text().size(), kMaxStringSize);
+  EXPECT_THROW(exact.AppendText("!"), StringTooLong);
+}
+
+// Positions and counts are clamped as reals, so nothing past the int64
+// range wraps around; the plain conversion keeps its defined result.
+TEST(NumberTest, RoundClampedKeepsHugeValuesAtTheirEnd) {
+  EXPECT_EQ(RoundClamped(1e20, -5, 5), 5);
+  EXPECT_EQ(RoundClamped(INFINITY, 0, INT64_MAX), INT64_MAX);
+  EXPECT_EQ(RoundClamped(-INFINITY, 0, INT64_MAX), 0);
+  EXPECT_EQ(RoundClamped(NAN, -1, 9), -1);
+  EXPECT_EQ(RoundClamped(2.5, 0, 9), 2);
+  EXPECT_EQ(RoundClamped(-3.5, -9, 9), -4);
+  EXPECT_EQ(ToInt64(1e20), INT64_MIN);
+}
+
 TEST(NumberTest, TruthAndRounding) {
   EXPECT_TRUE(IsTrue(0.5));
   EXPECT_FALSE(IsTrue(0.4999));

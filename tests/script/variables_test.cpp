@@ -1,6 +1,10 @@
 // Variable lists, arrays, globals, the built-in registry and saved-game form.
 #include "script/variables.h"
 
+#include <chrono>
+#include <map>
+#include <random>
+
 #include "script/variables_builtin.h"
 #include "script_fixture.h"
 #include "base/stream.h"
@@ -147,6 +151,68 @@ TEST(VariableListTest, GlobalsSaveAndLoad) {
   bad.Seek(0);
   EXPECT_FALSE(h.Load(bad));
   EXPECT_TRUE(h.IsDeclared(100005));  // unchanged
+}
+
+// Long lists are indexed; they must still act exactly like the plain list:
+// order of creation (the saved order), the last of a loaded list's twins,
+// hints, and every size across the index's growth.
+TEST(VariableListTest, IndexedListsActLikeThePlainList) {
+  std::mt19937 rng(11);
+  CVariableList list;
+  std::vector<int> order;  // ids in creation order
+  std::map<int, double> values;
+  for (int round = 0; round < 3000; ++round) {
+    const int id = 100000 + static_cast<int>(rng() % 700);
+    int hint = static_cast<int>(rng() % 50) - 10;
+    if (rng() % 3 == 0) {
+      const bool had = list.FindSlot(id) >= 0;
+      list.Slot(id, 0, hint) = RValue(double(round));
+      if (!had) order.push_back(id);
+      values[id] = round;
+    } else {
+      const RVariable* v = list.FindVariable(id, hint);
+      ASSERT_EQ(v != nullptr, values.count(id) == 1) << id;
+      if (v != nullptr) EXPECT_EQ(v->value.Real(), values[id]);
+      if (v != nullptr) EXPECT_EQ(list.At(hint).id, id);
+    }
+  }
+  ASSERT_EQ(list.Count(), static_cast<int>(order.size()));
+  for (int slot = 0; slot < list.Count(); ++slot) {
+    EXPECT_EQ(list.At(slot).id, order[static_cast<size_t>(slot)]);
+    EXPECT_EQ(list.FindSlot(order[static_cast<size_t>(slot)]), slot);
+  }
+  // A loaded list that holds an id twice finds the later one.
+  CStream s;
+  WriteInt(s, 440);
+  WriteInt(s, 20);
+  for (int k = 0; k < 20; ++k) {
+    WriteInt(s, k == 15 ? 100003 : 100000 + k);
+    WriteValue(s, RValue(double(k)));
+    WriteInt(s, 0);
+  }
+  s.Seek(0);
+  CVariableList loaded;
+  ASSERT_TRUE(loaded.Load(s));
+  EXPECT_EQ(loaded.FindSlot(100003), 15);
+  EXPECT_EQ(loaded.Find(100003, 0)->Real(), 15);
+  EXPECT_EQ(loaded.FindSlot(100015), -1);
+  CVariableList copy = loaded;
+  EXPECT_EQ(copy.FindSlot(100019), 19);
+  copy.Clear();
+  EXPECT_EQ(copy.FindSlot(100019), -1);
+}
+
+// Finding a variable does not walk the list: a quarter of a million of them
+// are made and read back in a moment (a search made this minutes).
+TEST(VariableListTest, ManyVariablesStayFast) {
+  const auto start = std::chrono::steady_clock::now();
+  CVariableList list;
+  constexpr int kCount = 250000;
+  for (int k = 0; k < kCount; ++k) list.Set(100000 + k, 0, RValue(double(k)));
+  double sum = 0;
+  for (int k = kCount - 1; k >= 0; --k) sum += list.Find(100000 + k, 0)->Real();
+  EXPECT_EQ(sum, double(kCount) * (kCount - 1) / 2);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST(VariableNamesTest, IdsInOrderOfFirstUse) {

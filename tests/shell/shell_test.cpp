@@ -160,10 +160,36 @@ TEST_F(LoaderTest, ATruncatedBodyIsACorruptFile) {
   EXPECT_EQ(OnlyMessage(), kCorrupted);
 }
 
-TEST_F(LoaderTest, AMissingFileCannotBeRead) {
-  game.runtime.launch.game_file = (dir / "absent.exe").string();
-  EXPECT_FALSE(LoadGame(game, game.runtime.launch.game_file));
-  EXPECT_EQ(OnlyMessage(), "Error: Cannot read the game file.");
+// Only regular files are read: a device never ends and a directory is not
+// a corrupt game. The message names the file.
+TEST_F(LoaderTest, OnlyARegularFileIsRead) {
+  fs::create_directory(dir / "folder");
+  for (std::string path : {(dir / "absent.exe").string(), (dir / "folder").string(), std::string("/dev/zero")}) {
+    recorded.platform.messages.clear();
+    game.runtime.launch.game_file = path;
+    EXPECT_FALSE(LoadGame(game, path));
+    EXPECT_EQ(OnlyMessage(), "Error: Cannot read the game file.\r\n" + path);
+  }
+}
+
+// The platform library stored in the header is never used, so it is
+// stepped over unread: a block that would not even inflate loads fine.
+TEST_F(LoaderTest, TheStoredPlatformLibraryIsNotInflated) {
+  CStream body;
+  WriteGameBody(body, *MinimalGame());
+  CStream data;
+  WriteInt(data, kGameMagic);
+  WriteInt(data, kGameVersion);
+  WriteBool(data, false);
+  WriteSettings(data, Settings{});
+  WriteString(data, "d3dx8.dll");
+  std::vector<uint8_t> not_zlib(5000, 0xAB);
+  WriteBlock(data, not_zlib.data(), not_zlib.size());
+  ByteTable identity;
+  std::iota(identity.begin(), identity.end(), 0);
+  ScrambleGameData(data, body, identity);
+  EXPECT_TRUE(Load(test::PadTo(kGameDataStart, data)));
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(LoaderTest, AFailingSectionStopsReadingWithOneMessage) {
@@ -315,6 +341,8 @@ TEST(CommandLine, OptionsComeBeforeTheGameAndTheRestBelongsToIt) {
 }
 
 TEST(CommandLine, WithoutAGameTheProgramPlaysItsOwnFile) {
+  EXPECT_FALSE(ParseCommandLine({"--headless"}, "/bin/ludora").game_named);
+  EXPECT_TRUE(ParseCommandLine({"--headless", "g.bin"}, "/bin/ludora").game_named);
   CommandLine line = ParseCommandLine({"--verbose"}, "/opt/ludora");
   EXPECT_EQ(line.launch.game_file, "/opt/ludora");
   EXPECT_EQ(line.launch.parameters, std::vector<std::string>{"/opt/ludora"});

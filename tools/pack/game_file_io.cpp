@@ -61,6 +61,9 @@ std::vector<uint8_t> LayOutGameFile(const std::vector<uint8_t>& runner, const Ga
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw PackError(path.string() + ": does not exist");
+  if (!std::filesystem::is_regular_file(path, ec)) throw PackError(path.string() + ": is not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw PackError(path.string() + ": cannot be read");
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,6 +1,7 @@
 #include "json_io.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -30,6 +31,18 @@ const char* KindName(RefKind kind) {
     case RefKind::kRoom: break;
   }
   return "room";
+}
+
+bool Exists(const GameResources& res, RefKind kind, int64_t index) {
+  if (index < 0 || index > INT32_MAX) return false;
+  int i = static_cast<int>(index);
+  switch (kind) {
+    case RefKind::kSprite: return res.sprites.Exists(i);
+    case RefKind::kBackground: return res.backgrounds.Exists(i);
+    case RefKind::kObject: return res.objects.Exists(i);
+    case RefKind::kRoom: break;
+  }
+  return res.rooms.Exists(i);
 }
 
 // The lowest index with that name, as the runner's lookups by name find it.
@@ -137,9 +150,13 @@ std::string JsonIn::ToBytes(const Json& value, const std::string& field) const {
   return bytes;
 }
 
-int32_t JsonIn::ToRef(const Json& value, RefKind kind, const std::string& field) const {
+int32_t JsonIn::ToRef(const Json& value, RefKind kind, const std::string& field, RefRule rule) const {
   if (value.is_number_integer()) {
     int64_t n = value.get<int64_t>();
+    if (rule == RefRule::kMayBeNone && n == -1) return -1;
+    if (rule != RefRule::kAnyIndex && names_ && !Exists(*names_, kind, n)) {
+      Fail(field, std::string("there is no ") + KindName(kind) + " with index " + std::to_string(n));
+    }
     if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
       Fail(field, "is out of the 32-bit range");
     }
@@ -154,9 +171,9 @@ int32_t JsonIn::ToRef(const Json& value, RefKind kind, const std::string& field)
   return index;
 }
 
-void JsonIn::Ref(const char* key, int32_t& out, RefKind kind) {
+void JsonIn::Ref(const char* key, int32_t& out, RefKind kind, RefRule rule) {
   const Json* v = Take(key);
-  if (v) out = ToRef(*v, kind, Field(key));
+  if (v) out = ToRef(*v, kind, Field(key), rule);
 }
 
 void JsonIn::Whole(const char* key, double& out) {
@@ -169,9 +186,9 @@ void JsonIn::Whole(const char* key, double& out) {
 void JsonIn::ApplyTo(const char* key, int32_t& out) {
   const Json* v = Take(key);
   if (!v) return;
-  if (v->is_string() && *v == "self") out = -1;
-  else if (v->is_string() && *v == "other") out = -2;
-  else out = ToRef(*v, RefKind::kObject, Field(key));
+  if ((v->is_string() && *v == "self") || *v == -1) out = -1;
+  else if ((v->is_string() && *v == "other") || *v == -2) out = -2;
+  else out = ToRef(*v, RefKind::kObject, Field(key), RefRule::kMustExist);
 }
 
 void JsonIn::Finish() const {
@@ -199,15 +216,35 @@ void JsonOut::ApplyTo(const char* key, int32_t v) {
   object_[key] = ref;
 }
 
+namespace {
+
+// "at line L, column C" of the 1-based byte offset `byte` in `text`.
+std::string TextPlace(const std::string& text, size_t byte) {
+  size_t end = std::min(byte == 0 ? 0 : byte - 1, text.size());
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
 Json LoadJsonFile(const std::string& path, const std::string& shown_name) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw PackError(shown_name + ": cannot be read");
   std::stringstream text;
   text << in.rdbuf();
+  const std::string bytes = text.str();
   try {
-    return Json::parse(text.str());
+    return Json::parse(bytes);
   } catch (const Json::parse_error& e) {
-    throw PackError(shown_name + ": not valid JSON: " + e.what());
+    throw PackError(shown_name + ": not valid JSON " + TextPlace(bytes, e.byte));
   }
 }
 

@@ -19,6 +19,10 @@ namespace ludora::pack {
 
 using Json = nlohmann::ordered_json;
 
+// What an index given as a number may be: an existing resource, also -1
+// for none, or any number (collision events of deleted objects).
+enum class RefRule { kMustExist, kMayBeNone, kAnyIndex };
+
 // Game strings are Windows-1252 bytes; JSON and text files hold UTF-8.
 std::string ToUtf8(const std::string& bytes);
 
@@ -32,9 +36,10 @@ class JsonIn {
   void operator()(const char* key, int32_t& out);
   void operator()(const char* key, double& out);
   void operator()(const char* key, std::string& out);
-  // A resource named by its name (a string) or its index (a number); the
-  // apply-to field also takes "self" and "other".
-  void Ref(const char* key, int32_t& out, RefKind kind);
+  // A resource named by its name (a string, which must exist) or its index
+  // (a number, checked by `rule`). The apply-to field also takes "self" and
+  // "other" (or -1 and -2).
+  void Ref(const char* key, int32_t& out, RefKind kind, RefRule rule = RefRule::kMayBeNone);
   void ApplyTo(const char* key, int32_t& out);
   void Whole(const char* key, double& out);
   // The range is checked by the record's loader, with its own message.
@@ -54,7 +59,8 @@ class JsonIn {
   std::string ToBytes(const Json& value, const std::string& field) const;
   // A number, or one of "nan", "inf", "-inf"; false for anything else.
   static bool ToDouble(const Json& value, double& out);
-  int32_t ToRef(const Json& value, RefKind kind, const std::string& field) const;
+  int32_t ToRef(const Json& value, RefKind kind, const std::string& field,
+                RefRule rule = RefRule::kMayBeNone) const;
   [[noreturn]] void Fail(const std::string& field, const std::string& what) const;
   std::string Field(const char* key) const;
   const std::string& file() const { return file_; }

@@ -46,14 +46,19 @@ int Build(const std::vector<std::string>& args) {
 
 int Unpack(const std::vector<std::string>& args) {
   if (args.size() != 2) throw UsageError{};
+  namespace fs = std::filesystem;
   // Files left from another project would be read back as resources.
   std::error_code ec;
-  if (std::filesystem::exists(args[1]) && !std::filesystem::is_empty(args[1], ec)) {
+  if (fs::exists(args[1], ec) && !fs::is_directory(args[1], ec)) {
+    throw PackError(args[1] + ": is not a folder; unpack into a new folder");
+  }
+  if (fs::exists(args[1], ec) && !fs::is_empty(args[1], ec)) {
     throw PackError(args[1] + ": not empty; unpack into a new folder");
   }
+  std::vector<uint8_t> bytes = ReadFileBytes(args[0]);  // its errors name the file
   GameFile game;
   try {
-    ReadGameFile(ReadFileBytes(args[0]), game);
+    ReadGameFile(bytes, game);
   } catch (const PackError& e) {
     throw PackError(args[0] + ": " + e.what());
   }
@@ -71,6 +76,10 @@ int main(int argc, char** argv) {
   }
   std::string command = args[0];
   args.erase(args.begin());
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   try {
     if (command == "build") return Build(args);
     if (command == "unpack") return Unpack(args);
@@ -78,8 +87,12 @@ int main(int argc, char** argv) {
   } catch (const UsageError&) {
     std::fputs(kUsage, stderr);
     return 2;
-  } catch (const std::exception& e) {
+  } catch (const PackError& e) {
     std::fprintf(stderr, "ludora-pack: %s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    // A fault of the packer itself rather than of the project or game file.
+    std::fprintf(stderr, "ludora-pack: internal error (%s)\n", e.what());
     return 1;
   }
 }

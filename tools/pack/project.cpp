@@ -2,11 +2,27 @@
 
 #include "pack_error.h"
 #include "project_parts.h"
+#include "resource_files.h"
 
 namespace ludora::pack {
 
+namespace {
+
+// What a project folder may hold at its top; the rest is refused so that a
+// misspelt folder ("script/") is not silently left out of the game.
+const std::set<std::string> kTopEntries = {
+    "game.json", "game_info.rtf", "settings", "sprites",  "backgrounds", "sounds",     "paths",
+    "scripts",   "fonts",         "timelines", "objects", "rooms",       "extensions", "included"};
+
+}  // namespace
+
 void LoadProject(const fs::path& dir, GameFile& game) {
   if (!fs::is_directory(dir)) throw PackError(dir.string() + ": not a project folder");
+  std::string shown = dir.string();
+  while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  RefuseUnknownEntries(dir, shown, kTopEntries,
+                       "game.json, game_info.rtf and the folders settings, sprites, backgrounds, sounds, paths, "
+                       "scripts, fonts, timelines, objects, rooms, extensions and included");
   Json top_json = fs::exists(dir / "game.json") ? LoadJsonFile((dir / "game.json").string(), "game.json")
                                                 : Json::object();
   JsonIn top(top_json, "game.json", "", &game.res);

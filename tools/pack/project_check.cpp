@@ -73,7 +73,7 @@ void CompleteAndCheck(GameResources& res, const CheckOptions& options) {
                                 kFirstInstanceId, kFirstInstanceId);
   CheckLast("last_instance_id", res.last_instance_id, instances, options.last_instance_id_given);
   if (!options.last_instance_id_given) res.last_instance_id = std::max(instances, kFirstInstanceId);
-  int32_t tiles = AssignIds(res, options.room_files, "tiles", &CRoom::tiles, INT32_MIN, kTileIdBase);
+  int32_t tiles = AssignIds(res, options.room_files, "tiles", &CRoom::tiles, 1, kTileIdBase);
   CheckLast("last_tile_id", res.last_tile_id, tiles, options.last_tile_id_given);
   if (!options.last_tile_id_given) res.last_tile_id = std::max(tiles, kTileIdBase);
   CompleteRoomOrder(res);

@@ -9,6 +9,14 @@
 #include "resource_files.h"
 
 namespace ludora::pack {
+namespace {
+
+// A project-relative name for messages: "dir/name", or the name alone at the top.
+std::string PathJoin(const std::string& shown_dir, const std::string& name) {
+  return shown_dir.empty() ? name : shown_dir + "/" + name;
+}
+
+}  // namespace
 
 Json SaveImageRef(const TBitmap32& image, const fs::path& dir, const std::string& file_name) {
   if (image.Empty()) return Json{{"width", image.width}, {"height", image.height}};
@@ -18,21 +26,24 @@ Json SaveImageRef(const TBitmap32& image, const fs::path& dir, const std::string
   return file_name;
 }
 
-TBitmap32 LoadImageRef(const JsonIn& owner, const Json& value, const std::string& field,
-                       const fs::path& dir, const std::string& shown_dir) {
+TBitmap32 LoadImageRef(const JsonIn& owner, const Json& value, const std::string& field, const fs::path& root,
+                       const fs::path& dir, const std::string& shown_dir, std::set<std::string>* known) {
   TBitmap32 image;
   if (value.is_object()) {
     JsonIn size(value, owner.file(), field, nullptr);
     size("width", image.width);
     size("height", image.height);
     size.Finish();
+    if (image.width < 0 || image.height < 0) owner.Fail(field, "width and height must be 0 or more");
     if (!image.Empty()) owner.Fail(field, "an image with pixels must be a PNG file name");
     return image;
   }
   std::string name = value.is_string() ? value.get<std::string>() : "";
   if (name.empty()) owner.Fail(field, "must be an image file name");
-  auto loaded = LoadImageFile((dir / name).string());
-  if (!loaded) owner.Fail(field, shown_dir + "/" + name + " is missing or not a readable image");
+  fs::path file = ProjectFile(owner.file(), field, root, dir, name);
+  if (known) NoteEntry(*known, name);
+  auto loaded = LoadImageFile(file.string());
+  if (!loaded) owner.Fail(field, PathJoin(shown_dir, name) + " is missing or not a readable image");
   return *loaded;
 }
 
@@ -57,14 +68,19 @@ std::string LoadTextFile(const fs::path& path, const std::string& shown_name) {
   return bytes;
 }
 
-std::string LoadCode(JsonIn& in, const char* key, const fs::path& dir, const std::string& shown_dir) {
+std::string LoadCode(JsonIn& in, const char* key, const fs::path& root, const fs::path& dir,
+                     const std::string& shown_dir, std::set<std::string>& known) {
   std::string code;
   in(key, code);
   std::string file_key = std::string(key) + "_file";
   if (const Json* file = in.Take(file_key.c_str())) {
-    if (in.Has(key)) in.Fail(in.Field(file_key.c_str()), std::string("give either ") + key + " or " + file_key);
-    if (!file->is_string()) in.Fail(in.Field(file_key.c_str()), "must be a file name");
-    code = LoadTextFile(dir / file->get<std::string>(), shown_dir + "/" + file->get<std::string>());
+    std::string field = in.Field(file_key.c_str());
+    if (in.Has(key)) in.Fail(field, std::string("give either ") + key + " or " + file_key);
+    if (!file->is_string()) in.Fail(field, "must be a file name");
+    std::string name = file->get<std::string>();
+    fs::path path = ProjectFile(in.file(), field, root, dir, name);
+    NoteEntry(known, name);
+    code = LoadTextFile(path, PathJoin(shown_dir, name));
   }
   return code;
 }
@@ -93,6 +109,9 @@ void FillNames(ResourceTable<T>& table, const fs::path& root, const char* dir,
   table.Clear();
   int32_t size = 0;
   sizes(dir, size);
+  if (size > kMaxResourceIndex + 1) {
+    sizes.Fail(sizes.Field(dir), "a table holds at most " + std::to_string(kMaxResourceIndex + 1) + " slots");
+  }
   for (const ResourceEntry& e : ListResources(root / dir, dir, extensions)) {
     while (table.Count() < e.index) table.AddEmpty();
     table.Add(e.name);

@@ -61,7 +61,9 @@ std::string LoadArgument(JsonIn& in, const Json& item, const std::string& field,
   ref("file", file);
   ref.Finish();
   if (file.empty()) in.Fail(field, "must be a text or {\"file\": \"name.code\"}");
-  return LoadTextFile(files.dir / file, files.shown_dir + "/" + file);
+  fs::path path = ProjectFile(in.file(), field, files.root, files.dir, file);
+  if (files.known != nullptr) NoteEntry(*files.known, file);
+  return LoadTextFile(path, files.shown_dir + "/" + file);
 }
 
 std::vector<std::string> LoadArguments(JsonIn& in, const CodeFiles& files) {
@@ -119,7 +121,8 @@ CAction LoadAction(JsonIn& in, const CodeFiles& files) {
   if (is_code && in.Has("function")) in.Fail(in.Field("code"), "an action is either code or a function call");
   std::vector<std::string> texts = LoadArguments(in, files);
   if (is_code) {
-    a = CodeAction(LoadCode(in, "code", files.dir, files.shown_dir));
+    std::set<std::string> unused;
+    a = CodeAction(LoadCode(in, "code", files.root, files.dir, files.shown_dir, files.known ? *files.known : unused));
     if (in.Has("arguments")) a.argument_texts = texts;
   } else if (const Json* fn = in.Take("function")) {
     a = FunctionAction(in.ToBytes(*fn, in.Field("function")), texts);
@@ -177,7 +180,9 @@ void SaveTimeLines(const GameResources& res, const fs::path& root) {
 
 void LoadTimeLines(GameResources& res, const fs::path& root) {
   fs::path dir = root / "timelines";
-  for (const ResourceEntry& e : ListResources(dir, "timelines", {".json"})) {
+  std::vector<ResourceEntry> entries = ListResources(dir, "timelines", {".json"});
+  std::set<std::string> known = EntryNames(dir, entries, {".json"});
+  for (const ResourceEntry& e : entries) {
     std::string shown = "timelines/" + e.stem + ".json";
     Json j = LoadJsonFile((dir / (e.stem + ".json")).string(), shown);
     JsonIn in(j, shown, "", &res);
@@ -190,7 +195,7 @@ void LoadTimeLines(GameResources& res, const fs::path& root) {
       for (const TimeLineMoment& other : tl.moments) {
         if (other.step == moment.step) m.Fail(m.Field("step"), "step " + std::to_string(moment.step) + " is listed twice");
       }
-      LoadActions(m, "actions", moment.event, CodeFiles{dir, "timelines", ""});
+      LoadActions(m, "actions", moment.event, CodeFiles{dir, "timelines", "", root, &known});
       m.Finish();
       tl.moments.push_back(std::move(moment));
     }
@@ -199,6 +204,7 @@ void LoadTimeLines(GameResources& res, const fs::path& root) {
                      [](const TimeLineMoment& a, const TimeLineMoment& b) { return a.step < b.step; });
     in.Finish();
   }
+  RefuseUnknownEntries(dir, "timelines", known, "<index>_<name>.json files and the code files they name");
 }
 
 void SaveObjects(const GameResources& res, const fs::path& root) {
@@ -230,7 +236,9 @@ void SaveObjects(const GameResources& res, const fs::path& root) {
 
 void LoadObjects(GameResources& res, const fs::path& root) {
   fs::path dir = root / "objects";
-  for (const ResourceEntry& e : ListResources(dir, "objects", {".json"})) {
+  std::vector<ResourceEntry> entries = ListResources(dir, "objects", {".json"});
+  std::set<std::string> known = EntryNames(dir, entries, {".json"});
+  for (const ResourceEntry& e : entries) {
     std::string shown = "objects/" + e.stem + ".json";
     Json j = LoadJsonFile((dir / (e.stem + ".json")).string(), shown);
     JsonIn in(j, shown, "", &res);
@@ -246,7 +254,7 @@ void LoadObjects(GameResources& res, const fs::path& root) {
       int type = EventType(ev);
       if (type > o.last_event_type) ev.Fail(ev.Field("type"), "is above last_event_type");
       int32_t number = 0;
-      if (type == kCollisionEvent) ev.Ref("number", number, RefKind::kObject);
+      if (type == kCollisionEvent) ev.Ref("number", number, RefKind::kObject, RefRule::kAnyIndex);
       else ev("number", number);
       if (number < 0 || number > kMaxEventNumber) ev.Fail(ev.Field("number"), "must be 0..99999");
       auto& events = o.events[type];
@@ -258,12 +266,13 @@ void LoadObjects(GameResources& res, const fs::path& root) {
         events.resize(static_cast<size_t>(number) + 1);
         present.resize(static_cast<size_t>(number) + 1, false);
       }
-      LoadActions(ev, "actions", events[number], CodeFiles{dir, "objects", ""});
+      LoadActions(ev, "actions", events[number], CodeFiles{dir, "objects", "", root, &known});
       present[number] = true;
       ev.Finish();
     }
     in.Finish();
   }
+  RefuseUnknownEntries(dir, "objects", known, "<index>_<name>.json files and the code files they name");
 }
 
 }  // namespace ludora::pack

@@ -9,6 +9,7 @@
 #include "gamefile/record_fields.h"
 #include "resource_files.h"
 #include "base/stream.h"
+#include "gamefile/record_io.h"
 
 namespace ludora::pack {
 namespace {
@@ -52,7 +53,7 @@ void LoadSettings(JsonIn& top, Settings& s, const fs::path& root) {
   Fields(in, s);
   for (const SettingsImage& image : kSettingsImages) {
     const Json* ref = in.Take(image.key);
-    if (ref && !ref->is_null()) s.*image.field = LoadImageRef(in, *ref, in.Field(image.key), root, "");
+    if (ref && !ref->is_null()) s.*image.field = LoadImageRef(in, *ref, in.Field(image.key), root, root, "");
   }
   in.Finish();
 }
@@ -128,6 +129,9 @@ Json SaveExtensions(const std::vector<CExtensionPackage>& packages, const fs::pa
 ExtensionFunction LoadExtensionFunction(JsonIn& in) {
   ExtensionFunction fn;
   Fields(in, fn);
+  if (fn.id < 0 || fn.id > kMaxExtensionFunctionId) {
+    in.Fail(in.Field("id"), "must be 0.." + std::to_string(kMaxExtensionFunctionId));
+  }
   if (!in.Has("external_name")) fn.external_name = fn.name;  // as the runner would take it
   if (const Json* types = in.Take("argument_types")) {
     if (!types->is_array() || types->size() > fn.argument_types.size()) {
@@ -142,19 +146,25 @@ ExtensionFunction LoadExtensionFunction(JsonIn& in) {
   return fn;
 }
 
-ExtensionFile LoadExtensionFile(JsonIn& in, const fs::path& dir, const std::string& shown_dir) {
+ExtensionFile LoadExtensionFile(JsonIn& in, const fs::path& root, const fs::path& dir, const std::string& shown_dir) {
   ExtensionFile file;
   Fields(in, file);
+  if (file.file_name.empty() || !IsPlainStoredName(file.file_name)) {
+    in.Fail(in.Field("file_name"), "must be a plain file name (not empty, \".\" or \"..\", without / or \\)");
+  }
   std::string contents = EncodeFileName(file.file_name);
+  std::string contents_field = in.Field("file_name");
   if (const Json* c = in.Take("contents")) {
     if (!c->is_string()) in.Fail(in.Field("contents"), "must be a file name");
     contents = c->get<std::string>();
+    contents_field = in.Field("contents");
   }
   if (file.kind != 3) {
-    if (!fs::is_regular_file(dir / contents)) {
-      in.Fail(in.Field("file_name"), shown_dir + "/" + contents + " does not exist");
+    fs::path path = ProjectFile(in.file(), contents_field, root, dir, contents);
+    if (!fs::is_regular_file(path)) {
+      in.Fail(contents_field, shown_dir + "/" + contents + " does not exist");
     }
-    file.contents = ReadFileBytes(dir / contents);
+    file.contents = ReadFileBytes(path);
   }
   const Json& functions = in.Array("functions");
   for (size_t i = 0; i < functions.size(); ++i) {
@@ -172,6 +182,9 @@ void LoadExtensions(JsonIn& top, std::vector<CExtensionPackage>& packages, const
     JsonIn in = top.Item("extensions", p, list[p]);
     CExtensionPackage pkg;
     Fields(in, pkg);
+    if (!IsPlainStoredName(pkg.folder_name)) {
+      in.Fail(in.Field("folder_name"), "must be a plain folder name (not \".\" or \"..\", without / or \\)");
+    }
     in("seed", pkg.seed);
     // The substitution is only defined for seeds the tool itself makes.
     if (pkg.seed < 0) in.Fail(in.Field("seed"), "must be 0 or more");
@@ -183,7 +196,7 @@ void LoadExtensions(JsonIn& top, std::vector<CExtensionPackage>& packages, const
     const Json& files = in.Array("files");
     for (size_t f = 0; f < files.size(); ++f) {
       JsonIn item = in.Item("files", f, files[f]);
-      pkg.files.push_back(LoadExtensionFile(item, root / "extensions" / dir, "extensions/" + dir));
+      pkg.files.push_back(LoadExtensionFile(item, root, root / "extensions" / dir, "extensions/" + dir));
     }
     in.Finish();
     packages.push_back(std::move(pkg));
@@ -217,10 +230,10 @@ void LoadIncludedFiles(JsonIn& top, std::vector<CDataFile>& files, const fs::pat
     Fields(in, f);
     if (in.Has("data_stored")) in.Fail(in.Field("data_stored"), "follows from data; leave it out");
     if (const Json* data = in.Take("data")) {
-      if (!data->is_string() || !fs::is_regular_file(root / data->get<std::string>())) {
-        in.Fail(in.Field("data"), "must name a file of the project");
-      }
-      f.data = ReadFileBytes(root / data->get<std::string>());
+      if (!data->is_string()) in.Fail(in.Field("data"), "must name a file of the project");
+      fs::path path = ProjectFile(in.file(), in.Field("data"), root, root, data->get<std::string>());
+      if (!fs::is_regular_file(path)) in.Fail(in.Field("data"), "must name a file of the project");
+      f.data = ReadFileBytes(path);
       f.data_stored = true;
       if (!in.Has("source_size")) f.source_size = static_cast<int32_t>(f.data.size());
     }
@@ -345,9 +358,14 @@ void LoadGameJson(JsonIn& top, GameFile& game, const fs::path& root) {
   for (size_t i = 0; i < init.size(); ++i) {
     res.library_init_code.push_back(top.ToBytes(init[i], "library_init_code[" + std::to_string(i) + "]"));
   }
+  bool order_given = top.Has("room_order") && !top.value()["room_order"].is_null();
   const Json& order = top.Array("room_order");
+  if (order_given && order.empty()) {
+    top.Fail("room_order", "must name at least one room (leave it out for all rooms in index order)");
+  }
   for (size_t i = 0; i < order.size(); ++i) {
-    res.room_order.push_back(top.ToRef(order[i], RefKind::kRoom, "room_order[" + std::to_string(i) + "]"));
+    res.room_order.push_back(top.ToRef(order[i], RefKind::kRoom, "room_order[" + std::to_string(i) + "]",
+                                             RefRule::kMustExist));
   }
   top("last_instance_id", res.last_instance_id);
   top("last_tile_id", res.last_tile_id);

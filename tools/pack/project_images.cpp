@@ -76,18 +76,27 @@ void SaveSprite(const CSprite& sprite, const fs::path& dir) {
   SaveJsonFile((dir / "sprite.json").string(), j);
 }
 
+// What one sprite folder is read from: the project, the folder, its name in
+// messages, and the entries read so far.
+struct SpriteFolder {
+  const fs::path& root;
+  fs::path dir;
+  std::string shown;
+  std::set<std::string> known{"sprite.json"};
+};
+
 // Image files 0.png, 1.png, ... up to the first one missing.
-std::vector<TBitmap32> ScanImages(const JsonIn& in, const fs::path& dir, const std::string& shown) {
+std::vector<TBitmap32> ScanImages(const JsonIn& in, SpriteFolder& f) {
   std::vector<TBitmap32> images;
   for (size_t i = 0;; ++i) {
     std::string file = std::to_string(i) + ".png";
-    if (!fs::exists(dir / file)) break;
-    images.push_back(LoadImageRef(in, file, "images", dir, shown));
+    if (!fs::exists(f.dir / file)) break;
+    images.push_back(LoadImageRef(in, file, "images", f.root, f.dir, f.shown, &f.known));
   }
   return images;
 }
 
-void LoadStoredMasks(JsonIn& in, CSprite& sprite, const fs::path& dir, const std::string& shown) {
+void LoadStoredMasks(JsonIn& in, CSprite& sprite, SpriteFolder& f) {
   const Json& list = in.Array("masks");
   size_t expected = sprite.images.empty() ? 0 : sprite.separate_masks ? sprite.images.size() : 1;
   if (list.size() != expected) {
@@ -98,7 +107,7 @@ void LoadStoredMasks(JsonIn& in, CSprite& sprite, const fs::path& dir, const std
     JsonIn m = in.Item("masks", i, list[i]);
     const Json* file = m.Take("file");
     if (!file) m.Fail(m.Field("file"), "is missing");
-    TBitmap32 picture = LoadImageRef(m, *file, m.Field("file"), dir, shown);
+    TBitmap32 picture = LoadImageRef(m, *file, m.Field("file"), f.root, f.dir, f.shown, &f.known);
     const TBitmap32& image = sprite.images[i];
     if (picture.width != image.width || picture.height != image.height) {
       m.Fail(m.Field("file"), "must be the size of image " + std::to_string(i));
@@ -124,7 +133,9 @@ void BuildMasks(JsonIn& in, CSprite& sprite) {
   CreateSpriteMasks(sprite, sprite.separate_masks, options);
 }
 
-void LoadSprite(CSprite& sprite, const fs::path& dir, const std::string& shown) {
+void LoadSprite(CSprite& sprite, SpriteFolder& f) {
+  const fs::path& dir = f.dir;
+  const std::string& shown = f.shown;
   Json j = fs::exists(dir / "sprite.json") ? LoadJsonFile((dir / "sprite.json").string(), shown + "/sprite.json")
                                            : Json::object();
   JsonIn in(j, shown + "/sprite.json", "", nullptr);
@@ -133,15 +144,17 @@ void LoadSprite(CSprite& sprite, const fs::path& dir, const std::string& shown) 
   if (in.Has("images")) {
     const Json& list = in.Array("images");
     for (size_t i = 0; i < list.size(); ++i) {
-      sprite.images.push_back(LoadImageRef(in, list[i], "images[" + std::to_string(i) + "]", dir, shown));
+      sprite.images.push_back(
+          LoadImageRef(in, list[i], "images[" + std::to_string(i) + "]", f.root, dir, shown, &f.known));
     }
   } else {
-    sprite.images = ScanImages(in, dir, shown);
+    sprite.images = ScanImages(in, f);
   }
   if (in.Has("masks") && in.Has("mask")) in.Fail("mask", "give either mask (options) or masks (stored)");
-  if (in.Has("masks")) LoadStoredMasks(in, sprite, dir, shown);
+  if (in.Has("masks")) LoadStoredMasks(in, sprite, f);
   else BuildMasks(in, sprite);
   in.Finish();
+  RefuseUnknownEntries(dir, shown, f.known, "sprite.json and the images it names (or 0.png, 1.png, ...)");
 }
 
 void SaveFont(const CFont& font, const fs::path& dir, const std::string& stem) {
@@ -168,7 +181,7 @@ void SaveFont(const CFont& font, const fs::path& dir, const std::string& stem) {
   SaveJsonFile((dir / (stem + ".json")).string(), j);
 }
 
-void LoadGlyphs(JsonIn& in, CFont& font, const fs::path& dir, const std::string& shown) {
+void LoadGlyphs(JsonIn& in, CFont& font, const fs::path& root, std::set<std::string>& known) {
   const Json& glyphs = in.Array("glyphs");
   if (glyphs.size() != 256) in.Fail("glyphs", "must list 256 glyphs, one per character code");
   for (size_t c = 0; c < 256; ++c) {
@@ -185,7 +198,7 @@ void LoadGlyphs(JsonIn& in, CFont& font, const fs::path& dir, const std::string&
   in("sheet_height", font.texture_height);
   const Json* sheet = in.Take("sheet");
   if (!sheet) return;
-  TBitmap32 image = LoadImageRef(in, *sheet, "sheet", dir, shown);
+  TBitmap32 image = LoadImageRef(in, *sheet, "sheet", root, root / "fonts", "fonts", &known);
   if (image.width != font.texture_width || image.height != font.texture_height) {
     in.Fail("sheet", "must be sheet_width × sheet_height pixels");
   }
@@ -193,7 +206,8 @@ void LoadGlyphs(JsonIn& in, CFont& font, const fs::path& dir, const std::string&
   for (size_t i = 0; i < font.texture.size(); ++i) font.texture[i] = image.pixels[i * 4 + 2];
 }
 
-void LoadFont(CFont& font, const fs::path& dir, const std::string& stem) {
+void LoadFont(CFont& font, const fs::path& root, const std::string& stem, std::set<std::string>& known) {
+  const fs::path dir = root / "fonts";
   std::string shown = "fonts/" + stem + ".json";
   Json j = LoadJsonFile((dir / (stem + ".json")).string(), shown);
   JsonIn in(j, shown, "", nullptr);
@@ -202,7 +216,7 @@ void LoadFont(CFont& font, const fs::path& dir, const std::string& stem) {
     in.Fail("first", "first and last must satisfy 0 <= first <= last <= 255");
   }
   if (in.Has("glyphs")) {
-    LoadGlyphs(in, font, dir, "fonts");
+    LoadGlyphs(in, font, root, known);
   } else {
     std::string error;
     if (!RenderSystemFont(font, &error)) in.Fail("font_name", error);
@@ -219,8 +233,12 @@ void SaveSprites(const GameResources& res, const fs::path& root) {
 }
 
 void LoadSprites(GameResources& res, const fs::path& root) {
-  for (const ResourceEntry& e : ListResources(root / "sprites", "sprites", {})) {
-    LoadSprite(*res.sprites.Get(e.index), root / "sprites" / e.stem, "sprites/" + e.stem);
+  std::vector<ResourceEntry> entries = ListResources(root / "sprites", "sprites", {});
+  RefuseUnknownEntries(root / "sprites", "sprites", EntryNames(root / "sprites", entries, {}),
+                       "one <index>_<name> folder per sprite");
+  for (const ResourceEntry& e : entries) {
+    SpriteFolder folder{root, root / "sprites" / e.stem, "sprites/" + e.stem};
+    LoadSprite(*res.sprites.Get(e.index), folder);
   }
 }
 
@@ -238,16 +256,19 @@ void SaveBackgrounds(const GameResources& res, const fs::path& root) {
 
 void LoadBackgrounds(GameResources& res, const fs::path& root) {
   fs::path dir = root / "backgrounds";
-  for (const ResourceEntry& e : ListResources(dir, "backgrounds", {".png", ".json"})) {
+  std::vector<ResourceEntry> entries = ListResources(dir, "backgrounds", {".png", ".json"});
+  std::set<std::string> known = EntryNames(dir, entries, {".png", ".json"});
+  for (const ResourceEntry& e : entries) {
     CBackground& bg = *res.backgrounds.Get(e.index);
     Json j = Json::object();
     std::string shown = "backgrounds/" + e.stem + ".json";
     if (fs::exists(dir / (e.stem + ".json"))) j = LoadJsonFile((dir / (e.stem + ".json")).string(), shown);
     JsonIn in(j, shown, "", nullptr);
     const Json* image = in.Take("image");
-    bg.image = LoadImageRef(in, image ? *image : Json(e.stem + ".png"), "image", dir, "backgrounds");
+    bg.image = LoadImageRef(in, image ? *image : Json(e.stem + ".png"), "image", root, dir, "backgrounds", &known);
     in.Finish();
   }
+  RefuseUnknownEntries(dir, "backgrounds", known, "<index>_<name>.png (or .json) files and the images they name");
 }
 
 void SaveFonts(const GameResources& res, const fs::path& root) {
@@ -258,9 +279,10 @@ void SaveFonts(const GameResources& res, const fs::path& root) {
 }
 
 void LoadFonts(GameResources& res, const fs::path& root) {
-  for (const ResourceEntry& e : ListResources(root / "fonts", "fonts", {".json"})) {
-    LoadFont(*res.fonts.Get(e.index), root / "fonts", e.stem);
-  }
+  std::vector<ResourceEntry> entries = ListResources(root / "fonts", "fonts", {".json"});
+  std::set<std::string> known = EntryNames(root / "fonts", entries, {".json"});
+  for (const ResourceEntry& e : entries) LoadFont(*res.fonts.Get(e.index), root, e.stem, known);
+  RefuseUnknownEntries(root / "fonts", "fonts", known, "<index>_<name>.json files and the glyph sheets they name");
 }
 
 }  // namespace ludora::pack

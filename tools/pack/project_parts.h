@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,19 @@ namespace fs = std::filesystem;
 
 // An image as a project file: a PNG file name relative to `dir`, or, for an
 // image without pixels (which PNG cannot hold), {"width": w, "height": h}.
+// The file must lie inside the project folder `root`; when `known` is given
+// the entry of `dir` it is reached through is noted there.
 Json SaveImageRef(const TBitmap32& image, const fs::path& dir, const std::string& file_name);
-TBitmap32 LoadImageRef(const JsonIn& owner, const Json& value, const std::string& field,
-                       const fs::path& dir, const std::string& shown_dir);
+TBitmap32 LoadImageRef(const JsonIn& owner, const Json& value, const std::string& field, const fs::path& root,
+                       const fs::path& dir, const std::string& shown_dir, std::set<std::string>* known = nullptr);
 
 // Text files for people: UTF-8 on disk, game bytes in memory.
 void SaveTextFile(const fs::path& path, const std::string& bytes);
 std::string LoadTextFile(const fs::path& path, const std::string& shown_name);
 // Code given inline under `key` or as a file under `key` + "_file" (relative
-// to `dir`).
-std::string LoadCode(JsonIn& in, const char* key, const fs::path& dir, const std::string& shown_dir);
+// to `dir`, inside the project folder `root`; its entry noted in `known`).
+std::string LoadCode(JsonIn& in, const char* key, const fs::path& root, const fs::path& dir,
+                     const std::string& shown_dir, std::set<std::string>& known);
 // Code of more than one line reads better in a file of its own.
 bool BelongsInCodeFile(const std::string& code);
 // Writes `code` to the file `stem` + ".code" in `dir`; returns the file name.
@@ -52,11 +56,15 @@ void LoadScripts(GameResources& res, const fs::path& root);
 
 // Where the code of one event's actions goes when it runs over more than
 // one line: files `base` + "." + action index (+ ".arg" + k for an
-// argument) + ".code" in `dir`, which is `shown_dir` in messages.
+// argument) + ".code" in `dir`, which is `shown_dir` in messages. Reading,
+// the files must lie inside the project folder `root`, and the entries of
+// `dir` they are found through are noted in `known`.
 struct CodeFiles {
   fs::path dir;
   std::string shown_dir;
   std::string base;
+  fs::path root;
+  std::set<std::string>* known = nullptr;
 };
 
 Json SaveAction(const CAction& action, const GameResources& res, const CodeFiles& files, size_t index);

@@ -87,14 +87,19 @@ void LoadViews(JsonIn& in, CRoom& room) {
   }
 }
 
-void LoadInstances(JsonIn& in, CRoom& room, const fs::path& dir) {
+void LoadInstances(JsonIn& in, CRoom& room, const GameResources& res, const fs::path& root,
+                   std::set<std::string>& known) {
   const Json& list = in.Array("instances");
   for (size_t i = 0; i < list.size(); ++i) {
     JsonIn item = in.Item("instances", i, list[i]);
     RoomInstance inst;
     if (!item.Has("object")) item.Fail(item.Field("object"), "is missing");
     Fields(item, inst);
-    inst.creation_code = LoadCode(item, "creation_code", dir, "rooms");
+    // A placed instance of no object could never be created.
+    if (!res.objects.Exists(inst.object)) {
+      item.Fail(item.Field("object"), "there is no object with index " + std::to_string(inst.object));
+    }
+    inst.creation_code = LoadCode(item, "creation_code", root, root / "rooms", "rooms", known);
     item.Finish();
     room.instances.push_back(std::move(inst));
   }
@@ -127,7 +132,9 @@ void SaveRooms(const GameResources& res, const fs::path& root) {
 void LoadRooms(GameResources& res, const fs::path& root, std::vector<std::string>& files) {
   files.assign(static_cast<size_t>(res.rooms.Count()), "");
   fs::path dir = root / "rooms";
-  for (const ResourceEntry& e : ListResources(dir, "rooms", {".json"})) {
+  std::vector<ResourceEntry> entries = ListResources(dir, "rooms", {".json"});
+  std::set<std::string> known = EntryNames(dir, entries, {".json"});
+  for (const ResourceEntry& e : entries) {
     std::string shown = "rooms/" + e.stem + ".json";
     files[e.index] = shown;
     Json j = LoadJsonFile((dir / (e.stem + ".json")).string(), shown);
@@ -135,13 +142,14 @@ void LoadRooms(GameResources& res, const fs::path& root, std::vector<std::string
     CRoom& room = *res.rooms.Get(e.index);
     Fields(in, room);
     in("views_enabled", room.views_enabled);
-    room.creation_code = LoadCode(in, "creation_code", dir, "rooms");
+    room.creation_code = LoadCode(in, "creation_code", root, dir, "rooms", known);
     LoadLayers(in, room, res);
     LoadViews(in, room);
-    LoadInstances(in, room, dir);
+    LoadInstances(in, room, res, root, known);
     LoadTiles(in, room);
     in.Finish();
   }
+  RefuseUnknownEntries(dir, "rooms", known, "<index>_<name>.json files and the code files they name");
 }
 
 }  // namespace ludora::pack

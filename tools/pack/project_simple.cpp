@@ -43,7 +43,9 @@ void SaveSounds(const GameResources& res, const fs::path& root) {
 
 void LoadSounds(GameResources& res, const fs::path& root) {
   fs::path dir = root / "sounds";
-  for (const ResourceEntry& e : ListResources(dir, "sounds", {".json"})) {
+  std::vector<ResourceEntry> entries = ListResources(dir, "sounds", {".json"});
+  std::set<std::string> known = EntryNames(dir, entries, {".json"});
+  for (const ResourceEntry& e : entries) {
     std::string shown = "sounds/" + e.stem + ".json";
     Json j = LoadJsonFile((dir / (e.stem + ".json")).string(), shown);
     JsonIn in(j, shown, "", nullptr);
@@ -51,8 +53,10 @@ void LoadSounds(GameResources& res, const fs::path& root) {
     Fields(in, s);
     if (const Json* data = in.Take("data")) {
       if (!data->is_string()) in.Fail("data", "must be the name of the sound file");
-      fs::path file = dir / data->get<std::string>();
-      if (!fs::is_regular_file(file)) in.Fail("data", "sounds/" + data->get<std::string>() + " does not exist");
+      std::string name = data->get<std::string>();
+      fs::path file = ProjectFile(shown, "data", root, dir, name);
+      NoteEntry(known, name);
+      if (!fs::is_regular_file(file)) in.Fail("data", "sounds/" + name + " does not exist");
       s.data = ReadFileBytes(file);
       s.has_data = true;
       if (!in.Has("file_type")) s.file_type = file.extension().string();
@@ -60,6 +64,7 @@ void LoadSounds(GameResources& res, const fs::path& root) {
     }
     in.Finish();
   }
+  RefuseUnknownEntries(dir, "sounds", known, "<index>_<name>.json files and the sound files they name");
 }
 
 void SavePaths(const GameResources& res, const fs::path& root) {
@@ -83,7 +88,9 @@ void SavePaths(const GameResources& res, const fs::path& root) {
 
 void LoadPaths(GameResources& res, const fs::path& root) {
   fs::path dir = root / "paths";
-  for (const ResourceEntry& e : ListResources(dir, "paths", {".json"})) {
+  std::vector<ResourceEntry> entries = ListResources(dir, "paths", {".json"});
+  RefuseUnknownEntries(dir, "paths", EntryNames(dir, entries, {".json"}), "<index>_<name>.json files");
+  for (const ResourceEntry& e : entries) {
     std::string shown = "paths/" + e.stem + ".json";
     Json j = LoadJsonFile((dir / (e.stem + ".json")).string(), shown);
     JsonIn in(j, shown, "", nullptr);
@@ -115,7 +122,9 @@ void SaveScripts(const GameResources& res, const fs::path& root) {
 
 void LoadScripts(GameResources& res, const fs::path& root) {
   fs::path dir = root / "scripts";
-  for (const ResourceEntry& e : ListResources(dir, "scripts", {".code"})) {
+  std::vector<ResourceEntry> entries = ListResources(dir, "scripts", {".code"});
+  RefuseUnknownEntries(dir, "scripts", EntryNames(dir, entries, {".code"}), "<index>_<name>.code files");
+  for (const ResourceEntry& e : entries) {
     res.scripts.Get(e.index)->code = LoadTextFile(dir / (e.stem + ".code"), "scripts/" + e.stem + ".code");
   }
 }

@@ -25,14 +25,25 @@ int HexValue(char c) {
   return -1;
 }
 
-// Splits "<digits>_<rest>" into its index and name.
-bool SplitIndex(const std::string& stem, int& index, std::string& rest) {
+// Splits "<digits>_<rest>" into its index and name. Any run of digits before
+// "_" is an index; one above the limit is refused rather than read as a name.
+bool SplitIndex(const std::string& stem, const std::string& shown, int& index, std::string& rest) {
   size_t n = 0;
   while (n < stem.size() && std::isdigit(static_cast<unsigned char>(stem[n]))) ++n;
-  if (n == 0 || n > 9 || n >= stem.size() || stem[n] != '_') return false;
+  if (n == 0 || n >= stem.size() || stem[n] != '_') return false;
+  size_t first = stem.find_first_not_of('0');
+  if (n - std::min(first, n) > 6 || std::stoi(stem.substr(0, n)) > kMaxResourceIndex) {
+    throw PackError(shown + ": index " + stem.substr(0, n) + " is above the limit of " +
+                    std::to_string(kMaxResourceIndex) + " (digits before \"_\" are the resource's index)");
+  }
   index = std::stoi(stem.substr(0, n));
   rest = stem.substr(n + 1);
   return true;
+}
+
+bool Contains(const fs::path& dir, const fs::path& path) {
+  fs::path rel = path.lexically_relative(dir);
+  return !rel.empty() && *rel.begin() != "..";
 }
 
 }  // namespace
@@ -97,7 +108,7 @@ std::vector<ResourceEntry> ListResources(const fs::path& dir, const std::string&
     ResourceEntry e;
     e.stem = stem;
     std::string rest = stem;
-    SplitIndex(stem, e.index, rest);
+    SplitIndex(stem, shown_dir + "/" + stem, e.index, rest);
     if (!DecodeFileName(rest, e.name)) {
       throw PackError(shown_dir + "/" + stem + ": the name is not valid UTF-8 with %XX escapes in Windows-1252");
     }
@@ -120,6 +131,54 @@ std::vector<ResourceEntry> ListResources(const fs::path& dir, const std::string&
   std::vector<ResourceEntry> out;
   for (auto& [index, e] : placed) out.push_back(e);
   return out;
+}
+
+void RefuseUnknownEntries(const fs::path& dir, const std::string& shown_dir, const std::set<std::string>& known,
+                          const std::string& belongs) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return;
+  std::set<std::string> unknown;  // sorted, so the message does not depend on the file system
+  for (const auto& item : fs::directory_iterator(dir)) {
+    std::string name = item.path().filename().string();
+    if (!name.empty() && name[0] != '.' && !known.count(name)) unknown.insert(name);
+  }
+  if (!unknown.empty()) {
+    throw PackError(shown_dir + "/" + *unknown.begin() + ": not part of the game (" + shown_dir + "/ holds " +
+                    belongs + ")");
+  }
+}
+
+std::set<std::string> EntryNames(const fs::path& dir, const std::vector<ResourceEntry>& entries,
+                                 const std::vector<std::string>& extensions) {
+  std::set<std::string> names;
+  for (const ResourceEntry& e : entries) {
+    if (extensions.empty()) names.insert(e.stem);
+    for (const std::string& ext : extensions) {
+      if (fs::is_regular_file(dir / (e.stem + ext))) names.insert(e.stem + ext);
+    }
+  }
+  return names;
+}
+
+void NoteEntry(std::set<std::string>& known, const std::string& relative) {
+  fs::path rel = fs::path(relative).lexically_normal();
+  if (!rel.empty() && rel.is_relative() && *rel.begin() != ".." && *rel.begin() != ".") {
+    known.insert(rel.begin()->string());
+  }
+}
+
+fs::path ProjectFile(const std::string& owner_file, const std::string& field, const fs::path& root,
+                     const fs::path& dir, const std::string& name) {
+  auto refuse = [&](const std::string& what) {
+    throw PackError(owner_file + ": " + field + ": \"" + name + "\" " + what);
+  };
+  if (name.empty()) refuse("is not a file name");
+  if (fs::path(name).is_absolute()) refuse("is an absolute path; give a path inside the project folder");
+  std::error_code ec;
+  fs::path project = fs::weakly_canonical(root, ec);
+  fs::path file = fs::weakly_canonical(dir / name, ec);
+  if (ec || !Contains(project, file)) refuse("leads out of the project folder");
+  return dir / name;
 }
 
 }  // namespace ludora::pack
