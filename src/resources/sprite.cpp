@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "base/png.h"
+#include "resources/background.h"
+#include "resources/gif_frames.h"
 #include "resources/image_treatments.h"
 
 namespace ludora {
@@ -33,6 +35,22 @@ void AppendScaled(CSprite& sprite, std::vector<TBitmap32> images) {
   }
 }
 
+// The subimages of a picture file: the strips of a still image, or the
+// frames of an animated GIF (whose count is its own).
+std::optional<std::vector<TBitmap32>> LoadSubimages(const std::string& path, int count) {
+  if (HasGifExtension(path)) return LoadGifFrames(path, kMaxImagePixels);
+  std::optional<TBitmap32> image = LoadImageFile(path);
+  if (!image || !HasImagePixels(*image)) return std::nullopt;
+  MakeOpaqueWithoutAlpha(*image);
+  // Never more strips than columns: a strip of width 0 has no pixels, and a
+  // count from a script must not allocate millions of images.
+  const int32_t strips = std::clamp<int32_t>(count, 1, image->width);
+  const int32_t width = image->width / strips;
+  std::vector<TBitmap32> images;
+  for (int32_t i = 0; i < strips; ++i) images.push_back(Strip(*image, i * width, width));
+  return images;
+}
+
 }  // namespace
 
 int32_t SpriteWidth(const CSprite& sprite) { return sprite.images.empty() ? 1 : sprite.images[0].width; }
@@ -44,18 +62,12 @@ void CreateDefaultMasks(CSprite& sprite, bool separate) { CreateSpriteMasks(spri
 
 bool LoadSpriteFromFile(CSprite& sprite, const std::string& path, int count, bool remove_background, bool smooth,
                         int32_t origin_x, int32_t origin_y) {
-  std::optional<TBitmap32> image = LoadImageFile(path);
-  if (!image || !HasImagePixels(*image)) return false;
-  MakeOpaqueWithoutAlpha(*image);
-  // Never more strips than columns: a strip of width 0 has no pixels, and a
-  // count from a script must not allocate millions of images.
-  const int32_t strips = std::clamp<int32_t>(count, 1, image->width);
-  const int32_t width = image->width / strips;
+  std::optional<std::vector<TBitmap32>> images = LoadSubimages(path, count);
+  if (!images) return false;
   CSprite loaded;
-  for (int32_t i = 0; i < strips; ++i) {
-    TBitmap32 strip = Strip(*image, i * width, width);
-    ApplyImageTreatments(strip, remove_background, smooth);
-    loaded.images.push_back(std::move(strip));
+  for (TBitmap32& image : *images) {
+    ApplyImageTreatments(image, remove_background, smooth);
+    loaded.images.push_back(std::move(image));
   }
   loaded.origin_x = origin_x;
   loaded.origin_y = origin_y;

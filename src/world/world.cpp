@@ -1,5 +1,7 @@
 #include "world/world.h"
 
+#include "resources/event_name.h"
+
 #include <algorithm>
 
 #include "script/code.h"
@@ -211,13 +213,8 @@ void World::VisitInstances(int object_or_all, InstanceVisitor visit, void* conte
 }
 
 std::string World::EventName(int type, int number) const {
-  switch (type) {
-    case 0: return "Create Event";
-    case 1: return "Destroy Event";
-    case 2: return "Alarm Event for alarm " + std::to_string(number);
-    case 8: return "Draw Event";
-    default: return "<Unknown Event>";
-  }
+  if (game_ == nullptr) return "<Unknown Event>";
+  return ludora::EventName(*game_, type, number);
 }
 
 World& WorldOf(GameContext& game) {

@@ -146,3 +146,24 @@ TEST_F(Performer, PerformingForAllSkipsDestroyedInstancesAndLivesTriggerIt) {
 
 }  // namespace
 }  // namespace ludora::test
+
+namespace ludora::test {
+namespace {
+
+// A run-time error names the event it happened in, in the words of the
+// error window, for every kind of event.
+TEST_F(Performer, ErrorsNameTheEventTheyHappenedIn) {
+  const int obj = AddObject("obj");
+  On(obj, kEventOther, kUser0 + 3, {Code("x = undefined_variable")});
+  On(obj, kEventStep, 2, {Code("x = undefined_variable")});
+  ASSERT_TRUE(Prepare());
+  game->settings.DisplayErrors = false;
+  CInstance& self = Make(obj);
+  PerformEvent(*game, &self, &self, kEventOther, kUser0 + 3);
+  EXPECT_NE(game->errors->error_last.find("of Other Event: User Defined 3\r\n"), std::string::npos) << game->errors->error_last;
+  PerformEvent(*game, &self, &self, kEventStep, 2);
+  EXPECT_NE(game->errors->error_last.find("of End Step Event\r\n"), std::string::npos) << game->errors->error_last;
+}
+
+}  // namespace
+}  // namespace ludora::test

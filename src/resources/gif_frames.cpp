@@ -1,0 +1,87 @@
+#include "resources/gif_frames.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+namespace ludora {
+namespace {
+
+struct GifCloser {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
+    DGifCloseFile(gif, &error);
+  }
+};
+using GifFile = std::unique_ptr<GifFileType, GifCloser>;
+
+void FillCanvas(TBitmap32& canvas) {
+  for (size_t i = 0; i < canvas.pixels.size(); i += 4) {
+    canvas.pixels[i] = kGifCanvasBlue;
+    canvas.pixels[i + 1] = kGifCanvasGreen;
+    canvas.pixels[i + 2] = kGifCanvasRed;
+    canvas.pixels[i + 3] = 255;
+  }
+}
+
+// Draws one frame at its position; the parts outside the canvas and the
+// transparent index are left as they are.
+void DrawFrame(const GifFileType& gif, const SavedImage& frame, int transparent, TBitmap32& canvas) {
+  const GifImageDesc& d = frame.ImageDesc;
+  const ColorMapObject* map = d.ColorMap != nullptr ? d.ColorMap : gif.SColorMap;
+  if (map == nullptr || frame.RasterBits == nullptr) return;
+  for (int y = 0; y < d.Height; ++y) {
+    const int cy = d.Top + y;
+    if (cy < 0 || cy >= canvas.height) continue;
+    for (int x = 0; x < d.Width; ++x) {
+      const int cx = d.Left + x;
+      if (cx < 0 || cx >= canvas.width) continue;
+      const int index = frame.RasterBits[static_cast<size_t>(y) * d.Width + x];
+      if (index == transparent || index >= map->ColorCount) continue;
+      const GifColorType& c = map->Colors[index];
+      uint8_t* p = canvas.Pixel(cx, cy);
+      p[0] = c.Blue;
+      p[1] = c.Green;
+      p[2] = c.Red;
+      p[3] = 255;
+    }
+  }
+}
+
+}  // namespace
+
+bool HasGifExtension(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".gif";
+}
+
+std::optional<std::vector<TBitmap32>> LoadGifFrames(const std::string& path, int64_t max_pixels) {
+  int error = 0;
+  GifFile gif(DGifOpenFileName(path.c_str(), &error));
+  if (!gif) return std::nullopt;
+  // A damaged file may still have given whole frames; those are used.
+  if (DGifSlurp(gif.get()) != GIF_OK && gif->ImageCount == 0) return std::nullopt;
+  if (gif->ImageCount <= 0) return std::nullopt;
+  const int32_t width = std::max(1, gif->SWidth);
+  const int32_t height = std::max(1, gif->SHeight);
+  if (int64_t{width} * height * gif->ImageCount > max_pixels) return std::nullopt;
+  TBitmap32 canvas;
+  canvas.Resize(width, height);
+  FillCanvas(canvas);
+  std::vector<TBitmap32> frames;
+  frames.reserve(static_cast<size_t>(gif->ImageCount));
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+    DGifSavedExtensionToGCB(gif.get(), i, &control);
+    DrawFrame(*gif, gif->SavedImages[i], control.TransparentColor, canvas);
+    frames.push_back(canvas);
+    if (control.DisposalMode != DISPOSE_DO_NOT) FillCanvas(canvas);
+  }
+  return frames;
+}
+
+}  // namespace ludora
