@@ -733,6 +733,33 @@ int StatementAt(const BcProgram& program, int at) {
   return it == list.begin() ? 0 : std::prev(it)->second;
 }
 
+namespace {
+
+bool JumpsByJ(int op) {
+  return (op >= BC_JLT_RR_T && op <= BC_FORGT_R) || (op >= BC_JMP && op <= BC_JFALSE) || op == BC_REPLOOP ||
+         op == BC_JSAME || op == BC_WITH || op == BC_WITHNEXT || op == BC_WITHBREAK;
+}
+
+bool IsFusedStep(int op) { return op >= BC_JLT_RR_T && op <= BC_FORGT_R && (op - BC_JLT_RR_T) % 6 >= 4; }
+
+// The same program for runs without a step budget: a jump that lands on a
+// loop's STEP lands after it, so that the rounds of a loop do not dispatch
+// an instruction that does nothing. Instruction numbers stay the same.
+void BuildUnbudgeted(BcProgram& p) {
+  p.unbudgeted = p.code;
+  const int32_t size = static_cast<int32_t>(p.code.size());
+  auto skip = [&](int32_t t) {
+    while (t >= 0 && t < size && p.code[t].op == BC_STEP) ++t;
+    return t;
+  };
+  for (BcIns& i : p.unbudgeted) {
+    if (JumpsByJ(i.op)) i.j = skip(i.j);
+    if (IsFusedStep(i.op)) i.x = skip(i.x);
+  }
+}
+
+}  // namespace
+
 void CompileBytecode(GameContext&, CCode& code) {
   auto program = std::make_unique<BcProgram>();
   if (code.root) {
@@ -741,6 +768,7 @@ void CompileBytecode(GameContext&, CCode& code) {
   }
   for (BcIns& i : program->code)
     if (i.op == BC_LOADS) i.p = &program->strings[i.x];
+  BuildUnbudgeted(*program);
   code.program = std::move(program);
 }
 

@@ -40,6 +40,7 @@ struct VmFrame {
   std::unique_ptr<std::vector<std::vector<std::vector<RValue>>>> arrays;
   std::unique_ptr<CVariableList> extra_locals;  // locals named only at run time
   int at = 0;  // the instruction running when an exception left the loop
+  const BcIns* base = nullptr;  // the instructions running (code or unbudgeted)
 };
 
 // Runs the program of the frame; false after an error.

@@ -40,10 +40,26 @@ inline bool RealOp(double a, double b, double& out) {
   else if constexpr (Op == kOpBitOr) out = static_cast<double>(FastRound(a) | FastRound(b));
   else if constexpr (Op == kOpBitAnd) out = static_cast<double>(FastRound(a) & FastRound(b));
   else if constexpr (Op == kOpBitXor) out = static_cast<double>(FastRound(a) ^ FastRound(b));
-  else if constexpr (Op == kOpShiftLeft) out = static_cast<double>(ShiftLeft(FastRound(a), b));
-  else if constexpr (Op == kOpShiftRight) out = static_cast<double>(ShiftRight(FastRound(a), b));
+  else if constexpr (Op == kOpShiftLeft || Op == kOpShiftRight) {
+    // Counts 0..63 inline; the wrapped and out-of-range counts out of line.
+    const uint64_t count = static_cast<uint64_t>(FastRound(b)) & 0xFF;
+    const uint64_t value = static_cast<uint64_t>(FastRound(a));
+    if (LUDORA_LIKELY(count < 64))
+      out = static_cast<double>(static_cast<int64_t>(Op == kOpShiftLeft ? value << count : value >> count));
+    else
+      out = static_cast<double>(Op == kOpShiftLeft ? ShiftLeft(FastRound(a), b) : ShiftRight(FastRound(a), b));
+  }
   else out = CompareDifference(Op, a - b) ? 1 : 0;
   return true;
+}
+
+[[gnu::cold, gnu::noinline]] void PutOverString(RValue& v, double d) { v.SetReal(d); }
+
+// Stores a real: in place unless the value holds a string, whose release
+// stays out of line so that the stored real need not leave its CPU register.
+inline void Put(RValue& v, double d) {
+  if (LUDORA_LIKELY(!v.IsString())) v.PutReal(d);
+  else PutOverString(v, d);
 }
 
 using Rows = std::vector<std::vector<RValue>>;
@@ -81,9 +97,10 @@ bool RunBytecode(VmFrame& f) {
 #undef LUDORA_CMP_LABELS
 
   RValue* const R = f.regs;
-  const BcIns* const base = f.prog.code.data();
-  const BcIns* ip = base;
   ScriptRuntime& rt = f.rt;
+  const BcIns* const base = rt.step_budget >= 0 ? f.prog.code.data() : f.prog.unbudgeted.data();
+  const BcIns* ip = base;
+  f.base = base;
 
 #define NEXT                 \
   do {                       \
@@ -106,7 +123,7 @@ bool RunBytecode(VmFrame& f) {
 L_NOP:
   NEXT;
 L_LOADK:
-  R[ip->a].SetReal(ip->k);
+  Put(R[ip->a], ip->k);
   NEXT;
 L_LOADS:
   R[ip->a] = *static_cast<const RValue*>(ip->p);
@@ -191,7 +208,7 @@ L_SETA1K: {
     const int64_t i = FastRound(iv.RawReal());
     if (ValidIndex(i)) {
       if (RValue* e = LocalElement(f, ip->a, 0, i)) {
-        e->SetReal(ip->k);
+        Put(*e, ip->k);
         NEXT;
       }
     }
@@ -226,7 +243,7 @@ L_INDEX:
 L_NEG: {
   const RValue& v = R[ip->b];
   if (LUDORA_LIKELY(v.IsReal())) {
-    R[ip->a].SetReal(-v.RawReal());
+    Put(R[ip->a], -v.RawReal());
     NEXT;
   }
   CHECK(bc::Unary(f, ip, kOpMinus));
@@ -235,7 +252,7 @@ L_NEG: {
 L_NOT: {
   const RValue& v = R[ip->b];
   if (LUDORA_LIKELY(v.IsReal())) {
-    R[ip->a].SetReal(IsTrue(v.RawReal()) ? 0 : 1);
+    Put(R[ip->a], IsTrue(v.RawReal()) ? 0 : 1);
     NEXT;
   }
   CHECK(bc::Unary(f, ip, kOpNot));
@@ -244,7 +261,7 @@ L_NOT: {
 L_BITNOT: {
   const RValue& v = R[ip->b];
   if (LUDORA_LIKELY(v.IsReal())) {
-    R[ip->a].SetReal(static_cast<double>(~FastRound(v.RawReal())));
+    Put(R[ip->a], static_cast<double>(~FastRound(v.RawReal())));
     NEXT;
   }
   CHECK(bc::Unary(f, ip, kOpBitNot));
@@ -260,7 +277,7 @@ L_UNARY:
     const RValue& r = R[ip->c];                                                                  \
     double out;                                                                                  \
     if (LUDORA_LIKELY(l.IsReal() && r.IsReal()) && RealOp<O>(l.RawReal(), r.RawReal(), out)) { \
-      R[ip->a].SetReal(out);                                                                     \
+      Put(R[ip->a], out);                                                                     \
       NEXT;                                                                                      \
     }                                                                                            \
     CHECK(bc::Binary(f, ip, O, ip->a, &l, &r));                                                  \
@@ -270,7 +287,7 @@ L_UNARY:
     const RValue& l = R[ip->b];                                                                  \
     double out;                                                                                  \
     if (LUDORA_LIKELY(l.IsReal()) && RealOp<O, true>(l.RawReal(), ip->k, out)) {                \
-      R[ip->a].SetReal(out);                                                                     \
+      Put(R[ip->a], out);                                                                     \
       NEXT;                                                                                      \
     }                                                                                            \
     CHECK(bc::Binary(f, ip, O, ip->a, &l, nullptr));                                             \
@@ -280,7 +297,7 @@ L_UNARY:
     const RValue& r = R[ip->c];                                                                  \
     double out;                                                                                  \
     if (LUDORA_LIKELY(r.IsReal()) && RealOp<O>(ip->k, r.RawReal(), out)) {                      \
-      R[ip->a].SetReal(out);                                                                     \
+      Put(R[ip->a], out);                                                                     \
       NEXT;                                                                                      \
     }                                                                                            \
     CHECK(bc::Binary(f, ip, O, ip->a, nullptr, &r));                                             \

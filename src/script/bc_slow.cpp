@@ -24,7 +24,7 @@ const RValue& Zero() {
 }
 
 int LocalReadPosition(const VmFrame& f, const BcIns* ins, int reg) {
-  const int at = static_cast<int>(ins - f.prog.code.data());
+  const int at = static_cast<int>(ins - f.base);
   for (const BcLocalRead& r : f.prog.local_reads)
     if (r.ins == at && r.reg == reg) return r.pos;
   return ins->pos;

@@ -105,6 +105,7 @@ struct BcLocalRead {
 
 struct BcProgram {
   std::vector<BcIns> code;
+  std::vector<BcIns> unbudgeted;  // `code` with loop jumps past STEP, for runs without a step budget
   std::vector<RValue> strings;  // string constants (BC_LOADS points into it)
   std::vector<BcLocalRead> local_reads;
   // (first instruction, position) of each statement of a block or switch
