@@ -370,8 +370,7 @@ class Compiler {
     const bool compound = n.index != kTokAssign;
     if (IsLocalVar(t) && plain) return AssignLocal(n, t, e);
     if (IsLocalVar(t) && !compound) return AssignLocalElement(n, t, e);
-    if (konst && plain && t.index >= kBuiltinVariableLimit && StorageOf(target) >= 0 &&
-        (target != kOther || !compound)) {
+    if (konst && plain && t.index >= kBuiltinVariableLimit && StorageOf(target) >= 0) {
       const int v = Value(e);
       BcIns i = Make(BC_SETV, v, compound ? BinaryOf(n.index) : 0, StorageOf(target), n.position);
       i.x = t.index;

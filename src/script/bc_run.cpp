@@ -5,6 +5,7 @@
 
 #include "script/bc_internal.h"
 #include "script/builtin.h"
+#include "script/instance.h"
 #include "script/operators.h"
 #include "script/runtime.h"
 #include "shell/context.h"
@@ -60,6 +61,26 @@ inline bool RealOp(double a, double b, double& out) {
 inline void Put(RValue& v, double d) {
   if (LUDORA_LIKELY(!v.IsString())) v.PutReal(d);
   else PutOverString(v, d);
+}
+
+// The list variable of a GETV/SETV at its remembered list position, or null
+// (not there, moved, or a name declared global since): the caller then takes
+// the general path, which finds it and remembers the new position.
+inline RVariable* CachedVariable(VmFrame& f, const BcIns* ins) {
+  CVariableList* list;
+  switch (ins->c) {
+    case kStoreSelf: list = &f.self->variables; break;
+    case kStoreOther: list = &f.other->variables; break;
+    case kStoreGlobal: list = &f.rt.globals.List(); break;
+    default:
+      if (f.rt.globals.IsDeclared(ins->x)) return nullptr;
+      list = &f.self->variables;
+      break;
+  }
+  const unsigned slot = static_cast<unsigned>(ins->hint);
+  if (slot >= static_cast<unsigned>(list->Count())) return nullptr;
+  RVariable& v = list->At(static_cast<int>(slot));
+  return v.id == ins->x ? &v : nullptr;
 }
 
 using Rows = std::vector<std::vector<RValue>>;
@@ -216,12 +237,39 @@ L_SETA1K: {
   CHECK(bc::SetArray(f, ip));
   NEXT;
 }
-L_GETV:
+L_GETV: {
+  const RVariable* v = CachedVariable(f, ip);
+  if (LUDORA_LIKELY(v != nullptr && v->value.IsReal())) {
+    Put(R[ip->a], v->value.RawReal());
+    NEXT;
+  }
   CHECK(bc::GetVar(f, ip));
   NEXT;
-L_SETV:
+}
+L_SETV: {
+  const RValue& value = R[ip->a];
+  RVariable* v = CachedVariable(f, ip);
+  if (LUDORA_LIKELY(v != nullptr && value.IsReal())) {
+    RValue& cur = v->value;
+    const double d = value.RawReal();
+    if (ip->b == 0) {
+      Put(cur, d);
+      NEXT;
+    }
+    if (cur.IsReal()) {
+      if (ip->b == kOpPlus) {
+        cur.PutReal(cur.RawReal() + d);
+        NEXT;
+      }
+      if (ip->b == kOpMinus) {
+        cur.PutReal(cur.RawReal() - d);
+        NEXT;
+      }
+    }
+  }
   CHECK(bc::SetVar(f, ip));
   NEXT;
+}
 L_GETF:
   CHECK(bc::GetField(f, ip));
   NEXT;
@@ -234,9 +282,18 @@ L_VGET:
 L_VSET:
   CHECK(bc::VarSet(f, ip));
   NEXT;
-L_SPEC:
+L_SPEC: {
+  const RValue& v = R[ip->b];
+  if (LUDORA_LIKELY(v.IsReal())) {
+    const int64_t t = FastRound(v.RawReal());  // INT64_MIN for NaN: the slow path
+    if (LUDORA_LIKELY(t >= INT32_MIN && t <= INT32_MAX)) {
+      Put(R[ip->a], static_cast<double>(t));
+      NEXT;
+    }
+  }
   CHECK(bc::Spec(f, ip));
   NEXT;
+}
 L_INDEX:
   CHECK(bc::Index(f, ip));
   NEXT;

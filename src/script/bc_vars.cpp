@@ -417,6 +417,19 @@ bool SetField(VmFrame& f, const BcIns* ins) {
 
 bool VarGet(VmFrame& f, const BcIns* ins) {
   const RToken& n = *static_cast<const RToken*>(ins->p);
+  // The common `id.name`: a user variable of the instance with that id.
+  if (ins->b != kNoReg && ins->c == kNoReg && static_cast<uint16_t>(ins->x) == kNoReg &&
+      n.index >= kBuiltinVariableLimit) {
+    const double target = f.regs[ins->b].Real();
+    if (target >= kFirstUserVariable && target <= INT32_MAX) {
+      if (CInstance* inst = ById(f, static_cast<int>(target))) {
+        if (const RVariable* v = inst->variables.FindVariable(n.index, ins->hint)) {
+          f.regs[ins->a] = v->value;
+          return true;
+        }
+      }
+    }
+  }
   const int target = TargetOf(f, ins, n);
   const int index = CombinedIndex(f, ins);
   RValue scratch;
