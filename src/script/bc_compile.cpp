@@ -741,6 +741,25 @@ bool JumpsByJ(int op) {
 
 bool IsFusedStep(int op) { return op >= BC_JLT_RR_T && op <= BC_FORGT_R && (op - BC_JLT_RR_T) % 6 >= 4; }
 
+// An ADD_RK or SUB_RK whose result the next instruction compares with a
+// constant to branch becomes one instruction doing both (the do-until step,
+// a while loop's last statement); the compare-branch stays in place for the
+// slow path and for jumps to it.
+void FuseStepAndTest(BcProgram& p) {
+  for (size_t i = 0; i + 1 < p.code.size(); ++i) {
+    BcIns& s = p.code[i];
+    const BcIns& t = p.code[i + 1];
+    if ((s.op != BC_ADD_RK && s.op != BC_SUB_RK) || t.a != s.a) continue;
+    if (t.op < BC_JLT_RR_T || t.op > BC_FORGT_R) continue;
+    const int cmp = (t.op - BC_JLT_RR_T) / 6, form = (t.op - BC_JLT_RR_T) % 6;
+    if (form != 1 && form != 3) continue;  // J*_RK_T, J*_RK_F
+    const bool add = s.op == BC_ADD_RK;
+    s.x = add ? kOpPlus : kOpMinus;
+    s.k2 = add ? s.k : -s.k;  // a - k is exactly a + (-k)
+    s.op = static_cast<uint16_t>(BC_ADDJLT_T + cmp * 2 + (form == 3 ? 1 : 0));
+  }
+}
+
 // The same program for runs without a step budget: a jump that lands on a
 // loop's STEP lands after it, so that the rounds of a loop do not dispatch
 // an instruction that does nothing. Instruction numbers stay the same.
@@ -767,6 +786,7 @@ void CompileBytecode(GameContext&, CCode& code) {
   }
   for (BcIns& i : program->code)
     if (i.op == BC_LOADS) i.p = &program->strings[i.x];
+  FuseStepAndTest(*program);
   BuildUnbudgeted(*program);
   code.program = std::move(program);
 }

@@ -102,6 +102,7 @@ inline bool ValidIndex(int64_t i) { return static_cast<uint64_t>(i) < static_cas
 
 bool RunBytecode(VmFrame& f) {
 #define LUDORA_BIN_LABELS(N, O) &&L_##N##_RR, &&L_##N##_RK, &&L_##N##_KR,
+#define LUDORA_ADDJ_LABELS(N, O) &&L_ADDJ##N##_T, &&L_ADDJ##N##_F,
 #define LUDORA_CMP_LABELS(N, O) \
   &&L_J##N##_RR_T, &&L_J##N##_RK_T, &&L_J##N##_RR_F, &&L_J##N##_RK_F, &&L_FOR##N##_K, &&L_FOR##N##_R,
   static const void* const kLabels[] = {
@@ -112,10 +113,12 @@ bool RunBytecode(VmFrame& f) {
       &&L_BINARY,
       LUDORA_BC_CMPS(LUDORA_CMP_LABELS)
       &&L_JMP, &&L_JTRUE, &&L_JFALSE, &&L_STEP, &&L_REPINIT, &&L_REPLOOP, &&L_JSAME, &&L_CALLB, &&L_CALLS,
-      &&L_CALLX, &&L_WITH, &&L_WITHNEXT, &&L_WITHBREAK, &&L_GLOBALVAR, &&L_RETURN, &&L_EXIT, &&L_FAIL};
+      &&L_CALLX, &&L_WITH, &&L_WITHNEXT, &&L_WITHBREAK, &&L_GLOBALVAR, &&L_RETURN, &&L_EXIT, &&L_FAIL,
+      LUDORA_BC_CMPS(LUDORA_ADDJ_LABELS)};
   static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == BC_COUNT, "one label per instruction");
 #undef LUDORA_BIN_LABELS
 #undef LUDORA_CMP_LABELS
+#undef LUDORA_ADDJ_LABELS
 
   RValue* const R = f.regs;
   ScriptRuntime& rt = f.rt;
@@ -407,6 +410,24 @@ L_BINARY:
   LUDORA_BC_CMPS(LUDORA_CMP_IMPL)
 #undef LUDORA_CMP_IMPL
 #undef LUDORA_CMP_BRANCH
+
+#define LUDORA_ADDJ_BRANCH(LABEL, O, WHEN)                          \
+  LABEL : {                                                         \
+    const RValue& l = R[ip->b];                                     \
+    if (LUDORA_LIKELY(l.IsReal())) {                                \
+      const double d = l.RawReal() + ip->k2;                        \
+      Put(R[ip->a], d);                                             \
+      if (CompareDifference(O, d - ip[1].k) == WHEN) JUMP(ip[1].j); \
+      ip += 2;                                                      \
+      goto* kLabels[ip->op];                                        \
+    }                                                               \
+    CHECK(bc::Binary(f, ip, ip->x, ip->a, &l, nullptr));            \
+    NEXT;                                                           \
+  }
+#define LUDORA_ADDJ_IMPL(N, O) LUDORA_ADDJ_BRANCH(L_ADDJ##N##_T, O, true) LUDORA_ADDJ_BRANCH(L_ADDJ##N##_F, O, false)
+  LUDORA_BC_CMPS(LUDORA_ADDJ_IMPL)
+#undef LUDORA_ADDJ_IMPL
+#undef LUDORA_ADDJ_BRANCH
 
 L_JMP:
   JUMP(ip->j);

@@ -29,6 +29,7 @@ struct RToken;
 
 #define LUDORA_BC_BIN_NAMES(N, O) BC_##N##_RR, BC_##N##_RK, BC_##N##_KR,
 #define LUDORA_BC_CMP_NAMES(N, O) BC_J##N##_RR_T, BC_J##N##_RK_T, BC_J##N##_RR_F, BC_J##N##_RK_F, BC_FOR##N##_K, BC_FOR##N##_R,
+#define LUDORA_BC_ADDJ_NAMES(N, O) BC_ADDJ##N##_T, BC_ADDJ##N##_F,
 
 enum BcOp : uint16_t {
   BC_NOP,
@@ -69,6 +70,9 @@ enum BcOp : uint16_t {
   BC_RETURN,   // result = a, end
   BC_EXIT,     // end
   BC_FAIL,     // error: the message in p
+  // ADD_RK or SUB_RK (operator x, k2 the signed constant) fused with the
+  // J*_RK_T/F that follows it and tests its result: both at once on reals.
+  LUDORA_BC_CMPS(LUDORA_BC_ADDJ_NAMES)
   BC_COUNT
 };
 
