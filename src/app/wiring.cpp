@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
+#include "graphics/device_life.h"
+#include "graphics/families.h"
 #include "library/families.h"
 #include "library/random.h"
+#include "resources/families.h"
 #include "resources/timeline.h"
 #include "resources/triggers.h"
 #include "script/functions.h"
@@ -22,18 +25,9 @@ namespace {
 // Built-in variables whose subsystem is not built yet: the placeholder
 // store serves them until their owner supplies a table.
 constexpr BuiltinVariableAccessor kPendingVariables[] = {
-    {"room"}, {"room_first"}, {"room_last"}, {"transition_kind"}, {"transition_steps"}, {"room_width"},
-    {"room_height"}, {"room_caption"}, {"room_speed"}, {"room_persistent"}, {"background_color"},
-    {"background_showcolor"}, {"background_visible"}, {"background_foreground"}, {"background_index"},
-    {"background_x"}, {"background_y"}, {"background_width"}, {"background_height"}, {"background_htiled"},
-    {"background_vtiled"}, {"background_xscale"}, {"background_yscale"}, {"background_hspeed"},
-    {"background_vspeed"}, {"background_blend"}, {"background_alpha"}, {"view_enabled"}, {"view_current"},
-    {"view_visible"}, {"view_xview"}, {"view_yview"}, {"view_wview"}, {"view_hview"}, {"view_xport"},
-    {"view_yport"}, {"view_wport"}, {"view_hport"}, {"view_angle"}, {"view_hborder"}, {"view_vborder"},
-    {"view_hspeed"}, {"view_vspeed"}, {"view_object"}, {"mouse_x"}, {"mouse_y"}, {"mouse_button"},
-    {"mouse_lastbutton"}, {"keyboard_key"}, {"keyboard_lastkey"}, {"keyboard_lastchar"}, {"keyboard_string"},
-    {"cursor_sprite"}, {"show_score"}, {"show_lives"}, {"show_health"}, {"caption_score"}, {"caption_lives"},
-    {"caption_health"}, {"fps"},
+    {"transition_steps"}, {"mouse_x"}, {"mouse_y"}, {"mouse_button"}, {"mouse_lastbutton"}, {"keyboard_key"},
+    {"keyboard_lastkey"}, {"keyboard_lastchar"}, {"keyboard_string"}, {"cursor_sprite"}, {"show_score"},
+    {"show_lives"}, {"show_health"}, {"caption_score"}, {"caption_lives"}, {"caption_health"},
 };
 
 // Time-line moments are actions like an object's events: the world's
@@ -46,6 +40,8 @@ bool PrepareTimeLineActions(GameContext& game) {
   });
 }
 
+}  // namespace
+
 void SeedRandom(GameContext& game) {
   const auto& seed = game.runtime.launch.seed;
   if (seed) {
@@ -54,8 +50,6 @@ void SeedRandom(GameContext& game) {
     RandomizeSeed(game);
   }
 }
-
-}  // namespace
 
 // A function's index is its position in this concatenation; the indices are
 // internal and never stored, so the order only has to be fixed.
@@ -94,11 +88,28 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       SoundEffectFunctions(),
       Sound3DFunctions(),
       CdFunctions(),
+      // resources
+      PathFunctions(),
       // world
       EventFunctions(),
       InstanceLifeFunctions(),
       InstanceQueryFunctions(),
       InstanceActivationFunctions(),
+      RoomFunctions(),
+      MotionFunctions(),
+      CollisionFunctions(),
+      // graphics
+      WindowFunctions(),
+      DisplayFunctions(),
+      DrawColorFunctions(),
+      DrawShapeFunctions(),
+      DrawPrimitiveFunctions(),
+      DrawSpriteFunctions(),
+      DrawBackgroundFunctions(),
+      DrawTextFunctions(),
+      TextureFunctions(),
+      SurfaceFunctions(),
+      ScreenFunctions(),
   };
   return families;
 }
@@ -109,6 +120,7 @@ std::span<const BuiltinVariableTable> BuiltinVariableOwners() {
       LibraryVariables(),
       WorldVariables(),
       InstanceVariables(),
+      RoomVariables(),
       kPendingVariables,
   };
   return owners;
@@ -127,6 +139,10 @@ void WireGame(GameContext& game) {
   hooks.compile_objects = CompileObjectActionsStep;
   InstallSoundHooks(game);
   hooks.compile_timelines = PrepareTimeLineActions;
+  hooks.start_graphics = StartGraphics;
+  hooks.release_graphics = ReleaseGraphics;
+  WireGameLoop(game);
+  BindGraphicsToLoop(game);
 }
 
 }  // namespace ludora

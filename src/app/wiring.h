@@ -11,4 +11,12 @@ class GameContext;
 // Connects the subsystems for one game. Call before loading or running code.
 void WireGame(GameContext& game);
 
+// The game's random generator from the seed on the command line, else from
+// the clock.
+void SeedRandom(GameContext& game);
+// The step loop: the shell's run entry, the clock and step limit of the
+// command line, and the loop's connections to other subsystems
+// (app/loop_wiring.cpp).
+void WireGameLoop(GameContext& game);
+
 }  // namespace ludora

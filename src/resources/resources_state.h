@@ -1,13 +1,15 @@
 // What the runner derives from the resource records of one game: textures of
-// sprites, backgrounds and fonts, the sprite a font was made from, and the
-// compiled trigger conditions. Each list is indexed like its resource table
-// and grows on demand; the records themselves stay as stored
-// (GameContext::res).
+// sprites, backgrounds and fonts, the sprite a font was made from, the
+// compiled trigger conditions and the polylines of paths. Each list is
+// indexed like its resource table and grows on demand; the records
+// themselves stay as stored (GameContext::res).
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "gamefile/resource_records.h"
+#include "resources/path.h"
 #include "resources/textures.h"
 #include "script/code.h"
 
@@ -24,12 +26,20 @@ struct FontRuntime {
   int texture = kNoTexture;
 };
 
+// A path's polyline with the record it was built from.
+struct PathRuntime {
+  CPath source;
+  PathGeometry geometry;
+  bool valid = false;
+};
+
 struct ResourcesState {
   std::shared_ptr<TextureDevice> device = std::make_shared<NullTextureDevice>();
   std::vector<SpriteRuntime> sprites;
   std::vector<int> background_textures;
   std::vector<FontRuntime> fonts;
   std::vector<std::unique_ptr<CCode>> trigger_conditions;  // null for an empty slot
+  std::vector<PathRuntime> paths;                           // see PathGeometryOf
 };
 
 ResourcesState& ResourcesOf(GameContext& game);

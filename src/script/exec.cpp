@@ -130,6 +130,8 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
   if (rt.run_depth >= kMaxRunDepth || StackNearlyFull(rt)) return Report(rt, code, 1, kRecursionTooDeepMessage);
 
   const RToken& root = *code.root;
+  ScriptHost* const outer_host = rt.run_depth == 0 ? game.host : nullptr;
+  if (outer_host != nullptr) outer_host->CodeBegins(self, other);
   ++rt.run_depth;
   const int with_depth = rt.with_depth;
   int statement = root.position;  // the statement running when an exception unwinds
@@ -162,6 +164,7 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
     ok = Report(rt, code, statement, kOutOfMemoryMessage);
   }
   --rt.run_depth;
+  if (outer_host != nullptr) outer_host->CodeEnds();
   return ok;
 }
 

@@ -54,6 +54,11 @@ class ScriptHost {
   using InstanceVisitor = void (*)(CInstance& inst, void* context);
   virtual void VisitInstances(int object_or_all, InstanceVisitor visit, void* context) = 0;
 
+  // Code starts running with this self and other (outermost runs only) and
+  // ends: the instances it may change without asking for them.
+  virtual void CodeBegins(CInstance* self, CInstance* other) {}
+  virtual void CodeEnds() {}
+
   // The event being performed.
   virtual EventContext& Event() = 0;
   // The name of an event for messages ("Step Event", ...).

@@ -79,6 +79,7 @@ class CInstance {
   bool marked = false;       // destroyed; removed at the end of the step
   bool deactivated = false;  // in the deactivated list
   bool destroying = false;   // its destroy event is running
+  uint64_t list_order = 0;   // its place in the world's lists (later is larger)
 
   bool Alive() const { return !marked && !deactivated; }
 };

@@ -45,6 +45,7 @@ bool ParseOption(const std::vector<std::string>& args, size_t& i, CommandLine& o
   LaunchOptions& launch = out.launch;
   if (arg == "--headless") launch.headless = true;
   else if (arg == "--verbose") launch.verbose = true;
+  else if (arg == "--fast") launch.fast = true;
   else if (arg == "--help" || arg == "-h") out.show_help = true;
   else if (arg == "--version") out.show_version = true;
   else if (arg == "--seed") return TakeInteger(args, i, launch.seed, INT64_MIN, out);
@@ -88,6 +89,8 @@ std::string UsageText() {
          "  --headless         no window system: messages go to standard error\n"
          "  --verbose          print the loading progress to standard error\n"
          "  --seed N           seed of the game's random generator\n"
+         "  --steps N          stop the game after N steps\n"
+         "  --fast             run the steps without waiting between them\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"

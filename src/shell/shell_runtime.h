@@ -24,6 +24,7 @@ struct LaunchOptions {
   bool verbose = false;
   std::optional<int64_t> seed;   // for the game's random generator
   std::optional<int64_t> steps;  // stop after this many steps
+  bool fast = false;             // no waiting between steps
   std::string screenshot;        // save the last frame here
 };
 

@@ -18,4 +18,16 @@ bool InstanceContainsPoint(const GameContext& game, const CInstance& inst, doubl
 // positions, scales and angles.
 bool InstancesCollide(const GameContext& game, const CInstance& a, const CInstance& b);
 
+// The shape tests of the collision functions. Each first asks the shape's
+// bounding rectangle (normalised) to overlap the box; when precise, the
+// mask sprite must have images and its mask must meet the shape.
+bool InstanceMeetsRectangle(const GameContext& game, const CInstance& inst, double x1, double y1, double x2,
+                            double y2, bool precise);
+// The ellipse inside the rectangle must really reach the box.
+bool InstanceMeetsEllipse(const GameContext& game, const CInstance& inst, double x1, double y1, double x2,
+                          double y2, bool precise);
+// The segment, clipped to the box's columns, must pass through its rows.
+bool InstanceMeetsLine(const GameContext& game, const CInstance& inst, double x1, double y1, double x2, double y2,
+                       bool precise);
+
 }  // namespace ludora

@@ -16,5 +16,14 @@ BuiltinFamily InstanceLifeFunctions();
 BuiltinFamily InstanceQueryFunctions();
 // Deactivating and activating instances.
 BuiltinFamily InstanceActivationFunctions();
+// Going to other rooms, ending and restarting the game.
+BuiltinFamily RoomFunctions();
+
+// The rooms, backgrounds and views of the current room.
+BuiltinVariableTable RoomVariables();
+// Motions, snapping, wrapping, distances, starting and ending paths.
+BuiltinFamily MotionFunctions();
+// Places, contact, bouncing and the collision shapes.
+BuiltinFamily CollisionFunctions();
 
 }  // namespace ludora

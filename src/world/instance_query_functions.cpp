@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "script/instance.h"
-#include "world/collision.h"
+#include "world/collision_queries.h"
 #include "world/families.h"
 #include "world/world.h"
 
@@ -69,12 +69,13 @@ void Number(BuiltinCall& c, RValue& r) {
   }
 }
 
-void Position(BuiltinCall& c, RValue& r) {
-  const double x = ArgReal(c, 0), y = ArgReal(c, 1);
-  r = IdOrNoone(FirstMatching(WorldOf(c.game), ArgInt(c, 2), [&](CInstance& inst) {
-    return InstanceContainsPoint(c.game, inst, x, y, true);
-  }));
+// The first instance whose mask holds the point (through the spatial index).
+CInstance* AtPoint(BuiltinCall& c, int target) {
+  return FirstMeeting(WorldOf(c.game), ShapeQuery{Shape::kPoint, ArgReal(c, 0), ArgReal(c, 1), 0, 0, true},
+                      Targets{target, false, nullptr});
 }
+
+void Position(BuiltinCall& c, RValue& r) { r = IdOrNoone(AtPoint(c, ArgInt(c, 2))); }
 
 // The instance whose squared distance to the point is best by `better`;
 // ties keep the first in list order. Instance ids are not accepted.
@@ -106,31 +107,13 @@ void Furthest(BuiltinCall& c, RValue& r) {
 void Place(BuiltinCall& c, RValue& r) {
   r = kNoone;
   if (c.self == nullptr) return;
-  CInstance& self = *c.self;
-  const double x = self.x, y = self.y;
-  self.x = ArgReal(c, 0);
-  self.y = ArgReal(c, 1);
-  r = IdOrNoone(FirstMatching(WorldOf(c.game), ArgInt(c, 2),
-                              [&](CInstance& inst) { return InstancesCollide(c.game, self, inst); }));
-  self.x = x;
-  self.y = y;
+  r = IdOrNoone(
+      FirstCollisionAt(WorldOf(c.game), *c.self, ArgReal(c, 0), ArgReal(c, 1), Targets{ArgInt(c, 2), false, nullptr}));
 }
 
-void PositionEmpty(BuiltinCall& c, RValue& r) {
-  const double x = ArgReal(c, 0), y = ArgReal(c, 1);
-  const CInstance* hit = FirstMatching(WorldOf(c.game), kAll, [&](CInstance& inst) {
-    return InstanceContainsPoint(c.game, inst, x, y, true);
-  });
-  r = hit == nullptr ? 1.0 : 0.0;
-}
+void PositionEmpty(BuiltinCall& c, RValue& r) { r = AtPoint(c, kAll) == nullptr ? 1.0 : 0.0; }
 
-void PositionMeeting(BuiltinCall& c, RValue& r) {
-  const double x = ArgReal(c, 0), y = ArgReal(c, 1);
-  const CInstance* hit = FirstMatching(WorldOf(c.game), ArgInt(c, 2), [&](CInstance& inst) {
-    return InstanceContainsPoint(c.game, inst, x, y, true);
-  });
-  r = hit != nullptr ? 1.0 : 0.0;
-}
+void PositionMeeting(BuiltinCall& c, RValue& r) { r = AtPoint(c, ArgInt(c, 2)) != nullptr ? 1.0 : 0.0; }
 
 constexpr BuiltinFunction kFunctions[] = {
     {"instance_find", 2, Find},

@@ -130,7 +130,9 @@ void CopyInstanceState(CInstance& to, const CInstance& from) {
   const int32_t id = to.id;
   const double path_x = to.path_xorigin, path_y = to.path_yorigin;
   const bool marked = to.marked, deactivated = to.deactivated, destroying = to.destroying;
+  const uint64_t list_order = to.list_order;
   to = from;
+  to.list_order = list_order;
   to.id = id;
   to.path_xorigin = path_x;
   to.path_yorigin = path_y;

@@ -33,8 +33,9 @@ inline constexpr int kNoBox = -100000;
 // sprite, mask, scales and angle (so it is never stale).
 Rect BoundingBox(const GameContext& game, const CInstance& inst);
 
-// Copies every field of `from` into `to` except the id, the path origin and
-// the life-cycle flags (a copy is never born marked or deactivated).
+// Copies every field of `from` into `to` except the id, the path origin,
+// the life-cycle flags and the list place (a copy is never born marked or
+// deactivated).
 void CopyInstanceState(CInstance& to, const CInstance& from);
 
 }  // namespace ludora

@@ -40,7 +40,9 @@ void PerformActions(GameContext& game, ActionListPtr actions, CInstance* self, C
   const EventContext saved = world.Event();
   world.Event() = context;
   ++world.performing;
+  world.touches.BeginFrame(self, other);
   ActionRunner(game, *actions, self, other).Run();
+  world.touches.EndFrame();
   --world.performing;
   world.Event() = saved;
 }

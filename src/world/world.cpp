@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include "resources/event_name.h"
+#include "world/room.h"
 
 #include <algorithm>
 
@@ -56,6 +57,7 @@ CInstance& World::NewInstance(int object, double x, double y, int id) {
   by_id_[id] = &inst;
   ++alive_;
   AddToLists(inst);
+  touches.Created(&inst);
   return inst;
 }
 
@@ -105,6 +107,7 @@ void World::EnsureObjectLists() {
 
 void World::AddToLists(CInstance& inst) {
   EnsureObjectLists();
+  inst.list_order = ++list_counter_;
   if (ObjectExists(inst.object_index)) direct_[inst.object_index].push_back(&inst);
   ForEachAncestor(inst.object_index, [&](int a) {
     family_[a].push_back(&inst);
@@ -113,6 +116,7 @@ void World::AddToLists(CInstance& inst) {
 }
 
 void World::RebuildLists() {
+  touches.ListsRebuilt();
   for (auto& list : direct_) list.clear();
   for (auto& list : family_) list.clear();
   std::fill(family_alive_.begin(), family_alive_.end(), 0);
@@ -129,6 +133,30 @@ const std::vector<CInstance*>& World::Family(int object) const {
   return family_[object];
 }
 
+const std::vector<CInstance*>& World::Direct(int object) const {
+  static const std::vector<CInstance*> none;
+  if (!ObjectExists(object) || object >= static_cast<int>(direct_.size())) return none;
+  return direct_[object];
+}
+
+World::InstanceSet World::TakeInstances() {
+  InstanceSet set{std::move(active_), std::move(deactivated_)};
+  active_.clear();
+  deactivated_.clear();
+  by_id_.clear();
+  RebuildLists();
+  return set;
+}
+
+void World::PutInstances(InstanceSet set) {
+  active_ = std::move(set.active);
+  deactivated_ = std::move(set.deactivated);
+  by_id_.clear();
+  for (auto* list : {&deactivated_, &active_})
+    for (auto& inst : *list) by_id_[inst->id] = inst.get();
+  RebuildLists();
+}
+
 int World::CountAlive(int object_or_all) const {
   if (object_or_all == kAll) return alive_;
   if (!ObjectExists(object_or_all) || object_or_all >= static_cast<int>(family_alive_.size())) return 0;
@@ -143,6 +171,15 @@ InstanceSnapshot::InstanceSnapshot(World& world, int object_or_all) : world_(wor
   world.CollectInstances(object_or_all, *list_);
 }
 
+InstanceSnapshot::InstanceSnapshot(World& world, Direct direct) : world_(world) {
+  const size_t depth = static_cast<size_t>(world.snapshot_depth_++);
+  if (world.snapshots_.size() <= depth) world.snapshots_.resize(depth + 1);
+  list_ = &world.snapshots_[depth];
+  list_->clear();
+  const auto& own = world.Direct(direct.object);
+  list_->insert(list_->end(), own.begin(), own.end());
+}
+
 InstanceSnapshot::~InstanceSnapshot() {
   list_->clear();
   --world_.snapshot_depth_;
@@ -151,6 +188,7 @@ InstanceSnapshot::~InstanceSnapshot() {
 // ---- events ----
 
 void World::BuildEventLists() {
+  ++event_lists_version_;
   for (auto& lists : event_objects_) lists.clear();
   for (int object = 0; object < game_->res.objects.Count(); ++object) {
     ForEachAncestor(object, [&](int a) {
@@ -178,44 +216,61 @@ CInstance* World::AnyInstance(int id) const {
 
 CInstance* World::FindInstance(int id) {
   CInstance* inst = AnyInstance(id);
-  return inst != nullptr && inst->Alive() ? inst : nullptr;
+  if (inst == nullptr || !inst->Alive()) return nullptr;
+  touches.Reached(inst);
+  return inst;
 }
 
 CInstance* World::FirstInstance(int object_or_all) {
+  CInstance* found = nullptr;
   if (object_or_all == kAll) {
     for (auto& inst : active_)
-      if (inst->Alive()) return inst.get();
-    return nullptr;
+      if (inst->Alive()) {
+        found = inst.get();
+        break;
+      }
+  } else {
+    for (CInstance* inst : Family(object_or_all))
+      if (inst->Alive()) {
+        found = inst;
+        break;
+      }
   }
-  for (CInstance* inst : Family(object_or_all))
-    if (inst->Alive()) return inst;
-  return nullptr;
+  touches.Reached(found);
+  return found;
 }
 
 void World::CollectInstances(int object_or_all, std::vector<CInstance*>& out) {
+  const size_t start = out.size();
   if (object_or_all == kAll) {
     for (auto& inst : active_) out.push_back(inst.get());
-    return;
+  } else {
+    const auto& family = Family(object_or_all);
+    out.insert(out.end(), family.begin(), family.end());
   }
-  const auto& family = Family(object_or_all);
-  out.insert(out.end(), family.begin(), family.end());
+  for (size_t i = start; i < out.size(); ++i) touches.Reached(out[i]);
 }
 
 void World::VisitInstances(int object_or_all, InstanceVisitor visit, void* context) {
   if (object_or_all == kAll) {
     for (size_t i = 0; i < active_.size(); ++i)
-      if (active_[i]->Alive()) visit(*active_[i], context);
+      if (active_[i]->Alive()) touches.Reached(active_[i].get()), visit(*active_[i], context);
     return;
   }
   const auto& family = Family(object_or_all);
   for (size_t i = 0; i < family.size(); ++i)
-    if (family[i]->Alive()) visit(*family[i], context);
+    if (family[i]->Alive()) touches.Reached(family[i]), visit(*family[i], context);
 }
 
 std::string World::EventName(int type, int number) const {
   if (game_ == nullptr) return "<Unknown Event>";
   return ludora::EventName(*game_, type, number);
 }
+
+// The current room's size, as the game may have changed it; 640 × 480
+// (the record's default) while no room runs.
+int World::RoomWidth() const { return CurrentRoom(*game_).data.width; }
+int World::RoomHeight() const { return CurrentRoom(*game_).data.height; }
 
 World& WorldOf(GameContext& game) {
   World& world = *game.world;

@@ -19,14 +19,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/state_slot.h"
 #include "script/host.h"
 #include "script/instance.h"
 #include "script/variables_builtin.h"
 #include "world/actions.h"
+#include "world/touch_log.h"
 
 namespace ludora {
 
 class GameContext;
+struct LoopState;
+class SpatialIndex;
 
 class World : public ScriptHost {
  public:
@@ -65,6 +69,17 @@ class World : public ScriptHost {
 
   const std::vector<std::unique_ptr<CInstance>>& Active() const { return active_; }
   const std::vector<std::unique_ptr<CInstance>>& Deactivated() const { return deactivated_; }
+  // The active instances of exactly this object, in list order, marked
+  // ones included. Empty for invalid objects.
+  const std::vector<CInstance*>& Direct(int object) const;
+  // The instances of one room: handed out when the room is left, handed
+  // back when it is entered again.
+  struct InstanceSet {
+    std::vector<std::unique_ptr<CInstance>> active;
+    std::vector<std::unique_ptr<CInstance>> deactivated;
+  };
+  InstanceSet TakeInstances();
+  void PutInstances(InstanceSet set);
   // The active instances of an object and its descendants, in list order,
   // marked ones included (callers skip them). Empty for invalid objects.
   const std::vector<CInstance*>& Family(int object) const;
@@ -82,6 +97,20 @@ class World : public ScriptHost {
   // parent, in ascending index (built when the game starts).
   void BuildEventLists();
   const std::vector<int>& ObjectsWithEvent(int type, int number) const;
+  // Changes whenever the per-event lists are rebuilt.
+  int EventListsVersion() const { return event_lists_version_; }
+
+  // The size of the current room as the game may have changed it, or
+  // 640 x 480 while no room runs.
+  int RoomWidth() const;
+  int RoomHeight() const;
+
+  // Instances whose box may have changed, for the spatial index. Code that
+  // moves instances it found through Active(), Family() or Direct() (not
+  // through the script host) reports them here.
+  TouchLog touches;
+  // Every active instance by its box (world/spatial_index.h).
+  StateSlot<SpatialIndex> spatial;
 
   // Game-wide values of the events.
   bool argument_relative = false;
@@ -93,11 +122,16 @@ class World : public ScriptHost {
   // Event performer bookkeeping: nested events and actions running now.
   int performing = 0;
 
+  // The rooms and the step loop around this world (world/room.h).
+  StateSlot<LoopState> loop;
+
   // ---- the script host ----
   CInstance* FindInstance(int id) override;
   CInstance* FirstInstance(int object_or_all) override;
   void CollectInstances(int object_or_all, std::vector<CInstance*>& out) override;
   void VisitInstances(int object_or_all, InstanceVisitor visit, void* context) override;
+  void CodeBegins(CInstance* self, CInstance* other) override { touches.BeginFrame(self, other); }
+  void CodeEnds() override { touches.EndFrame(); }
   EventContext& Event() override { return event_; }
   std::string EventName(int type, int number) const override;
   int RoomRequest() const override { return room_request_; }
@@ -124,6 +158,8 @@ class World : public ScriptHost {
   int alive_ = 0;                                // not marked in active_
   int last_id_ = 0;
   bool ids_started_ = false;
+  uint64_t list_counter_ = 0;  // gives each instance its place in the lists
+  int event_lists_version_ = 0;
 
   ObjectEvents events_;
   std::array<std::unordered_map<int, std::vector<int>>, kEventTypes> event_objects_;
@@ -145,6 +181,11 @@ class World : public ScriptHost {
 class InstanceSnapshot {
  public:
   InstanceSnapshot(World& world, int object_or_all);
+  // The direct list of one object (its own instances only).
+  struct Direct {
+    int object;
+  };
+  InstanceSnapshot(World& world, Direct direct);
   ~InstanceSnapshot();
   InstanceSnapshot(const InstanceSnapshot&) = delete;
   InstanceSnapshot& operator=(const InstanceSnapshot&) = delete;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "base/png.h"
 #include "shell/command_line.h"
 #include "shell/shell_fixture.h"
 #include "support/test_support.h"
@@ -59,7 +60,8 @@ class LudoraProgram : public ::testing::Test {
 
   RunResult Play(const std::vector<uint8_t>& game_file, std::vector<std::string> options = {}) {
     test::WriteBytes(dir / "game.bin", game_file);
-    options.insert(options.begin(), "--headless");
+    // The game has no way to end itself: stop it after its first step.
+    options.insert(options.begin(), {"--headless", "--steps", "1", "--fast"});
     options.push_back("game.bin");
     return RunProgram(dir.path(), tmp, LUDORA_EXE, options);
   }
@@ -140,7 +142,7 @@ TEST_F(LudoraProgram, PlaysDataAppendedToItsOwnExecutable) {
   }
   fs::path base = dir / "custom" / "base";
   test::WriteFileText(dir / "tempdir.txt", base.string() + "\r\n");
-  RunResult r = RunProgram(dir.path(), tmp, runner.string(), {"--headless", "--verbose"});
+  RunResult r = RunProgram(dir.path(), tmp, runner.string(), {"--headless", "--verbose", "--steps", "1"});
   EXPECT_EQ(r.exit_code, 0);
   ASSERT_FALSE(r.lines.empty());
   EXPECT_EQ(r.lines.back(), "PROGRESS 100 Ready");
@@ -224,6 +226,23 @@ TEST_F(LudoraProgram, ExecModeFromTheCommandLine) {
   EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--headless", "--exec", "fine.code"}).exit_code, 0);
   EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--exec", "."}).exit_code, 2);
   EXPECT_NE(UsageText().find("ludora --exec FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ludora
+
+namespace ludora {
+namespace {
+
+// The last frame is written as PNG when the game ends, headless too.
+TEST_F(LudoraProgram, ScreenshotOptionWritesTheLastFrame) {
+  auto game = MinimalGame();
+  RunResult r = Play(GameFileBytes(*game), {"--screenshot", "shot.png"});
+  EXPECT_EQ(r.exit_code, 0);
+  auto image = LoadImageFile((dir / "shot.png").string());
+  ASSERT_TRUE(image);
+  EXPECT_GT(image->width, 0);
+  EXPECT_EQ(image->pixels[3], 255);
 }
 
 }  // namespace

@@ -327,17 +327,18 @@ TEST_F(LoaderTest, AFailedPreparationRemovesTheFilesItExported) {
 }
 
 TEST(CommandLine, OptionsComeBeforeTheGameAndTheRestBelongsToIt) {
-  CommandLine line = ParseCommandLine({"--headless", "--seed", "-7", "--steps", "30", "--screenshot",
-                                       "shot.png", "game.exe", "--verbose", "x y"},
+  CommandLine line = ParseCommandLine({"--headless", "--seed", "-7", "--steps", "30", "--fast", "--screenshot",
+                                       "shot.png", "game.exe", "--verbose", "--fast", "x y"},
                                       "/opt/ludora");
   EXPECT_TRUE(line.error.empty());
   EXPECT_TRUE(line.launch.headless);
   EXPECT_FALSE(line.launch.verbose);
   EXPECT_EQ(line.launch.seed, -7);
   EXPECT_EQ(line.launch.steps, 30);
+  EXPECT_TRUE(line.launch.fast);
   EXPECT_EQ(line.launch.screenshot, "shot.png");
   EXPECT_EQ(line.launch.game_file, "game.exe");
-  EXPECT_EQ(line.launch.parameters, (std::vector<std::string>{"/opt/ludora", "--verbose", "x y"}));
+  EXPECT_EQ(line.launch.parameters, (std::vector<std::string>{"/opt/ludora", "--verbose", "--fast", "x y"}));
 }
 
 TEST(CommandLine, WithoutAGameTheProgramPlaysItsOwnFile) {

@@ -99,7 +99,7 @@ TEST(SoundStart, WithoutACardItSaysSoOnceAndKeepsTime) {
 std::string RunLudora(const ScratchDir& dir, const std::string& audio_driver) {
   const std::string cmd = "cd '" + dir.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" +
                           dir.path().string() + "' SDL_AUDIODRIVER=" + audio_driver + " '" + LUDORA_EXE +
-                          "' game.bin 2>stderr.txt >/dev/null";
+                          "' --steps 1 --fast game.bin 2>stderr.txt >/dev/null";
   const int status = std::system(cmd.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << audio_driver;
   return ReadFileText(dir / "stderr.txt");

@@ -1,0 +1,161 @@
+// The motion and collision passes of a step on a generated room: N instances
+// of two objects, each with a small step event and a collision event with
+// the other object, spread at a constant density so that every instance
+// meets about the same number of others whatever N is. Prints steps per
+// second and the cost per instance-step for each N, and the ratio against
+// the plain nested loops of the collision phase at 1,000 and 10,000.
+// Usage: bench_collisions [N...]   (default 1000 10000 20000 50000 and the
+// reference; given sizes run without it)
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../tests/world/naive_collisions.h"
+#include "app/wiring.h"
+#include "resources/sprite.h"
+#include "script/code.h"
+#include "script/functions.h"
+#include "shell/context.h"
+#include "world/actions.h"
+#include "world/motion.h"
+#include "world/performer.h"
+#include "world/world.h"
+
+using namespace ludora;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kAreaPerInstance = 40.0 * 40.0;  // pixels of room per instance
+constexpr int kSize = 16;                         // the sprites are 16 × 16
+
+CAction CodeAction(const std::string& text) {
+  CAction a;
+  a.kind = kActionCode;
+  a.execution_type = kExecuteCode;
+  a.argument_count = 1;
+  a.argument_kinds = {1};
+  a.argument_texts = {text};
+  return a;
+}
+
+struct Room {
+  std::unique_ptr<GameContext> game = std::make_unique<GameContext>();
+  World* world = nullptr;
+  int side = 0;
+};
+
+std::unique_ptr<Room> MakeRoom(int n) {
+  auto room = std::make_unique<Room>();
+  GameContext& game = *room->game;
+  game.settings.DisplayErrors = false;
+  WireGame(game);
+  room->world = &WorldOf(game);
+  room->side = static_cast<int>(std::sqrt(n * kAreaPerInstance));
+  CRoom& r = game.res.rooms.Add("room");
+  r.width = r.height = room->side;
+  game.res.room_order = {0};
+
+  CSprite sprite;
+  TBitmap32 image;
+  image.Resize(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) image.Pixel(x, y)[3] = 255;
+  sprite.images.push_back(image);
+  CreateDefaultMasks(sprite, false);
+  game.res.sprites.Add("block") = sprite;
+
+  const std::string side = std::to_string(room->side);
+  const std::string step = "if (x < 0 || x > " + side + ") hspeed = -hspeed; if (y < 0 || y > " + side +
+                           ") vspeed = -vspeed;";
+  for (int o = 0; o < 2; ++o) {
+    CObject& obj = game.res.objects.Add(o == 0 ? "a" : "b");
+    obj.sprite = 0;
+    obj.events[kEventStep].resize(1);
+    obj.events[kEventStep][0].actions = {CodeAction(step)};
+    obj.events[kEventCollision].resize(2);
+    obj.events[kEventCollision][1 - o].actions = {CodeAction(o == 0 ? "hspeed = -hspeed" : "vspeed = -vspeed")};
+  }
+  ResolveActionFunctions(game, {});
+  if (!CompileObjectActionsStep(game)) {
+    std::fprintf(stderr, "the events do not compile\n");
+    std::exit(1);
+  }
+  std::mt19937 rng(12345);
+  std::uniform_real_distribution<double> place(0, room->side), speed(-2, 2);
+  for (int k = 0; k < n; ++k) {
+    CInstance& inst = room->world->NewInstance(k % 2, place(rng), place(rng));
+    inst.hspeed = speed(rng);
+    inst.vspeed = speed(rng);
+  }
+  return room;
+}
+
+struct Figures {
+  double seconds_per_step;
+  double phase_seconds_per_step;  // the collision phase alone
+};
+
+Figures Measure(int n, bool naive, int steps) {
+  auto room = MakeRoom(n);
+  double phase = 0;
+  auto start = Clock::now();
+  for (int s = -1; s < steps; ++s) {  // step -1 warms up (index and buffers made)
+    if (s == 0) phase = 0, start = Clock::now();
+    World& world = *room->world;
+    GameContext& game = *room->game;
+    for (const auto& inst : world.Active()) {
+      inst->xprevious = inst->x;
+      inst->yprevious = inst->y;
+    }
+    for (int object : world.ObjectsWithEvent(kEventStep, 0)) {
+      const auto& list = world.Direct(object);
+      for (size_t k = 0; k < list.size(); ++k) PerformEvent(game, list[k], list[k], kEventStep, 0);
+    }
+    MoveInstances(world);
+    const auto p0 = Clock::now();
+    if (naive) {
+      test::NaiveCollisionEvents(world);
+    } else {
+      PerformCollisionEvents(world);
+    }
+    phase += std::chrono::duration<double>(Clock::now() - p0).count();
+    world.RemoveMarked();
+  }
+  const double total = std::chrono::duration<double>(Clock::now() - start).count();
+  return {total / steps, phase / steps};
+}
+
+int StepsFor(int n, bool naive) {
+  if (naive) return n >= 10000 ? 3 : 20;
+  return std::max(20, 4000000 / n);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {1000, 10000, 20000, 50000};
+  std::printf("%8s %12s %16s %16s\n", "N", "steps/s", "ns/instance-step", "phase ns/inst");
+  for (int n : sizes) {
+    const Figures f = Measure(n, false, StepsFor(n, false));
+    std::printf("%8d %12.1f %16.1f %16.1f\n", n, 1 / f.seconds_per_step, f.seconds_per_step * 1e9 / n,
+                f.phase_seconds_per_step * 1e9 / n);
+  }
+  if (argc > 1) return 0;  // sizes given: no reference
+  std::printf("\nagainst the plain nested loops (same step, reference collision phase)\n");
+  std::printf("%8s %14s %14s %12s %12s\n", "N", "step ms", "ref step ms", "step ratio", "phase ratio");
+  for (int n : {1000, 10000}) {
+    const Figures ours = Measure(n, false, StepsFor(n, false));
+    const Figures ref = Measure(n, true, StepsFor(n, true));
+    std::printf("%8d %14.3f %14.3f %12.1f %12.1f\n", n, ours.seconds_per_step * 1e3, ref.seconds_per_step * 1e3,
+                ref.seconds_per_step / ours.seconds_per_step, ref.phase_seconds_per_step / ours.phase_seconds_per_step);
+  }
+  return 0;
+}

@@ -1,0 +1,131 @@
+// The collision phase. Its order is the one of the plain nested loops: for
+// each pair (i, j), for each instance a in i's direct list, for each b in
+// j's direct list (from a's place on when i = j) colliding with a. Events
+// move instances while the phase runs, and later tests see them where they
+// are now; so instead of testing every b, the phase asks the spatial index
+// for the b's near a, takes the first in list order, and asks again after
+// each collision, from the next place on.
+#include "world/collision_phase.h"
+
+#include <algorithm>
+
+#include "script/instance.h"
+#include "shell/context.h"
+#include "world/collision.h"
+#include "world/instance_state.h"
+#include "world/motion.h"
+#include "world/path_following.h"
+#include "world/performer.h"
+#include "world/spatial_index.h"
+#include "world/world.h"
+
+namespace ludora {
+namespace {
+
+void GoBack(CInstance& inst) {
+  inst.x = inst.xprevious;
+  inst.y = inst.yprevious;
+  inst.path_position = inst.path_positionprevious;
+}
+
+void MoveOnce(GameContext& game, CInstance& inst) {
+  AdvancePath(game, inst);  // the end of the path is not reported here
+  inst.x += inst.hspeed;
+  inst.y += inst.vspeed;
+}
+
+std::vector<std::pair<int, int>> BuildPairs(const World& world) {
+  std::vector<std::pair<int, int>> pairs;
+  const int count = world.Game().res.objects.Count();
+  for (int j = 0; j < count; ++j) {
+    if (!world.ObjectExists(j)) continue;
+    // Objects with an event against j or one of its ancestors.
+    for (int q = j, steps = 0; q >= 0 && steps <= count; q = world.ParentOf(q), ++steps)
+      for (int i : world.ObjectsWithEvent(kEventCollision, q))
+        if (world.ObjectExists(i)) pairs.emplace_back(std::min(i, j), std::max(i, j));
+  }
+  std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  return pairs;
+}
+
+// The first b in j's direct list after place `after` colliding with a;
+// `after` becomes its place.
+CInstance* NextCollision(World& world, CInstance& a, int j, int& after) {
+  GameContext& game = world.Game();
+  SpatialIndex& index = SpatialIndexOf(world);
+  index.Sync(world);
+  auto& candidates = index.scratch;
+  candidates.clear();
+  index.ForEachOverlapping(BoundingBox(game, a), [&](const SpatialIndex::Entry& e) {
+    if (e.object == j && e.direct_pos > after) candidates.push_back({static_cast<uint64_t>(e.direct_pos), e.inst});
+  });
+  std::sort(candidates.begin(), candidates.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
+  for (const auto& c : candidates) {
+    if (!InstancesCollide(game, a, *c.inst)) continue;
+    after = static_cast<int>(c.key);
+    return c.inst;
+  }
+  return nullptr;
+}
+
+bool HasMask(const GameContext& game, const CInstance& inst) {
+  const CSprite* s = MaskSprite(game, inst);
+  return s != nullptr && !s->images.empty() && !s->masks.empty();
+}
+
+}  // namespace
+
+const std::vector<std::pair<int, int>>& CollisionPairs(World& world) {
+  SpatialIndex& index = SpatialIndexOf(world);
+  const int objects = world.Game().res.objects.Count();
+  if (index.pairs_version != world.EventListsVersion() || index.pairs_objects != objects) {
+    index.pairs = BuildPairs(world);
+    index.pairs_version = world.EventListsVersion();
+    index.pairs_objects = objects;
+  }
+  return index.pairs;
+}
+
+void CollidePair(World& world, CInstance& a, CInstance& b) {
+  GameContext& game = world.Game();
+  if (a.solid || b.solid) {
+    GoBack(a);
+    GoBack(b);
+  }
+  PerformEvent(game, &a, &b, kEventCollision, b.object_index);
+  PerformEvent(game, &b, &a, kEventCollision, a.object_index);
+  if (a.solid || b.solid) {
+    MoveOnce(game, a);
+    MoveOnce(game, b);
+    if (InstancesCollide(game, a, b)) {
+      GoBack(a);
+      GoBack(b);
+    }
+  }
+  world.touches.Reached(&a);
+  world.touches.Reached(&b);
+}
+
+void PerformCollisionEvents(World& world) {
+  GameContext& game = world.Game();
+  if (world.RoomRequest() != kRoomRequestNone) return;
+  const auto pairs = CollisionPairs(world);  // a copy: events may change the lists
+  if (pairs.empty()) return;
+  SpatialIndexOf(world).Sync(world, true);
+  for (const auto& [i, j] : pairs) {
+    for (size_t ai = 0; ai < world.Direct(i).size(); ++ai) {
+      CInstance* a = world.Direct(i)[ai];
+      // Without a mask a collides with nothing, and nothing else happens
+      // while its turn lasts.
+      if (a->marked || !HasMask(game, *a)) continue;
+      int after = i == j ? static_cast<int>(ai) - 1 : -1;
+      while (CInstance* b = NextCollision(world, *a, j, after)) {
+        CollidePair(world, *a, *b);
+        if (world.RoomRequest() != kRoomRequestNone) return;
+      }
+    }
+  }
+}
+
+}  // namespace ludora

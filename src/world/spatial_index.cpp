@@ -1,0 +1,231 @@
+#include "world/spatial_index.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "script/instance.h"
+#include "shell/context.h"
+#include "world/world.h"
+
+namespace ludora {
+namespace {
+
+// Entries spanning more cells than this go to the list of large ones.
+constexpr int64_t kMaxCellsPerEntry = 16;
+constexpr int32_t kMinCell = 16, kMaxCell = 1 << 14;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+void Erase(std::vector<int32_t>& list, int32_t slot) {
+  const auto it = std::find(list.begin(), list.end(), slot);
+  if (it == list.end()) return;
+  *it = list.back();
+  list.pop_back();
+}
+
+}  // namespace
+
+SpatialIndex& SpatialIndexOf(World& world) { return *world.spatial; }
+
+int32_t SpatialIndex::CellX(int64_t x) const {
+  return static_cast<int32_t>(std::clamp<int64_t>(FloorDiv(x - x0_, cell_), 0, nx_ - 1));
+}
+
+int32_t SpatialIndex::CellY(int64_t y) const {
+  return static_cast<int32_t>(std::clamp<int64_t>(FloorDiv(y - y0_, cell_), 0, ny_ - 1));
+}
+
+void SpatialIndex::Sync(World& world, bool everything) {
+  GameContext& game = world.Game();
+  TouchLog& log = world.touches;
+  if (!built_ || log.Generation() != generation_ || world.RoomWidth() != room_w_ ||
+      world.RoomHeight() != room_h_) {
+    Rebuild(world);
+  } else {
+    for (CInstance* inst : log.Created()) {
+      if (slot_of_.contains(inst)) continue;
+      // Appended to its direct list when made, so it is near the end.
+      const auto& direct = world.Direct(inst->object_index);
+      int32_t pos = static_cast<int32_t>(direct.size()) - 1;
+      while (pos >= 0 && direct[static_cast<size_t>(pos)] != inst) --pos;
+      Insert(world, inst, pos);
+    }
+    if (everything || log.All() || SpritesChanged(game)) {
+      CheckAll(world);
+    } else {
+      auto check = [&](const CInstance* inst) {
+        const auto it = slot_of_.find(inst);
+        if (it != slot_of_.end()) Update(game, it->second);
+      };
+      for (const CInstance* inst : log.Closed()) check(inst);
+      for (const CInstance* inst : log.Open()) check(inst);
+    }
+  }
+  log.Looked();
+  log.SetLimit(std::max<size_t>(4096, 2 * entries_.size()));
+}
+
+void SpatialIndex::Rebuild(World& world) {
+  GameContext& game = world.Game();
+  const TouchLog& log = world.touches;
+  generation_ = log.Generation();
+  room_w_ = world.RoomWidth();
+  room_h_ = world.RoomHeight();
+  built_ = true;
+  entries_.clear();
+  slot_of_.clear();
+  large_.clear();
+  boxless_.clear();
+  sprites_.clear();
+  noted_.clear();
+  ++full_checks_;
+
+  // Cells about twice the typical box, over the room and a margin around
+  // it; places beyond fall into the border cells.
+  const auto& active = world.Active();
+  double extent = 0;
+  int counted = 0;
+  for (const auto& inst : active) {
+    if (MaskSprite(game, *inst) == nullptr) continue;
+    const Rect b = BoundingBox(game, *inst);
+    extent += std::max<double>(b.right - b.left + 1, b.bottom - b.top + 1);
+    ++counted;
+  }
+  const double typical = counted > 0 ? extent / counted : 32;
+  cell_ = kMinCell;
+  while (cell_ < kMaxCell && cell_ < 2 * typical) cell_ *= 2;
+  const int64_t w = std::max(room_w_, 1), h = std::max(room_h_, 1);
+  const size_t max_cells = std::max<size_t>(4096, 4 * active.size());
+  for (;;) {
+    const int64_t margin = std::max<int64_t>(2 * cell_, std::max(w, h) / 4);
+    x0_ = -margin;
+    y0_ = -margin;
+    nx_ = static_cast<int32_t>((w + 2 * margin + cell_ - 1) / cell_);
+    ny_ = static_cast<int32_t>((h + 2 * margin + cell_ - 1) / cell_);
+    if (static_cast<size_t>(nx_) * static_cast<size_t>(ny_) <= max_cells || cell_ >= kMaxCell) break;
+    cell_ *= 2;
+  }
+  cells_.assign(static_cast<size_t>(nx_) * static_cast<size_t>(ny_), {});
+
+  for (const auto& inst : active) Insert(world, inst.get(), -1);
+  // The places in the direct lists, which may differ from the active
+  // list's order once that has been sorted by depth.
+  for (int object = 0; object < game.res.objects.Count(); ++object) {
+    const auto& direct = world.Direct(object);
+    for (size_t k = 0; k < direct.size(); ++k) {
+      const auto it = slot_of_.find(direct[k]);
+      if (it == slot_of_.end()) continue;
+      entries_[it->second].object = object;
+      entries_[it->second].direct_pos = static_cast<int32_t>(k);
+    }
+  }
+}
+
+void SpatialIndex::CheckAll(World& world) {
+  GameContext& game = world.Game();
+  ++full_checks_;
+  sprites_.clear();
+  noted_.clear();
+  for (size_t slot = 0; slot < entries_.size(); ++slot) Update(game, static_cast<int32_t>(slot));
+}
+
+void SpatialIndex::Insert(World& world, CInstance* inst, int32_t direct_pos) {
+  const int32_t slot = static_cast<int32_t>(entries_.size());
+  Entry e;
+  e.inst = inst;
+  e.object = direct_pos >= 0 ? inst->object_index : -1;
+  e.direct_pos = direct_pos;
+  e.where = 255;  // placed by Update
+  entries_.push_back(e);
+  slot_of_[inst] = slot;
+  Update(world.Game(), slot);
+}
+
+void SpatialIndex::Update(GameContext& game, int32_t slot) {
+  Entry& e = entries_[static_cast<size_t>(slot)];
+  const CInstance& inst = *e.inst;
+  const int sprite = inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index;
+  const bool boxed = MaskSprite(game, inst) != nullptr;
+  if (boxed) NoteSprite(game, sprite);
+  const Rect box = BoundingBox(game, inst);
+  const uint8_t where = boxed ? kInGrid : kInBoxless;
+  if (e.where == where && e.box == box) return;
+  if (e.where == kInGrid && where == kInGrid) {
+    // Still in the same cells: only the box changes.
+    if (CellX(box.left) == e.cx0 && CellX(box.right) == e.cx1 && CellY(box.top) == e.cy0 &&
+        CellY(box.bottom) == e.cy1) {
+      e.box = box;
+      return;
+    }
+  }
+  Remove(slot);
+  e.box = box;
+  e.where = where;
+  Place(slot);
+}
+
+void SpatialIndex::Place(int32_t slot) {
+  Entry& e = entries_[static_cast<size_t>(slot)];
+  e.cx0 = e.cy0 = 0;
+  e.cx1 = e.cy1 = -1;
+  if (e.where == kInBoxless) {
+    boxless_.push_back(slot);
+    return;
+  }
+  const int32_t cx0 = CellX(e.box.left), cx1 = CellX(e.box.right);
+  const int32_t cy0 = CellY(e.box.top), cy1 = CellY(e.box.bottom);
+  if (int64_t{cx1 - cx0 + 1} * (cy1 - cy0 + 1) > kMaxCellsPerEntry) {
+    e.where = kInLarge;
+    large_.push_back(slot);
+    return;
+  }
+  e.where = kInGrid;
+  e.cx0 = cx0, e.cx1 = cx1, e.cy0 = cy0, e.cy1 = cy1;
+  for (int32_t cy = cy0; cy <= cy1; ++cy)
+    for (int32_t cx = cx0; cx <= cx1; ++cx) Cell(cx, cy).push_back(slot);
+}
+
+void SpatialIndex::Remove(int32_t slot) {
+  const Entry& e = entries_[static_cast<size_t>(slot)];
+  switch (e.where) {
+    case kInGrid:
+      for (int32_t cy = e.cy0; cy <= e.cy1; ++cy)
+        for (int32_t cx = e.cx0; cx <= e.cx1; ++cx) Erase(Cell(cx, cy), slot);
+      break;
+    case kInLarge: Erase(large_, slot); break;
+    case kInBoxless: Erase(boxless_, slot); break;
+    default: break;
+  }
+}
+
+uint64_t SpatialIndex::ActivePosition(World& world, const CInstance& inst) {
+  const auto& active = world.Active();
+  auto it = active_pos_.find(&inst);
+  if (it != active_pos_.end() && it->second < active.size() && active[it->second].get() == &inst) return it->second;
+  active_pos_.clear();
+  for (size_t k = 0; k < active.size(); ++k) active_pos_[active[k].get()] = k;
+  it = active_pos_.find(&inst);
+  return it != active_pos_.end() ? it->second : active.size();
+}
+
+// Boxes depend on the mask sprite's origin and box: a sprite changed at run
+// time moves the boxes of every instance showing it.
+void SpatialIndex::NoteSprite(const GameContext& game, int sprite) {
+  if (sprite < 0) return;
+  if (static_cast<size_t>(sprite) >= noted_.size()) noted_.resize(static_cast<size_t>(sprite) + 1, 0);
+  if (noted_[static_cast<size_t>(sprite)]) return;
+  noted_[static_cast<size_t>(sprite)] = 1;
+  const CSprite* s = game.res.sprites.Get(sprite);
+  sprites_.push_back(SpriteShape{sprite, s != nullptr, s ? s->origin_x : 0, s ? s->origin_y : 0, s ? s->box : Rect{}});
+}
+
+bool SpatialIndex::SpritesChanged(const GameContext& game) const {
+  for (const SpriteShape& shape : sprites_) {
+    const CSprite* s = game.res.sprites.Get(shape.sprite);
+    const SpriteShape now{shape.sprite, s != nullptr, s ? s->origin_x : 0, s ? s->origin_y : 0, s ? s->box : Rect{}};
+    if (!(now == shape)) return true;
+  }
+  return false;
+}
+
+}  // namespace ludora

@@ -1,0 +1,132 @@
+// A uniform grid over the room holding every active instance by its
+// bounding box, so that collision tests look only at instances near the
+// place in question. It is exact: before answering, Sync() re-checks every
+// instance the touch log names (world/touch_log.h), so the boxes it holds
+// are the instances' current boxes. Instances whose box spans many cells
+// sit in a list of large ones, instances without a mask sprite in a list of
+// their own (their "box" is the far-away point kNoBox).
+//
+// Order: each entry knows its place in its object's direct list, so callers
+// can visit candidates in the order the lists define.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "gamefile/resource_records.h"
+#include "world/instance_state.h"
+
+namespace ludora {
+
+class CInstance;
+class GameContext;
+class World;
+
+class SpatialIndex {
+ public:
+  struct Entry {
+    CInstance* inst = nullptr;
+    Rect box;
+    int32_t cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;  // cells covered; empty when in a list
+    int32_t object = -1;                           // the direct list it is in
+    int32_t direct_pos = 0;                        // its place there
+    uint8_t where = 0;                             // kInGrid, kInLarge or kInBoxless
+  };
+
+  // Brings every box up to date. `everything` re-checks all instances
+  // (after the motion of a step), else only those the touch log names.
+  void Sync(World& world, bool everything = false);
+
+  // Calls f(const Entry&) once for each entry whose box overlaps r.
+  template <class F>
+  void ForEachOverlapping(const Rect& r, F&& f) const;
+
+  // The place of an indexed instance in the active list.
+  uint64_t ActivePosition(World& world, const CInstance& inst);
+
+  // A buffer for the callers' candidates (no game code runs while they
+  // use it).
+  struct Candidate {
+    uint64_t key;
+    CInstance* inst;
+  };
+  std::vector<Candidate> scratch;
+
+  // The collision pairs, kept by the collision phase (collision_phase.h).
+  std::vector<std::pair<int, int>> pairs;
+  int pairs_version = -1, pairs_objects = -1;
+
+  size_t Size() const { return entries_.size(); }
+  // Full re-checks done (for tests of the touch log).
+  uint64_t FullChecks() const { return full_checks_; }
+
+ private:
+  enum : uint8_t { kInGrid = 0, kInLarge = 1, kInBoxless = 2 };
+  struct SpriteShape {
+    int sprite;
+    bool exists;
+    int32_t ox, oy;
+    Rect box;
+    bool operator==(const SpriteShape&) const = default;
+  };
+
+  void Rebuild(World& world);
+  void CheckAll(World& world);
+  void Insert(World& world, CInstance* inst, int32_t direct_pos);
+  void Update(GameContext& game, int32_t slot);
+  void Place(int32_t slot);
+  void Remove(int32_t slot);
+  bool SpritesChanged(const GameContext& game) const;
+  void NoteSprite(const GameContext& game, int sprite);
+  int32_t CellX(int64_t x) const;
+  int32_t CellY(int64_t y) const;
+  std::vector<int32_t>& Cell(int32_t cx, int32_t cy) { return cells_[static_cast<size_t>(cy) * nx_ + cx]; }
+  const std::vector<int32_t>& Cell(int32_t cx, int32_t cy) const {
+    return cells_[static_cast<size_t>(cy) * nx_ + cx];
+  }
+
+  std::vector<Entry> entries_;
+  std::unordered_map<const CInstance*, int32_t> slot_of_;
+  std::unordered_map<const CInstance*, uint64_t> active_pos_;  // checked on use
+  std::vector<std::vector<int32_t>> cells_;
+  std::vector<int32_t> large_;
+  std::vector<int32_t> boxless_;
+  std::vector<SpriteShape> sprites_;  // the mask sprites the boxes were made from
+  std::vector<uint8_t> noted_;        // by sprite index: in sprites_
+  int64_t x0_ = 0, y0_ = 0;           // room coordinates of cell (0, 0)
+  int32_t cell_ = 64, nx_ = 1, ny_ = 1;
+  int room_w_ = -1, room_h_ = -1;
+  uint64_t generation_ = ~uint64_t{0};
+  uint64_t full_checks_ = 0;
+  bool built_ = false;
+};
+
+// The world's index, made on first use.
+SpatialIndex& SpatialIndexOf(World& world);
+
+template <class F>
+void SpatialIndex::ForEachOverlapping(const Rect& r, F&& f) const {
+  auto overlaps = [&r](const Rect& b) {
+    return b.left <= r.right && r.left <= b.right && b.top <= r.bottom && r.top <= b.bottom;
+  };
+  if (r.left > r.right || r.top > r.bottom) return;
+  for (int32_t slot : large_)
+    if (overlaps(entries_[slot].box)) f(entries_[slot]);
+  if (!boxless_.empty() && overlaps(Rect{kNoBox, kNoBox, kNoBox, kNoBox}))
+    for (int32_t slot : boxless_) f(entries_[slot]);
+  const int32_t qx0 = CellX(r.left), qx1 = CellX(r.right), qy0 = CellY(r.top), qy1 = CellY(r.bottom);
+  for (int32_t cy = qy0; cy <= qy1; ++cy) {
+    for (int32_t cx = qx0; cx <= qx1; ++cx) {
+      for (int32_t slot : Cell(cx, cy)) {
+        const Entry& e = entries_[slot];
+        // Reported from one cell only: the first both ranges share.
+        if (cx != (e.cx0 > qx0 ? e.cx0 : qx0) || cy != (e.cy0 > qy0 ? e.cy0 : qy0)) continue;
+        if (overlaps(e.box)) f(e);
+      }
+    }
+  }
+}
+
+}  // namespace ludora

@@ -1,0 +1,267 @@
+#include "world/step.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "resources/triggers.h"
+#include "script/errors.h"
+#include "script/exec.h"
+#include "script/runtime.h"
+#include "script/variables_builtin.h"
+#include "shell/context.h"
+#include "world/instance_state.h"
+#include "world/motion.h"
+#include "world/performer.h"
+#include "world/room.h"
+#include "world/world.h"
+
+namespace ludora {
+namespace {
+
+inline constexpr int kOtherAnimationEnd = 7;
+inline constexpr int kOtherCloseButton = 30;
+inline constexpr int kKeyEscape = 27;
+
+void Run(GameContext& game, const LoopHooks::Action& hook) {
+  if (hook) hook(game);
+}
+bool Ask(GameContext& game, const LoopHooks::Query& hook) { return hook && hook(game); }
+
+bool Carrying(const World& world) { return world.RoomRequest() == kRoomRequestNone; }
+
+// Calls f(instance) for the alive instances of every object in the list of
+// (type, number), objects ascending, each object's direct list as it was
+// when its walk began. The list is looked up again for every object, as
+// events may add events to objects meanwhile. Stops once a room request
+// is made.
+template <class F>
+void ForEachWithEvent(World& world, int type, int number, F&& f) {
+  for (size_t k = 0;; ++k) {
+    const std::vector<int>& objects = world.ObjectsWithEvent(type, number);
+    if (k >= objects.size() || !Carrying(world)) return;
+    InstanceSnapshot snapshot(world, InstanceSnapshot::Direct{objects[k]});
+    for (CInstance* inst : snapshot.List()) {
+      if (!Carrying(world)) return;
+      if (inst->Alive()) f(*inst);
+    }
+  }
+}
+
+// Every active instance in list order as it was when the walk began.
+template <class F>
+void ForEachActive(World& world, F&& f) {
+  InstanceSnapshot snapshot(world, kAll);
+  for (CInstance* inst : snapshot.List())
+    if (inst->Alive()) f(*inst);
+}
+
+bool ConditionHolds(GameContext& game, int trigger, CInstance& inst) {
+  const CCode* condition = TriggerCondition(game, trigger);
+  if (condition == nullptr) return false;
+  RValue result;
+  if (!RunCode(game, *condition, &inst, &inst, result)) {
+    HandleError(game, "ERROR in trigger " + TriggerName(game, trigger) + "\r\n" + TakeError(*game.script), false);
+    return false;
+  }
+  return result.IsReal() && result.Real() >= 0.5;
+}
+
+void PerformTriggers(GameContext& game, int moment) {
+  World& world = WorldOf(game);
+  for (int t = 0; t < TriggerCount(game) && Carrying(world); ++t) {
+    const CTrigger* trigger = GetTrigger(game, t);
+    if (trigger == nullptr || trigger->moment != moment) continue;
+    ForEachWithEvent(world, kEventTrigger, t, [&](CInstance& inst) {
+      if (ConditionHolds(game, t, inst)) PerformEvent(game, &inst, &inst, kEventTrigger, t);
+    });
+  }
+}
+
+int ReadKey(GameContext& game, const char* name) {
+  const int id = BuiltinVariables().IndexOf(name);
+  RValue value;
+  if (id < 0 || !ReadInstanceVariable(game, nullptr, id, 0, value)) return 0;
+  return static_cast<int>(value.Real());
+}
+void WriteKey(GameContext& game, const char* name, int key) {
+  const int id = BuiltinVariables().IndexOf(name);
+  if (id >= 0) WriteInstanceVariable(game, nullptr, id, 0, RValue(static_cast<double>(key)));
+}
+
+// The first "screenshot<n>.png" from 100 upwards that does not exist yet.
+std::string FreeScreenshotName() {
+  for (int n = 100;; ++n) {
+    std::string name = "screenshot" + std::to_string(n) + ".png";
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec)) return name;
+  }
+}
+
+// Whether the instance is outside, or crosses the edge of, the rectangle
+// (left, top) - (right, bottom). Without a sprite or mask only its
+// position counts.
+bool IsOutside(GameContext& game, const CInstance& inst, double left, double top, double right, double bottom) {
+  if (MaskSprite(game, inst) == nullptr)
+    return inst.x < left || inst.x > right || inst.y < top || inst.y > bottom;
+  const Rect box = BoundingBox(game, inst);
+  return box.right < left || box.left > right || box.bottom < top || box.top > bottom;
+}
+bool CrossesBoundary(GameContext& game, const CInstance& inst, double left, double top, double right,
+                     double bottom) {
+  if (MaskSprite(game, inst) == nullptr)
+    return inst.x < left || inst.x > right || inst.y < top || inst.y > bottom;
+  const Rect box = BoundingBox(game, inst);
+  return box.left < left || box.right > right || box.top < top || box.bottom > bottom;
+}
+
+void PerformEdgeEvents(GameContext& game, int outside, int boundary, double left, double top, double right,
+                       double bottom) {
+  World& world = WorldOf(game);
+  ForEachWithEvent(world, kEventOther, outside, [&](CInstance& inst) {
+    if (IsOutside(game, inst, left, top, right, bottom)) PerformEvent(game, &inst, &inst, kEventOther, outside);
+  });
+  ForEachWithEvent(world, kEventOther, boundary, [&](CInstance& inst) {
+    if (CrossesBoundary(game, inst, left, top, right, bottom))
+      PerformEvent(game, &inst, &inst, kEventOther, boundary);
+  });
+}
+
+int ImageCount(GameContext& game, const CInstance& inst) {
+  const CSprite* sprite = game.res.sprites.Get(inst.sprite_index);
+  return sprite != nullptr ? static_cast<int>(sprite->images.size()) : 0;
+}
+
+}  // namespace
+
+void HandleSpecialKeys(GameContext& game) {
+  const Settings& s = game.settings;
+  LoopHooks& hooks = LoopOf(game).hooks;
+  const int key = ReadKey(game, "keyboard_lastkey");
+  if (key == 0) return;
+  const std::string save_file = "_save" + std::to_string(game.header.game_id) + ".sav";
+  auto consume = [&] { WriteKey(game, "keyboard_lastkey", 0); };
+  if (key == 112 && s.F1GameInfo) {
+    consume();
+    Run(game, hooks.show_game_info);
+    Run(game, hooks.clear_input);
+  } else if (key == kKeyEscape && s.EscEndsGame) {
+    consume();
+    WorldOf(game).SetRoomRequest(kRoomRequestEnd);
+  } else if (key == 115 && s.F4FullScreen) {
+    consume();
+    Run(game, hooks.toggle_full_screen);
+  } else if (key == 116 && s.F5SaveF6Load) {
+    consume();
+    if (hooks.save_game) hooks.save_game(game, save_file);
+  } else if (key == 117 && s.F5SaveF6Load) {
+    consume();
+    if (hooks.load_game) hooks.load_game(game, save_file);
+  } else if (key == 120 && s.F9Screenshot) {
+    consume();
+    if (hooks.save_screenshot) hooks.save_screenshot(game, FreeScreenshotName());
+  }
+}
+
+void PressCloseButton(GameContext& game) {
+  LoopHooks& hooks = LoopOf(game).hooks;
+  if (Ask(game, hooks.info_showing)) {
+    Run(game, hooks.close_info);
+  } else if (!game.settings.CloseAsEsc) {
+    PerformEventAll(game, kEventOther, kOtherCloseButton);
+  } else {
+    Run(game, hooks.hold_escape);
+    WriteKey(game, "keyboard_key", kKeyEscape);
+    WriteKey(game, "keyboard_lastkey", kKeyEscape);
+  }
+}
+
+void SavePreviousPositions(GameContext& game) {
+  for (const auto& inst : WorldOf(game).Active()) {
+    inst->xprevious = inst->x;
+    inst->yprevious = inst->y;
+    inst->path_positionprevious = inst->path_position;
+  }
+}
+
+void PerformStepEvents(GameContext& game, int moment) {
+  PerformTriggers(game, moment);
+  ForEachWithEvent(WorldOf(game), kEventStep, moment,
+                   [&](CInstance& inst) { PerformEvent(game, &inst, &inst, kEventStep, moment); });
+}
+
+void RunAlarms(GameContext& game) {
+  World& world = WorldOf(game);
+  for (int i = 0; i < kAlarmCount && Carrying(world); ++i) {
+    ForEachWithEvent(world, kEventAlarm, i, [&](CInstance& inst) {
+      if (inst.alarm[i] < 0) return;
+      if (--inst.alarm[i] == 0) PerformEvent(game, &inst, &inst, kEventAlarm, i);
+    });
+  }
+}
+
+void PerformOutsideEvents(GameContext& game) {
+  const CRoom& room = CurrentRoom(game).data;
+  PerformEdgeEvents(game, 0, 1, 0, 0, room.width, room.height);
+  if (!room.views_enabled) return;
+  for (int v = 0; v < kRoomViewCount; ++v) {
+    const CView& view = CurrentRoom(game).data.views[v];
+    if (!view.visible) continue;
+    const double left = view.view_x, top = view.view_y;
+    PerformEdgeEvents(game, 40 + v, 50 + v, left, top, left + view.view_w, top + view.view_h);
+  }
+}
+
+void ScrollBackgrounds(GameContext& game) {
+  for (CBack& layer : CurrentRoom(game).data.backgrounds) {
+    layer.x += layer.hspeed;
+    layer.y += layer.vspeed;
+  }
+}
+
+void AnimateInstances(GameContext& game) {
+  World& world = WorldOf(game);
+  ForEachActive(world, [&](CInstance& inst) {
+    inst.image_index += inst.image_speed;
+    const int count = ImageCount(game, inst);
+    if (std::floor(inst.image_index) >= count) {
+      inst.image_index -= count;
+      PerformEvent(game, &inst, &inst, kEventOther, kOtherAnimationEnd);
+    }
+  });
+}
+
+void RunStep(GameContext& game) {
+  World& world = WorldOf(game);
+  LoopState& loop = LoopOf(game);
+  LoopHooks& hooks = loop.hooks;
+  if (Ask(game, hooks.step_frozen)) return;
+  HandleSpecialKeys(game);
+  if (Ask(game, hooks.window_inactive)) Run(game, hooks.clear_input);
+  SavePreviousPositions(game);
+
+  PerformStepEvents(game, 1);
+  if (Carrying(world)) RunTimeLines(game);
+  if (Carrying(world)) RunAlarms(game);
+  if (Carrying(world)) Run(game, hooks.keyboard_events);
+  if (Carrying(world)) Run(game, hooks.joystick_events);
+  if (Carrying(world)) Run(game, hooks.mouse_events);
+  if (Carrying(world)) PerformStepEvents(game, 0);
+
+  if (Carrying(world)) MoveInstances(world);
+  PerformOutsideEvents(game);
+  if (Carrying(world)) PerformCollisionEvents(world);
+  if (Carrying(world)) PerformStepEvents(game, 2);
+
+  if (!Carrying(world)) return;
+  Run(game, hooks.update_particles);
+  world.RemoveMarked();
+  if (loop.automatic_draw) Run(game, hooks.draw_room);
+  ScrollBackgrounds(game);
+  AnimateInstances(game);
+  ++loop.step_count;
+  Run(game, hooks.refresh_debugger);
+  Run(game, hooks.end_step_input);
+}
+
+}  // namespace ludora

@@ -1,0 +1,106 @@
+// Plays the small games of tests/games/<name>/ from start to a known step:
+// each is packed with the built ludora-pack and run headless with the
+// options of its case. The games record what happened themselves,
+// appending their trace to trace.txt (at game end, or whenever their own
+// code chooses); the test compares it with tests/games/<name>.trace.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "support/test_support.h"
+
+namespace ludora {
+namespace {
+namespace fs = std::filesystem;
+using test::ReadFileText;
+using test::ScratchDir;
+
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+int Run(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+struct Played {
+  int exit_code = -1;
+  std::string trace;
+};
+
+// Packs and plays tests/games/<name> in a scratch directory.
+Played Play(const std::string& name, const std::string& options) {
+  ScratchDir dir("game_" + name);
+  const fs::path project = fs::path(LUDORA_SOURCE_DIR) / "tests/games" / name;
+  const fs::path game = dir / "game.bin";
+  EXPECT_EQ(Run(Quoted(LUDORA_PACK_EXE) + " build " + Quoted(project.string()) + " " + Quoted(game.string())), 0);
+  Played played;
+  played.exit_code = Run("cd " + Quoted(dir.path().string()) + " && SDL_AUDIODRIVER=dummy TMPDIR=" +
+                         Quoted(dir.path().string()) + " timeout 60 " + Quoted(LUDORA_EXE) + " --headless " +
+                         options + " game.bin </dev/null >/dev/null 2>stderr.txt");
+  if (fs::exists(dir / "trace.txt")) played.trace = Trimmed(ReadFileText(dir / "trace.txt"));
+  return played;
+}
+
+std::string Expected(const std::string& name) {
+  return Trimmed(ReadFileText(fs::path(LUDORA_SOURCE_DIR) / "tests/games" / (name + ".trace")));
+}
+
+struct TracedGame {
+  const char* name;
+  const char* options;
+};
+
+class GameTrace : public ::testing::TestWithParam<TracedGame> {};
+
+TEST_P(GameTrace, MatchesTheExpectedTrace) {
+  const Played played = Play(GetParam().name, GetParam().options);
+  EXPECT_EQ(played.exit_code, 0);
+  EXPECT_EQ(played.trace, Expected(GetParam().name));
+}
+
+// step_order: the order of events in a step, triggers, time lines, alarms,
+// outside events, instances created during a step.
+// rooms: room start order, persistent rooms and instances, a room request
+// in begin step, restarting the game.
+// timelines: time lines forwards and backwards, looping.
+// edges: outside-room, boundary and view events, with and without a box.
+// motion: a ball bouncing off a solid wall (back to its previous place,
+// then moved by its new speed), a ball passing through a non-solid coin it
+// destroys, and paths run with each end action: stop, restart, continue,
+// reverse (back at exactly 0 it turns forwards again).
+INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
+                         ::testing::Values(TracedGame{"step_order", "--steps 2 --seed 1 --fast"},
+                                           TracedGame{"rooms", "--steps 6 --seed 2 --fast"},
+                                           TracedGame{"timelines", "--steps 7 --seed 1 --fast"},
+                                           TracedGame{"edges", "--steps 4 --seed 1 --fast"},
+                                           TracedGame{"motion", "--steps 6 --seed 1 --fast"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Played at real speed, the steps counted in a second never exceed the
+// room's speed.
+TEST(GameSpeed, FpsNeverExceedsTheRoomSpeed) {
+  const Played played = Play("speed", "--steps 45 --seed 1");
+  EXPECT_EQ(played.exit_code, 0);
+  std::istringstream in(played.trace);
+  int highest = -1, steps = 0;
+  in >> highest >> steps;
+  EXPECT_EQ(steps, 45);
+  EXPECT_GE(highest, 20);
+  EXPECT_LE(highest, 30);
+}
+
+}  // namespace
+}  // namespace ludora

@@ -1,0 +1,116 @@
+// The indexed collision phase against the plain nested loops, on random
+// worlds whose collision events move, turn, resize, create, destroy,
+// deactivate and reactivate instances: the same events must happen in the
+// same order, and every instance must end where the reference leaves it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "motion_fixture.h"
+#include "naive_collisions.h"
+#include "world/collision_phase.h"
+
+namespace ludora::test {
+namespace {
+
+// What one collision event does, chosen by a counter shared by all events
+// so that both runs make the same choices exactly when their events come
+// in the same order.
+const char* const kEventCode = R"(
+global.trace += string(id) + ':' + string(other.id) + ' ';
+global.n += 1;
+var k; k = global.n mod 11;
+if (k == 0) x += 3;
+if (k == 1) other.x -= 2;
+if (k == 2) { hspeed = -hspeed; vspeed = 1 - vspeed; }
+if (k == 3 && global.n mod 3 == 0) instance_destroy();
+if (k == 4) with (global.n mod 4) y += 2;
+if (k == 5 && instance_number(all) < 220) instance_create(x + 5, y + 1, object_index);
+if (k == 6) solid = !solid;
+if (k == 7) { sprite_index = global.n mod 3; image_xscale = 1 + (global.n mod 2); }
+if (k == 8 && global.n mod 4 == 0) instance_deactivate_object(global.n mod 4);
+if (k == 9) instance_activate_all();
+if (k == 10) { image_angle += 30; (other.id).y += 1; }
+)";
+
+class Scenario : public MotionTest {
+ public:
+  void TestBody() override {}
+  World& TheWorld() { return world; }
+
+  void Build(uint32_t seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    AddBlockSprite(8, 8);
+    game->res.sprites.Add("ring") = Sprite({{"######", "#....#", "#....#", "#....#", "######"}}, 2, 2);
+    AddBlockSprite(14, 4, 7, 2);
+    // Four objects, two of them children, with random collision events
+    // (some against a parent, some of an object with itself).
+    const int parents[4] = {-1, 0, -1, 2};
+    for (int o = 0; o < 4; ++o) AddObjectWithSprite("o" + std::to_string(o), o % 3, pick(4) == 0, parents[o]);
+    for (int e = 0; e < 5; ++e) On(pick(4), kEventCollision, pick(4), {Code(kEventCode)});
+    EXPECT_TRUE(Prepare());
+    Run("global.trace = ''; global.n = 0");
+    const int count = 60 + pick(80);
+    for (int k = 0; k < count; ++k) {
+      CInstance& inst = Make(pick(4), pick(200), pick(200));
+      inst.hspeed = pick(5) - 2;
+      inst.vspeed = pick(5) - 2;
+      if (pick(6) == 0) inst.image_xscale = 2;
+      if (pick(8) == 0) inst.image_angle = 45;
+      if (pick(10) == 0) inst.sprite_index = -1;  // no mask: collides with nothing
+    }
+  }
+
+  // Steps with one of the two phases; the trace of events and where every
+  // instance ended.
+  std::string RunSteps(int steps, bool naive) {
+    for (int s = 0; s < steps; ++s) {
+      for (const auto& inst : world.Active()) {
+        inst->xprevious = inst->x;
+        inst->yprevious = inst->y;
+        inst->path_positionprevious = inst->path_position;
+      }
+      MoveInstances(world);
+      if (naive) {
+        NaiveCollisionEvents(world);
+      } else {
+        PerformCollisionEvents(world);
+      }
+      world.RemoveMarked();
+    }
+    std::ostringstream out;
+    out << Trace() << '\n';
+    for (const auto& inst : world.Active()) out << inst->id << '@' << inst->x << ',' << inst->y << ' ';
+    for (const auto& inst : world.Deactivated()) out << inst->id << '#' << inst->x << ',' << inst->y << ' ';
+    return out.str();
+  }
+};
+
+TEST(CollisionOrder, IndexedPhaseMatchesThePlainLoops) {
+  long events = 0;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    Scenario fast, naive;
+    fast.Build(seed);
+    naive.Build(seed);
+    const std::string expected = naive.RunSteps(12, true);
+    const std::string actual = fast.RunSteps(12, false);
+    ASSERT_EQ(actual, expected) << "seed " << seed;
+    events += std::count(expected.begin(), expected.end(), ':');
+  }
+  EXPECT_GT(events, 10000);  // the worlds are busy enough to tell orders apart
+}
+
+TEST(CollisionOrder, PairsMatchTheEventRules) {
+  for (uint32_t seed = 1; seed <= 25; ++seed) {
+    Scenario s;
+    s.Build(seed);
+    EXPECT_EQ(CollisionPairs(s.TheWorld()), NaiveCollisionPairs(s.TheWorld())) << "seed " << seed;
+  }
+}
+
+}  // namespace
+}  // namespace ludora::test
