@@ -3,6 +3,10 @@
 #include "platform/sdl_library.h"
 
 namespace ludora {
+namespace {
+// SDL once video runs (StartVideo checked that it loads).
+const SdlLibrary& S() { return *Sdl(); }
+}  // namespace
 
 struct GameWindow::Impl {
   SDL_Window* window = nullptr;
@@ -19,9 +23,6 @@ struct GameWindow::Impl {
 };
 
 namespace {
-
-// SDL once video runs (StartVideo checked that it loads).
-const SdlLibrary& S() { return *Sdl(); }
 
 bool StartVideo(bool headless, std::string* error) {
   if (Sdl() == nullptr) {
