@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/codepage.h"
+#include "script/bytecode.h"
 #include "script/code.h"
 #include "script/compiler.h"
 #include "script/errors.h"
@@ -25,6 +26,8 @@ struct ExecOptions {
   std::vector<std::pair<std::string, std::string>> scripts;  // name, file
   std::vector<std::pair<std::string, std::string>> objects;  // name, parent name
   std::string self_object;
+  bool dump = false;           // print the bytecode instead of running
+  bool tree_executor = false;  // run on the tree-walker (differential tests)
 };
 
 // A program file: a regular file (a directory is not an empty program),
@@ -62,6 +65,10 @@ std::string ParseOptions(const std::vector<std::string>& args, ExecOptions& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--headless") continue;  // a program never opens a window
+    if (a == "--dump") {
+      o.dump = true;
+      continue;
+    }
     if (i + 1 >= args.size()) return "option " + a + " needs a value";
     const std::string& v = args[++i];
     if (a == "--exec") {
@@ -75,6 +82,9 @@ std::string ParseOptions(const std::vector<std::string>& args, ExecOptions& o) {
       o.objects.emplace_back(v.substr(0, colon), colon == std::string::npos ? "" : v.substr(colon + 1));
     } else if (a == "--self") {
       o.self_object = v;
+    } else if (a == "--executor") {
+      if (v != "tree" && v != "bytecode") return "--executor wants tree or bytecode";
+      o.tree_executor = v == "tree";
     } else {
       return "unknown option " + a;
     }
@@ -186,6 +196,11 @@ int RunExecTool(const std::vector<std::string>& args, std::ostream& out, std::os
     err << Printable(TakeError(*game->script)) << "\n";
     return kExecToolFailed;
   }
+  if (options.dump) {
+    out << DisassembleBytecode(program);
+    return 0;
+  }
+  game->script->tree_executor = options.tree_executor;
   CInstance& self = world.NewInstance(self_object, 0, 0);
   RValue result;
   if (!RunCode(*game, program, &self, &self, result)) {

@@ -1,8 +1,12 @@
 #include "platform/game_window.h"
 
-#include <SDL.h>
+#include "platform/sdl_library.h"
 
 namespace ludora {
+namespace {
+// SDL once video runs (StartVideo checked that it loads).
+const SdlLibrary& S() { return *Sdl(); }
+}  // namespace
 
 struct GameWindow::Impl {
   SDL_Window* window = nullptr;
@@ -11,28 +15,32 @@ struct GameWindow::Impl {
   bool video_started = false;
 
   ~Impl() {
-    if (cursor) SDL_FreeCursor(cursor);
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    if (video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (cursor) S().SDL_FreeCursor(cursor);
+    if (context) S().SDL_GL_DeleteContext(context);
+    if (window) S().SDL_DestroyWindow(window);
+    if (video_started) S().SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
 
 namespace {
 
 bool StartVideo(bool headless, std::string* error) {
-  if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-  if (error) *error = SDL_GetError();
+  if (Sdl() == nullptr) {
+    if (error) *error = "Cannot load the SDL library.";
+    return false;
+  }
+  if (headless) S().SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (S().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  if (error) *error = S().SDL_GetError();
   return false;
 }
 
 void AskForCoreContext() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  S().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  S().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  S().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  S().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  S().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 }
 
 // The system cursors standing in for the `cr_` identifiers.
@@ -60,15 +68,15 @@ std::unique_ptr<GameWindow> GameWindow::Create(bool headless, int width, int hei
   if (!StartVideo(headless, error)) return nullptr;
   impl->video_started = true;
   AskForCoreContext();
-  impl->window = SDL_CreateWindow("Ludora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+  impl->window = S().SDL_CreateWindow("Ludora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
                                       SDL_WINDOW_ALLOW_HIGHDPI);
-  if (impl->window) impl->context = SDL_GL_CreateContext(impl->window);
+  if (impl->window) impl->context = S().SDL_GL_CreateContext(impl->window);
   if (!impl->window || !impl->context) {
-    if (error) *error = SDL_GetError();
+    if (error) *error = S().SDL_GetError();
     return nullptr;
   }
-  SDL_GL_MakeCurrent(impl->window, impl->context);
+  S().SDL_GL_MakeCurrent(impl->window, impl->context);
   return std::unique_ptr<GameWindow>(new GameWindow(std::move(impl)));
 }
 
@@ -77,60 +85,60 @@ GameWindow::~GameWindow() = default;
 
 void GameWindow::SetVisible(bool visible) {
   if (visible) {
-    SDL_ShowWindow(impl_->window);
+    S().SDL_ShowWindow(impl_->window);
   } else {
-    SDL_HideWindow(impl_->window);
+    S().SDL_HideWindow(impl_->window);
   }
 }
 
-bool GameWindow::Visible() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_SHOWN) != 0; }
+bool GameWindow::Visible() const { return (S().SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_SHOWN) != 0; }
 
-void GameWindow::SetCaption(const std::string& utf8) { SDL_SetWindowTitle(impl_->window, utf8.c_str()); }
+void GameWindow::SetCaption(const std::string& utf8) { S().SDL_SetWindowTitle(impl_->window, utf8.c_str()); }
 
 void GameWindow::SetFullScreen(bool full) {
-  SDL_SetWindowFullscreen(impl_->window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  S().SDL_SetWindowFullscreen(impl_->window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void GameWindow::SetBordered(bool bordered) { SDL_SetWindowBordered(impl_->window, bordered ? SDL_TRUE : SDL_FALSE); }
+void GameWindow::SetBordered(bool bordered) { S().SDL_SetWindowBordered(impl_->window, bordered ? SDL_TRUE : SDL_FALSE); }
 
 void GameWindow::SetResizable(bool resizable) {
-  SDL_SetWindowResizable(impl_->window, resizable ? SDL_TRUE : SDL_FALSE);
+  S().SDL_SetWindowResizable(impl_->window, resizable ? SDL_TRUE : SDL_FALSE);
 }
 
 void GameWindow::SetStayOnTop(bool on_top) {
-  SDL_SetWindowAlwaysOnTop(impl_->window, on_top ? SDL_TRUE : SDL_FALSE);
+  S().SDL_SetWindowAlwaysOnTop(impl_->window, on_top ? SDL_TRUE : SDL_FALSE);
 }
 
 void GameWindow::SetClientRect(const WindowRect& rect) {
-  SDL_SetWindowSize(impl_->window, rect.width < 1 ? 1 : rect.width, rect.height < 1 ? 1 : rect.height);
-  SDL_SetWindowPosition(impl_->window, rect.x, rect.y);
+  S().SDL_SetWindowSize(impl_->window, rect.width < 1 ? 1 : rect.width, rect.height < 1 ? 1 : rect.height);
+  S().SDL_SetWindowPosition(impl_->window, rect.x, rect.y);
 }
 
 WindowRect GameWindow::ClientRect() const {
   WindowRect r;
-  SDL_GetWindowPosition(impl_->window, &r.x, &r.y);
-  SDL_GetWindowSize(impl_->window, &r.width, &r.height);
+  S().SDL_GetWindowPosition(impl_->window, &r.x, &r.y);
+  S().SDL_GetWindowSize(impl_->window, &r.width, &r.height);
   return r;
 }
 
 void GameWindow::DrawableSize(int& width, int& height) const {
-  SDL_GL_GetDrawableSize(impl_->window, &width, &height);
+  S().SDL_GL_GetDrawableSize(impl_->window, &width, &height);
 }
 
 void GameWindow::SetCursor(int cursor) {
   if (cursor == -1) {
-    SDL_ShowCursor(SDL_DISABLE);
+    S().SDL_ShowCursor(SDL_DISABLE);
     return;
   }
-  SDL_ShowCursor(SDL_ENABLE);
-  if (impl_->cursor) SDL_FreeCursor(impl_->cursor);
-  impl_->cursor = SDL_CreateSystemCursor(SystemCursorFor(cursor));
-  if (impl_->cursor) SDL_SetCursor(impl_->cursor);
+  S().SDL_ShowCursor(SDL_ENABLE);
+  if (impl_->cursor) S().SDL_FreeCursor(impl_->cursor);
+  impl_->cursor = S().SDL_CreateSystemCursor(SystemCursorFor(cursor));
+  if (impl_->cursor) S().SDL_SetCursor(impl_->cursor);
 }
 
-void GameWindow::SetSwapInterval(bool vertical_sync) { SDL_GL_SetSwapInterval(vertical_sync ? 1 : 0); }
+void GameWindow::SetSwapInterval(bool vertical_sync) { S().SDL_GL_SetSwapInterval(vertical_sync ? 1 : 0); }
 
-void GameWindow::Swap() { SDL_GL_SwapWindow(impl_->window); }
+void GameWindow::Swap() { S().SDL_GL_SwapWindow(impl_->window); }
 
 namespace {
 DisplayMode FromSdl(const SDL_DisplayMode& m) {
@@ -147,21 +155,21 @@ DisplayMode FromSdl(const SDL_DisplayMode& m) {
 
 DisplayMode GameWindow::Desktop() const {
   SDL_DisplayMode m{};
-  if (SDL_GetDesktopDisplayMode(0, &m) != 0) return DisplayMode{640, 480, 32, 60};
+  if (S().SDL_GetDesktopDisplayMode(0, &m) != 0) return DisplayMode{640, 480, 32, 60};
   return FromSdl(m);
 }
 
 DisplayMode GameWindow::Current() const {
   SDL_DisplayMode m{};
-  if (SDL_GetCurrentDisplayMode(0, &m) != 0) return Desktop();
+  if (S().SDL_GetCurrentDisplayMode(0, &m) != 0) return Desktop();
   return FromSdl(m);
 }
 
 bool GameWindow::OffersMode(const DisplayMode& wanted) const {
-  const int count = SDL_GetNumDisplayModes(0);
+  const int count = S().SDL_GetNumDisplayModes(0);
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode m{};
-    if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+    if (S().SDL_GetDisplayMode(0, i, &m) != 0) continue;
     const DisplayMode mode = FromSdl(m);
     if ((wanted.width < 1 || wanted.width == mode.width) && (wanted.height < 1 || wanted.height == mode.height) &&
         (wanted.depth < 1 || wanted.depth == mode.depth) &&
@@ -172,8 +180,8 @@ bool GameWindow::OffersMode(const DisplayMode& wanted) const {
   return false;
 }
 
-void GameWindow::MouseGlobal(int& x, int& y) const { SDL_GetGlobalMouseState(&x, &y); }
+void GameWindow::MouseGlobal(int& x, int& y) const { S().SDL_GetGlobalMouseState(&x, &y); }
 
-void GameWindow::WarpMouseGlobal(int x, int y) { SDL_WarpMouseGlobal(x, y); }
+void GameWindow::WarpMouseGlobal(int x, int y) { S().SDL_WarpMouseGlobal(x, y); }
 
 }  // namespace ludora

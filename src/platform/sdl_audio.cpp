@@ -1,6 +1,6 @@
 #include "platform/sdl_audio.h"
 
-#include <SDL.h>
+#include "platform/sdl_library.h"
 
 namespace ludora {
 namespace {
@@ -11,7 +11,8 @@ class SdlAudioDevice final : public AudioDevice {
 
   bool Open(MixCallback mix) override {
     Close();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    sdl_ = Sdl();
+    if (sdl_ == nullptr || sdl_->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystem_ = true;
     mix_ = std::move(mix);
     SDL_AudioSpec want{};
@@ -22,26 +23,26 @@ class SdlAudioDevice final : public AudioDevice {
     want.callback = &SdlAudioDevice::Callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_ = sdl_->SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
       Close();
       return false;
     }
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_->SDL_PauseAudioDevice(device_, 0);
     return true;
   }
 
   void Lock() override {
-    if (device_) SDL_LockAudioDevice(device_);
+    if (device_) sdl_->SDL_LockAudioDevice(device_);
   }
   void Unlock() override {
-    if (device_) SDL_UnlockAudioDevice(device_);
+    if (device_) sdl_->SDL_UnlockAudioDevice(device_);
   }
 
   void Close() override {
-    if (device_) SDL_CloseAudioDevice(device_);
+    if (device_) sdl_->SDL_CloseAudioDevice(device_);
     device_ = 0;
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (subsystem_) sdl_->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;
     mix_ = nullptr;
   }
@@ -53,6 +54,7 @@ class SdlAudioDevice final : public AudioDevice {
     device->mix_(reinterpret_cast<float*>(stream), frames);
   }
 
+  const SdlLibrary* sdl_ = nullptr;
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
   MixCallback mix_;

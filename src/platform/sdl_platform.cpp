@@ -1,9 +1,8 @@
-#include <SDL.h>
-
 #include <cstdlib>
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/sdl_library.h"
 #include "base/paths.h"
 
 namespace ludora {
@@ -15,8 +14,9 @@ class SdlPlatform final : public Platform {
 
   bool ShowMessage(std::string_view text) override {
     std::string utf8 = Windows1252ToUtf8(text);
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title_.c_str(), utf8.c_str(),
-                                 nullptr) == 0) {
+    const SdlLibrary* sdl = Sdl();
+    if (sdl != nullptr && sdl->SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title_.c_str(), utf8.c_str(),
+                                                        nullptr) == 0) {
       return true;
     }
     WriteMessageLine(text);
@@ -33,7 +33,8 @@ class SdlPlatform final : public Platform {
     SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, title_.c_str(), utf8.c_str(),
                            2, buttons, nullptr};
     int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) {
+    const SdlLibrary* sdl = Sdl();
+    if (sdl == nullptr || sdl->SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) {
       WriteMessageLine(text);
       return default_answer;
     }
@@ -44,11 +45,13 @@ class SdlPlatform final : public Platform {
   // The hint covers a video subsystem that starts later; the call covers one
   // that already runs.
   void SetScreenSaverAllowed(bool allowed) override {
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, allowed ? "1" : "0");
+    const SdlLibrary* sdl = Sdl();
+    if (sdl == nullptr) return;
+    sdl->SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, allowed ? "1" : "0");
     if (allowed) {
-      SDL_EnableScreenSaver();
+      sdl->SDL_EnableScreenSaver();
     } else {
-      SDL_DisableScreenSaver();
+      sdl->SDL_DisableScreenSaver();
     }
   }
 

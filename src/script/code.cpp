@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "script/bytecode.h"
+
 namespace ludora {
 namespace {
 

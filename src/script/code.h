@@ -15,6 +15,7 @@
 namespace ludora {
 
 struct ExecContext;
+struct BcProgram;
 struct RToken;
 
 // Expression handlers return the value (a variable's storage, a constant, or
@@ -115,6 +116,8 @@ class CCode {
 
   // Frame layout of the `var` locals: the id held in each slot.
   std::vector<int> local_ids;
+  // The bytecode the executor runs (bytecode.h).
+  std::unique_ptr<BcProgram> program;
 
  private:
   std::string scrambled_;

@@ -1,5 +1,7 @@
 #include "script/compiler.h"
 
+#include "script/bytecode.h"
+
 #include <unordered_set>
 
 #include "script/code.h"
@@ -549,6 +551,7 @@ bool CompileCode(GameContext& game, CCode& code) {
   Compiler compiler(game, code);
   if (!compiler.Run()) return false;
   LowerCode(game, code);
+  CompileBytecode(game, code);
   code.compiled = true;
   return true;
 }

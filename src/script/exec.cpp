@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "script/bc_internal.h"
 #include "script/builtin.h"
 #include "script/compiler.h"
 #include "script/exec_internal.h"
@@ -67,6 +68,54 @@ bool Report(ScriptRuntime& rt, const CCode& code, int position, std::string_view
 
 bool Execute(const RToken& root, ExecContext& ctx);
 
+// Registers of one run: small frames live on the host stack.
+class RegisterFile {
+ public:
+  RegisterFile(int count, int locals) : count_(count) {
+    if (count <= kInline) {
+      regs_ = std::launder(reinterpret_cast<RValue*>(inline_));
+    } else {
+      heap_ = std::make_unique<RValue[]>(static_cast<size_t>(count));
+      regs_ = heap_.get();
+      for (int i = 0; i < count; ++i) regs_[i].~RValue();
+    }
+    for (int i = 0; i < locals; ++i) new (&regs_[i]) RValue(RValue::MakeUnset());
+    for (int i = locals; i < count; ++i) new (&regs_[i]) RValue();
+  }
+  ~RegisterFile() {
+    if (count_ <= kInline)
+      for (int i = 0; i < count_; ++i) regs_[i].~RValue();
+  }
+  RValue* Regs() { return regs_; }
+
+ private:
+  static constexpr int kInline = 24;
+  int count_;
+  RValue* regs_ = nullptr;
+  std::unique_ptr<RValue[]> heap_;
+  alignas(RValue) unsigned char inline_[sizeof(RValue) * kInline];
+};
+
+bool ExecuteBytecode(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result,
+                     int& statement) {
+  const BcProgram& prog = *code.program;
+  RegisterFile regs(prog.registers, prog.locals);
+  WithState inline_withs[4];
+  std::unique_ptr<WithState[]> heap_withs;
+  WithState* withs = inline_withs;
+  if (prog.with_states > 4) {
+    heap_withs = std::make_unique<WithState[]>(static_cast<size_t>(prog.with_states));
+    withs = heap_withs.get();
+  }
+  VmFrame f{game, *game.script, self, other, code, prog, regs.Regs(), &result, withs, nullptr, nullptr};
+  try {
+    return RunBytecode(f);
+  } catch (...) {
+    statement = StatementAt(prog, f.at);
+    throw;
+  }
+}
+
 }  // namespace
 
 bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result) {
@@ -81,27 +130,38 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
   if (rt.run_depth >= kMaxRunDepth || StackNearlyFull(rt)) return Report(rt, code, 1, kRecursionTooDeepMessage);
 
   const RToken& root = *code.root;
-  LocalFrame frame(code.local_ids.size());
-  ExecContext ctx{game, rt, self, other, code, &result, frame.Slots(), nullptr, root.position};
   ScriptHost* const outer_host = rt.run_depth == 0 ? game.host : nullptr;
   if (outer_host != nullptr) outer_host->CodeBegins(self, other);
   ++rt.run_depth;
   const int with_depth = rt.with_depth;
+  int statement = root.position;  // the statement running when an exception unwinds
   bool ok;
   // Code that asks for more memory than there is (or for a longer string
   // than a value may hold) fails like any other run-time error of the
   // statement that asked, instead of ending the program.
   try {
-    ok = Execute(root, ctx);
+    if (rt.tree_executor || !code.program) {
+      LocalFrame frame(code.local_ids.size());
+      ExecContext ctx{game, rt, self, other, code, &result, frame.Slots(), nullptr, root.position};
+      try {
+        ok = Execute(root, ctx);
+      } catch (...) {
+        statement = ctx.statement;
+        throw;
+      }
+    } else {
+      ok = ExecuteBytecode(game, code, self, other, result, statement);
+      rt.with_depth = with_depth;  // an exit or error inside `with` leaves it
+    }
   } catch (const StringTooLong& e) {
     rt.with_depth = with_depth;
-    ok = Report(rt, code, ctx.statement, e.what());
+    ok = Report(rt, code, statement, e.what());
   } catch (const std::bad_alloc&) {
     rt.with_depth = with_depth;
-    ok = Report(rt, code, ctx.statement, kOutOfMemoryMessage);
+    ok = Report(rt, code, statement, kOutOfMemoryMessage);
   } catch (const std::length_error&) {
     rt.with_depth = with_depth;
-    ok = Report(rt, code, ctx.statement, kOutOfMemoryMessage);
+    ok = Report(rt, code, statement, kOutOfMemoryMessage);
   }
   --rt.run_depth;
   if (outer_host != nullptr) outer_host->CodeEnds();

@@ -57,7 +57,9 @@ class RString {
   size_t capacity_ = 0;
 };
 
-enum class Kind : uint8_t { Real = 0, String = 1 };
+// Unset marks a register of the bytecode executor whose `var` local was
+// never written; it never leaves the executor's registers.
+enum class Kind : uint8_t { Real = 0, String = 1, Unset = 2 };
 
 class RValue {
  public:
@@ -66,6 +68,11 @@ class RValue {
   explicit RValue(std::string_view text) : kind_(Kind::String), str_(RString::Make(text)) {}
   explicit RValue(RString* adopted) : kind_(Kind::String), str_(adopted) {}
   static RValue Str(std::string_view text) { return RValue(text); }
+  static RValue MakeUnset() {
+    RValue v;
+    v.kind_ = Kind::Unset;
+    return v;
+  }
 
   RValue(const RValue& o) : kind_(o.kind_), bits_(o.bits_) {
     if (IsString()) str_->Retain();
@@ -93,6 +100,14 @@ class RValue {
   Kind kind() const { return kind_; }
   bool IsReal() const { return kind_ == Kind::Real; }
   bool IsString() const { return kind_ == Kind::String; }
+  bool IsUnset() const { return kind_ == Kind::Unset; }
+  // The real of a value known to be real (the executor's fast paths).
+  double RawReal() const { return real_; }
+  // Stores a real into a value known not to hold a string.
+  void PutReal(double d) {
+    kind_ = Kind::Real;
+    real_ = d;
+  }
 
   // The field the kind does not select reads as 0 or "".
   double Real() const { return IsReal() ? real_ : 0.0; }
@@ -101,6 +116,7 @@ class RValue {
   const RString* StringBlock() const { return IsString() ? str_ : nullptr; }
 
   void SetReal(double d) { Drop(); kind_ = Kind::Real; real_ = d; }
+  void SetUnset() { Drop(); kind_ = Kind::Unset; real_ = 0; }
   void SetString(std::string_view text) { Drop(); kind_ = Kind::String; str_ = RString::Make(text); }
   // Appends to a string value, in place when this value holds the only reference.
   void AppendText(std::string_view tail);

@@ -78,9 +78,9 @@ std::shared_ptr<const Pcm> DecodeSampled(std::span<const uint8_t> data) {
   std::vector<float> interleaved;
   std::vector<float> chunk(static_cast<size_t>(4096) * static_cast<size_t>(info.channels));
   sf_count_t got;
-  while ((got = sf_readf_float(sf, chunk.data(), 4096)) > 0)
+  while ((got = Sndfile()->sf_readf_float(sf, chunk.data(), 4096)) > 0)
     interleaved.insert(interleaved.end(), chunk.begin(), chunk.begin() + got * info.channels);
-  sf_close(sf);
+  Sndfile()->sf_close(sf);
   auto pcm = std::make_shared<Pcm>();
   pcm->samples = Resample(ToStereo(interleaved, info.channels), info.samplerate);
   return pcm;
@@ -99,7 +99,7 @@ DecodedSound DecodeSound(std::span<const uint8_t> data) {
   SF_INFO info;
   SNDFILE* sf = OpenMemoryFile(file, info);
   if (!sf) return out;
-  sf_close(sf);
+  Sndfile()->sf_close(sf);
   const bool long_sound = info.frames <= 0 || info.frames > static_cast<sf_count_t>(kStreamAfterSeconds) * info.samplerate;
   if (long_sound) {
     out.encoded = std::make_shared<const std::vector<uint8_t>>(data.begin(), data.end());

@@ -34,13 +34,25 @@ sf_count_t Tell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
 }  // namespace
 
+const SndfileLibrary* Sndfile() {
+  static const SndfileLibrary* const library = []() -> const SndfileLibrary* {
+    void* handle = OpenSharedLibrary({"libsndfile.so.1", "libsndfile.so"});
+    if (handle == nullptr) return nullptr;
+    static SndfileLibrary table;
+    bool ok = true;
+    LUDORA_SNDFILE_FUNCTIONS(LUDORA_LIBRARY_LOAD)
+    return ok ? &table : nullptr;
+  }();
+  return library;
+}
+
 SNDFILE* OpenMemoryFile(MemoryFile& file, SF_INFO& info) {
-  if (file.data.empty()) return nullptr;
+  if (file.data.empty() || Sndfile() == nullptr) return nullptr;
   static SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
   info = SF_INFO{};
-  SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &file);
+  SNDFILE* sf = Sndfile()->sf_open_virtual(&io, SFM_READ, &info, &file);
   if (sf && (info.channels <= 0 || info.samplerate <= 0)) {
-    sf_close(sf);
+    Sndfile()->sf_close(sf);
     return nullptr;
   }
   return sf;

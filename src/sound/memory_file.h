@@ -1,4 +1,6 @@
-// libsndfile reading from a file held in memory.
+// libsndfile reading from a file held in memory. The library is opened by
+// the first sound decoded (dlopen): a handle from OpenMemoryFile means it is
+// loaded.
 #pragma once
 
 #include <sndfile.h>
@@ -6,7 +8,18 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/shared_library.h"
+
 namespace ludora {
+
+#define LUDORA_SNDFILE_FUNCTIONS(X) X(sf_open_virtual) X(sf_close) X(sf_readf_float) X(sf_seek)
+
+struct SndfileLibrary {
+  LUDORA_SNDFILE_FUNCTIONS(LUDORA_LIBRARY_POINTER)
+};
+
+// The functions, loaded on first use; null when the library cannot be loaded.
+const SndfileLibrary* Sndfile();
 
 struct MemoryFile {
   std::span<const uint8_t> data;

@@ -1,36 +1,52 @@
 #include "sound/midi_synth.h"
 
-#include <fluidsynth.h>
-
 #include <filesystem>
 #include <mutex>
 
 #include "platform/audio_device.h"
+#include "sound/fluid_library.h"
 
 namespace ludora {
+
+const FluidLibrary* Fluid() {
+  static const FluidLibrary* const library = []() -> const FluidLibrary* {
+    void* handle = OpenSharedLibrary({"libfluidsynth.so.3", "libfluidsynth.so"});
+    if (handle == nullptr) return nullptr;
+    static FluidLibrary table;
+    bool ok = true;
+    LUDORA_FLUID_FUNCTIONS(LUDORA_LIBRARY_LOAD)
+    return ok ? &table : nullptr;
+  }();
+  return library;
+}
+
+namespace {
+// The library, once a synthesizer exists (which needs it).
+const FluidLibrary& Fl() { return *Fluid(); }
+}  // namespace
 
 class MidiSynth {
  public:
   MidiSynth() {
-    settings_ = new_fluid_settings();
+    settings_ = Fl().new_fluid_settings();
     if (!settings_) return;
-    fluid_settings_setnum(settings_, "synth.sample-rate", kMixRate);
-    fluid_settings_setint(settings_, "synth.lock-memory", 0);
+    Fl().fluid_settings_setnum(settings_, "synth.sample-rate", kMixRate);
+    Fl().fluid_settings_setint(settings_, "synth.lock-memory", 0);
     // The player advances with the audio it renders, so music keeps time
     // with the mixer whether or not a sound card is behind it.
-    fluid_settings_setstr(settings_, "player.timing-source", "sample");
-    fluid_settings_setint(settings_, "player.reset-synth", 1);
-    synth_ = new_fluid_synth(settings_);
+    Fl().fluid_settings_setstr(settings_, "player.timing-source", "sample");
+    Fl().fluid_settings_setint(settings_, "player.reset-synth", 1);
+    synth_ = Fl().new_fluid_synth(settings_);
   }
   ~MidiSynth() {
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
+    if (synth_) Fl().delete_fluid_synth(synth_);
+    if (settings_) Fl().delete_fluid_settings(settings_);
   }
   MidiSynth(const MidiSynth&) = delete;
   MidiSynth& operator=(const MidiSynth&) = delete;
 
   bool Load(const std::string& font) {
-    return synth_ && !font.empty() && fluid_synth_sfload(synth_, font.c_str(), 1) != FLUID_FAILED;
+    return synth_ && !font.empty() && Fl().fluid_synth_sfload(synth_, font.c_str(), 1) != FLUID_FAILED;
   }
   fluid_synth_t* synth() const { return synth_; }
 
@@ -51,42 +67,42 @@ void QuietLibrary() {
   static std::once_flag once;
   std::call_once(once, [] {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-      fluid_set_log_function(level, nullptr, nullptr);
+      Fl().fluid_set_log_function(level, nullptr, nullptr);
   });
 }
 
 class MidiSource final : public VoiceSource {
  public:
   MidiSource(MidiSynthPool& pool, std::unique_ptr<MidiSynth> synth)
-      : pool_(pool), synth_(std::move(synth)), player_(new_fluid_player(synth_->synth())) {}
+      : pool_(pool), synth_(std::move(synth)), player_(Fl().new_fluid_player(synth_->synth())) {}
 
   ~MidiSource() override {
     if (player_) {
-      fluid_player_stop(player_);
-      delete_fluid_player(player_);
+      Fl().fluid_player_stop(player_);
+      Fl().delete_fluid_player(player_);
     }
     pool_.Release(std::move(synth_));
   }
 
   bool Start(const std::vector<uint8_t>& midi, bool loop, double tempo) {
-    if (!player_ || fluid_player_add_mem(player_, midi.data(), midi.size()) != FLUID_OK) return false;
+    if (!player_ || Fl().fluid_player_add_mem(player_, midi.data(), midi.size()) != FLUID_OK) return false;
     loop_ = loop;
-    fluid_player_set_loop(player_, loop ? -1 : 1);
+    Fl().fluid_player_set_loop(player_, loop ? -1 : 1);
     SetTempo(tempo);
-    return fluid_player_play(player_) == FLUID_OK;
+    return Fl().fluid_player_play(player_) == FLUID_OK;
   }
 
   // The notes still sounding at the end of the file ring out, for at most a
   // few seconds.
   bool Mix(float* out, int frames, double) override {
-    if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) return false;
+    if (Fl().fluid_player_get_status(player_) == FLUID_PLAYER_DONE) return false;
     if (!Playing()) {
-      if (fluid_synth_get_active_voice_count(synth_->synth()) == 0 || ring_left_ <= 0) return false;
+      if (Fl().fluid_synth_get_active_voice_count(synth_->synth()) == 0 || ring_left_ <= 0) return false;
       ring_left_ -= frames;
     }
     for (int done = 0; done < frames;) {
       const int n = std::min(frames - done, kMaxBlock);
-      fluid_synth_write_float(synth_->synth(), n, left_, 0, 1, right_, 0, 1);
+      Fl().fluid_synth_write_float(synth_->synth(), n, left_, 0, 1, right_, 0, 1);
       for (int i = 0; i < n; ++i) {
         out[2 * (done + i)] += left_[i];
         out[2 * (done + i) + 1] += right_[i];
@@ -99,13 +115,13 @@ class MidiSource final : public VoiceSource {
   // Until the file's last tick; the length is known once the player has
   // read the file in its first step.
   bool Playing() const override {
-    if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) return false;
-    const int total = fluid_player_get_total_ticks(player_);
-    return loop_ || total == 0 || fluid_player_get_current_tick(player_) < total;
+    if (Fl().fluid_player_get_status(player_) == FLUID_PLAYER_DONE) return false;
+    const int total = Fl().fluid_player_get_total_ticks(player_);
+    return loop_ || total == 0 || Fl().fluid_player_get_current_tick(player_) < total;
   }
 
   void SetTempo(double factor) override {
-    fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, factor);
+    Fl().fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, factor);
   }
 
  private:
@@ -136,10 +152,14 @@ std::unique_ptr<MidiSynth> MidiSynthPool::Acquire() {
   if (!idle_.empty()) {
     std::unique_ptr<MidiSynth> synth = std::move(idle_.back());
     idle_.pop_back();
-    fluid_synth_system_reset(synth->synth());
+    Fl().fluid_synth_system_reset(synth->synth());
     return synth;
   }
   if (failed_) return nullptr;
+  if (Fluid() == nullptr) {
+    failed_ = true;
+    return nullptr;
+  }
   QuietLibrary();
   auto synth = std::make_unique<MidiSynth>();
   if (!synth->Load(FindSoundFont())) {

@@ -18,7 +18,7 @@ class StreamSource final : public VoiceSource {
   StreamSource(std::shared_ptr<const std::vector<uint8_t>> data, bool loop)
       : data_(std::move(data)), file_{*data_}, loop_(loop) {}
   ~StreamSource() override {
-    if (sf_) sf_close(sf_);
+    if (sf_) Sndfile()->sf_close(sf_);
   }
   StreamSource(const StreamSource&) = delete;
   StreamSource& operator=(const StreamSource&) = delete;
@@ -62,9 +62,9 @@ class StreamSource final : public VoiceSource {
   // The next chunk; a looping sound starts over at its end.
   bool Refill() {
     at_ = 0;
-    have_ = std::max<sf_count_t>(0, sf_readf_float(sf_, chunk_.data(), kChunkFrames));
-    if (have_ == 0 && loop_ && sf_seek(sf_, 0, SEEK_SET) == 0)
-      have_ = std::max<sf_count_t>(0, sf_readf_float(sf_, chunk_.data(), kChunkFrames));
+    have_ = std::max<sf_count_t>(0, Sndfile()->sf_readf_float(sf_, chunk_.data(), kChunkFrames));
+    if (have_ == 0 && loop_ && Sndfile()->sf_seek(sf_, 0, SEEK_SET) == 0)
+      have_ = std::max<sf_count_t>(0, Sndfile()->sf_readf_float(sf_, chunk_.data(), kChunkFrames));
     return have_ > 0;
   }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "support/test_support.h"
@@ -119,6 +120,24 @@ TEST(ExecToolTest, ExecModeIsFoundAmongTheLeadingOptions) {
                        (dir / "self.code").string()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "1\n");
+}
+
+// `--exec` starts without the window, sound and decoder libraries: the
+// dynamic linker's own trace names every library it loads.
+TEST(ExecToolTest, StartsWithoutMediaLibraries) {
+  test::ScratchDir dir("exec_tool_libraries");
+  test::WriteFileText(dir / "one.code", "return 1;");
+  const std::string command = "LD_DEBUG=libs '" + std::string(LUDORA_EXE) + "' --exec '" + (dir / "one.code").string() + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string trace;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) trace.append(buf, n);
+  ASSERT_EQ(pclose(pipe), 0) << trace;
+  ASSERT_NE(trace.find("libc.so"), std::string::npos) << "no loader trace";
+  for (const char* lib : {"libSDL2", "libfluidsynth", "libsndfile", "libX11", "libpulse"})
+    EXPECT_EQ(trace.find(lib), std::string::npos) << lib << " loaded";
 }
 
 }  // namespace

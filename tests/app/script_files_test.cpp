@@ -74,5 +74,24 @@ TEST(ScriptFiles, EveryProgramGivesItsExpectedOutput) {
   }
 }
 
+// Both executors give the same output, errors and positions included.
+TEST(ScriptFiles, TreeWalkerAndBytecodeAgree) {
+  test::ScratchDir scratch("script_files_diff");
+  for (const fs::path& file : ScriptFiles()) {
+    SCOPED_TRACE(file.filename().string());
+    const Expectation e = ReadExpectation(file);
+    std::string results[2];
+    const char* executors[2] = {"tree", "bytecode"};
+    for (int k = 0; k < 2; ++k) {
+      std::string cmd = std::string("'") + LUDORA_EXE + "' --exec '" + file.string() + "' --executor " + executors[k];
+      for (const std::string& o : e.options) cmd += " '" + o + "'";
+      cmd += " > '" + (scratch / "out").string() + "' 2>&1";
+      const int status = std::system(cmd.c_str());
+      results[k] = std::to_string(status) + "\n" + test::ReadFileText(scratch / "out");
+    }
+    EXPECT_EQ(results[0], results[1]);
+  }
+}
+
 }  // namespace
 }  // namespace ludora

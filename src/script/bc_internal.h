@@ -1,0 +1,91 @@
+// Shared pieces of the bytecode executor: the frame of one code run and the
+// slow paths the instruction loop calls (all out of line, so that the loop
+// keeps its values in CPU registers).
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "script/bytecode.h"
+#include "script/code.h"
+#include "script/variables.h"
+
+namespace ludora {
+
+class CInstance;
+class GameContext;
+struct ScriptRuntime;
+
+// What a `with` keeps while its body runs.
+struct WithState {
+  CInstance* self = nullptr;
+  CInstance* other = nullptr;
+  int depth = -1;  // the snapshot buffer of a multi-instance with, -1 for one instance
+  size_t next = 0;
+};
+
+// One run of a code object.
+struct VmFrame {
+  GameContext& game;
+  ScriptRuntime& rt;
+  CInstance* self;
+  CInstance* other;
+  const CCode& code;
+  const BcProgram& prog;
+  RValue* regs;
+  RValue* result;
+  WithState* withs;
+  // Rows of the locals used as arrays: rows[local][row][col] ([0][0] is the register).
+  std::unique_ptr<std::vector<std::vector<std::vector<RValue>>>> arrays;
+  std::unique_ptr<CVariableList> extra_locals;  // locals named only at run time
+  int at = 0;  // the instruction running when an exception left the loop
+  const BcIns* base = nullptr;  // the instructions running (code or unbudgeted)
+};
+
+// Runs the program of the frame; false after an error.
+bool RunBytecode(VmFrame& f);
+
+namespace bc {
+
+// Reports at `position` of the running code; always false.
+[[gnu::cold]] bool Fail(VmFrame& f, int position, std::string_view message);
+
+// The value of operand register `reg` of instruction `ins`: a never-written
+// local reads as 0 when the game asks for it, otherwise it is an error
+// (null).
+[[gnu::cold]] const RValue* Resolve(VmFrame& f, const BcIns* ins, int reg);
+
+[[gnu::cold]] bool Binary(VmFrame& f, const BcIns* ins, int op, int a, const RValue* l, const RValue* r);
+// A comparison feeding a branch: 1 true, 0 false, -1 error.
+[[gnu::cold]] int Compare(VmFrame& f, const BcIns* ins, const RValue* l, const RValue* r);
+[[gnu::cold]] bool Unary(VmFrame& f, const BcIns* ins, int op);
+[[gnu::cold]] bool Move(VmFrame& f, const BcIns* ins);
+[[gnu::cold]] int Truth(VmFrame& f, const BcIns* ins);  // 1, 0 or -1 after an error
+[[gnu::cold]] bool Index(VmFrame& f, const BcIns* ins);
+[[gnu::cold]] bool Spec(VmFrame& f, const BcIns* ins);
+[[gnu::cold]] bool StepBudget(VmFrame& f, const BcIns* ins);
+[[gnu::cold]] bool RepeatInit(VmFrame& f, const BcIns* ins);
+
+bool GetArray(VmFrame& f, const BcIns* ins);  // GETA1 / GETA2
+bool SetArray(VmFrame& f, const BcIns* ins);  // SETA1 / SETA2 / SETA1K
+bool GetVar(VmFrame& f, const BcIns* ins);
+bool SetVar(VmFrame& f, const BcIns* ins);
+bool GetField(VmFrame& f, const BcIns* ins);
+bool SetField(VmFrame& f, const BcIns* ins);
+bool VarGet(VmFrame& f, const BcIns* ins);
+bool VarSet(VmFrame& f, const BcIns* ins);
+
+bool CallBuiltin(VmFrame& f, const BcIns* ins);
+bool CallScript(VmFrame& f, const BcIns* ins);
+bool CallExtension(VmFrame& f, const BcIns* ins);
+
+int WithBegin(VmFrame& f, const BcIns* ins);  // 1 entered, 0 nothing to visit, -1 error
+bool WithNext(VmFrame& f, const BcIns* ins);  // true: the next instance is self
+bool WithEnd(VmFrame& f, int state);          // restores; true for a multi-instance with
+bool SameValue(const RValue& a, const RValue& b);
+void DeclareGlobals(VmFrame& f, const BcIns* ins);
+bool Return(VmFrame& f, const BcIns* ins);
+
+}  // namespace bc
+}  // namespace ludora

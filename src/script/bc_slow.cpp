@@ -1,0 +1,291 @@
+// The executor's slow paths: operators on strings and failures, never
+// written locals, conditions, the step budget, calls and `with`.
+#include <string>
+
+#include "script/bc_internal.h"
+#include "script/builtin.h"
+#include "script/errors.h"
+#include "script/exec.h"
+#include "script/host.h"
+#include "script/instance.h"
+#include "script/messages.h"
+#include "script/number.h"
+#include "script/operators.h"
+#include "script/runtime.h"
+#include "script/variables_builtin.h"
+#include "shell/context.h"
+
+namespace ludora::bc {
+namespace {
+
+const RValue& Zero() {
+  static const RValue zero(0.0);
+  return zero;
+}
+
+int LocalReadPosition(const VmFrame& f, const BcIns* ins, int reg) {
+  const int at = static_cast<int>(ins - f.base);
+  for (const BcLocalRead& r : f.prog.local_reads)
+    if (r.ins == at && r.reg == reg) return r.pos;
+  return ins->pos;
+}
+
+// The operand of a binary instruction: the register, or the constant k.
+const RValue* OperandOf(VmFrame& f, const BcIns* ins, const RValue* v, RValue& constant) {
+  if (v == nullptr) {
+    constant.SetReal(ins->k);
+    return &constant;
+  }
+  if (v->IsUnset()) return Resolve(f, ins, static_cast<int>(v - f.regs));
+  return v;
+}
+
+inline constexpr const char* kStepBudgetText = "Step budget exhausted.";
+
+}  // namespace
+
+bool Fail(VmFrame& f, int position, std::string_view message) {
+  ReportCodeError(f.rt, f.code, position, message);
+  return false;
+}
+
+const RValue* Resolve(VmFrame& f, const BcIns* ins, int reg) {
+  const RValue& v = f.regs[reg];
+  if (!v.IsUnset()) return &v;
+  if (f.game.settings.UninitializedAsZero) return &Zero();
+  const int id = f.code.local_ids[reg];
+  Fail(f, LocalReadPosition(f, ins, reg), "Unknown variable " + VariableName(f.game, id));
+  return nullptr;
+}
+
+bool Binary(VmFrame& f, const BcIns* ins, int op, int a, const RValue* l, const RValue* r) {
+  RValue kl, kr;
+  l = OperandOf(f, ins, l, kl);
+  if (l == nullptr) return false;
+  r = OperandOf(f, ins, r, kr);
+  if (r == nullptr) return false;
+  RValue& dest = f.regs[a];
+  if (&dest == l && op == kOpPlus && l->IsString() && r->IsString()) {
+    // s += t appends in place when s holds the only reference.
+    if (r->Text().size() > kMaxStringSize - l->Text().size()) return Fail(f, ins->pos, kConcatenationTooLongMessage);
+    if (r == l) {
+      const RValue copy = *r;
+      dest.AppendText(copy.Text());
+    } else {
+      dest.AppendText(r->Text());
+    }
+    return true;
+  }
+  RValue out;
+  std::string error;
+  if (!BinaryOperation(op, *l, *r, out, &error)) return Fail(f, ins->pos, error);
+  dest = std::move(out);
+  return true;
+}
+
+int Compare(VmFrame& f, const BcIns* ins, const RValue* l, const RValue* r) {
+  RValue kl, kr;
+  l = OperandOf(f, ins, l, kl);
+  if (l == nullptr) return -1;
+  r = OperandOf(f, ins, r, kr);
+  if (r == nullptr) return -1;
+  RValue out;
+  std::string error;
+  if (!BinaryOperation(ins->x, *l, *r, out, &error)) {
+    Fail(f, ins->pos, error);
+    return -1;
+  }
+  return IsTrue(out) ? 1 : 0;
+}
+
+bool Unary(VmFrame& f, const BcIns* ins, int op) {
+  const RValue* v = Resolve(f, ins, ins->b);
+  if (v == nullptr) return false;
+  RValue s = *v;
+  std::string error;
+  if (!UnaryOperation(op, s, &error)) return Fail(f, ins->pos, error);
+  f.regs[ins->a] = std::move(s);
+  return true;
+}
+
+bool Move(VmFrame& f, const BcIns* ins) {
+  const RValue* v = Resolve(f, ins, ins->b);
+  if (v == nullptr) return false;
+  f.regs[ins->a] = *v;
+  return true;
+}
+
+int Truth(VmFrame& f, const BcIns* ins) {
+  const RValue* v = Resolve(f, ins, ins->a);
+  if (v == nullptr) return -1;
+  if (v->IsString()) {
+    Fail(f, ins->pos, ins->c == kMsgBoolean ? "Boolean expression expected" : "Expression expected");
+    return -1;
+  }
+  return IsTrue(v->Real()) ? 1 : 0;
+}
+
+bool Index(VmFrame& f, const BcIns* ins) {
+  const RValue* v = Resolve(f, ins, ins->b);
+  if (v == nullptr) return false;
+  if (v->IsString()) return Fail(f, ins->pos, "Wrong type of array index");
+  const int64_t i = RoundClamped(v->Real(), -1, kArrayDimension);
+  if (i < 0) return Fail(f, ins->pos, msg::kNegativeArrayIndex);
+  if (i >= kArrayDimension) return Fail(f, ins->pos, msg::kArrayIndexTooLarge);
+  f.regs[ins->a].SetReal(static_cast<double>(i));
+  return true;
+}
+
+bool Spec(VmFrame& f, const BcIns* ins) {
+  const RValue* v = Resolve(f, ins, ins->b);
+  if (v == nullptr) return false;
+  if (v->IsString()) return Fail(f, ins->pos, "Wrong type of variable index");
+  f.regs[ins->a].SetReal(static_cast<int>(RoundClamped(v->Real(), INT32_MIN, INT32_MAX)));
+  return true;
+}
+
+bool StepBudget(VmFrame& f, const BcIns* ins) {
+  if (f.rt.step_budget-- > 0) return true;
+  f.rt.step_budget = 0;
+  return Fail(f, ins->pos, kStepBudgetText);
+}
+
+bool RepeatInit(VmFrame& f, const BcIns* ins) {
+  const RValue* v = Resolve(f, ins, ins->b);
+  if (v == nullptr) return false;
+  if (v->IsString()) return Fail(f, ins->pos, "Repeat count must be a number");
+  f.regs[ins->a].SetReal(static_cast<double>(RoundClamped(v->Real(), 0, INT64_MAX)));
+  return true;
+}
+
+bool CallScript(VmFrame& f, const BcIns* ins) {
+  const int script = ins->x;
+  ScriptRuntime& rt = f.rt;
+  if (script >= static_cast<int>(rt.scripts.size()) || !rt.scripts[script])
+    return Fail(f, ins->pos, msg::kNonExistingScript);
+  if (rt.run_depth >= kMaxRunDepth) return Fail(f, ins->pos, kRecursionTooDeepMessage);
+  if (rt.step_budget >= 0 && !StepBudget(f, ins)) return false;
+  return ludora::CallScript(f.game, script, f.regs + ins->b, ins->c, f.regs[ins->a], f.self, f.other);
+}
+
+bool CallExtension(VmFrame& f, const BcIns* ins) {
+  RValue& out = f.regs[ins->a];
+  out.SetReal(0);
+  ScriptHost* host = f.game.host;
+  if (host == nullptr || !host->HasExtensions()) return Fail(f, ins->pos, msg::kNoExtension);
+  return host->CallExtension(ins->x, f.self, f.other, ins->c, f.regs + ins->b, out);
+}
+
+namespace {
+
+// Self and other for the body, once for one instance or each of a snapshot.
+void Enter(VmFrame& f, WithState& w, CInstance* inst) {
+  f.other = w.self;
+  f.self = inst;
+}
+
+CInstance* NextAlive(VmFrame& f, WithState& w) {
+  std::vector<CInstance*>& list = f.rt.with_buffers[static_cast<size_t>(w.depth)];
+  while (w.next < list.size()) {
+    CInstance* inst = list[w.next++];
+    if (inst->Alive()) return inst;
+  }
+  return nullptr;
+}
+
+int BeginEach(VmFrame& f, WithState& w, int object_or_all) {
+  if (f.game.host == nullptr) return 0;
+  const size_t depth = static_cast<size_t>(f.rt.with_depth);
+  if (f.rt.with_buffers.size() <= depth) f.rt.with_buffers.resize(depth + 1);
+  std::vector<CInstance*>& list = f.rt.with_buffers[depth];
+  list.clear();
+  f.game.host->CollectInstances(object_or_all, list);
+  ++f.rt.with_depth;
+  w.self = f.self;
+  w.other = f.other;
+  w.depth = static_cast<int>(depth);
+  w.next = 0;
+  CInstance* first = NextAlive(f, w);
+  if (first == nullptr) {
+    WithEnd(f, static_cast<int>(&w - f.withs));
+    return 0;
+  }
+  Enter(f, w, first);
+  return 1;
+}
+
+}  // namespace
+
+int WithBegin(VmFrame& f, const BcIns* ins) {
+  const RValue* v = Resolve(f, ins, ins->a);
+  if (v == nullptr) return -1;
+  if (v->IsString()) return Fail(f, ins->pos, "Object id expected") ? 0 : -1;
+  const int target = static_cast<int>(RoundClamped(v->Real(), INT32_MIN, INT32_MAX));
+  WithState& w = f.withs[ins->x];
+  CInstance* single = nullptr;
+  switch (target) {
+    case kSelf:
+    case kNotGiven: single = f.self; break;
+    case kOther: single = f.other; break;
+    case kAll: return BeginEach(f, w, kAll);
+    case kNoone: return 0;
+    case kGlobal: return Fail(f, ins->pos, "Cannot use global in with statement.") ? 0 : -1;
+    case kLocal: return Fail(f, ins->pos, "Cannot use local in with statement.") ? 0 : -1;
+    default:
+      if (target >= 100000) {
+        single = f.game.host ? f.game.host->FindInstance(target) : nullptr;
+        if (single == nullptr) return 0;
+      } else if (target >= 0) {
+        return BeginEach(f, w, target);
+      } else {
+        return 0;
+      }
+  }
+  w.self = f.self;
+  w.other = f.other;
+  w.depth = -1;
+  Enter(f, w, single);
+  return 1;
+}
+
+bool WithNext(VmFrame& f, const BcIns* ins) {
+  WithState& w = f.withs[ins->x];
+  if (w.depth >= 0) {
+    if (CInstance* inst = NextAlive(f, w)) {
+      f.self = inst;
+      return true;
+    }
+  }
+  WithEnd(f, ins->x);
+  return false;
+}
+
+bool WithEnd(VmFrame& f, int state) {
+  WithState& w = f.withs[state];
+  f.self = w.self;
+  f.other = w.other;
+  if (w.depth < 0) return false;
+  f.rt.with_buffers[static_cast<size_t>(w.depth)].clear();
+  --f.rt.with_depth;
+  w.depth = -1;
+  return true;
+}
+
+// Labels match by kind and exact value: no tolerance for reals.
+bool SameValue(const RValue& a, const RValue& b) {
+  if (a.kind() != b.kind()) return false;
+  return a.IsReal() ? a.Real() == b.Real() : a.Text() == b.Text();
+}
+
+void DeclareGlobals(VmFrame& f, const BcIns* ins) {
+  for (const auto& child : static_cast<const RToken*>(ins->p)->children) f.rt.globals.DeclareGlobal(child->index);
+}
+
+bool Return(VmFrame& f, const BcIns* ins) {
+  const RValue* v = Resolve(f, ins, ins->a);
+  if (v == nullptr) return false;
+  *f.result = *v;
+  return true;
+}
+
+}  // namespace ludora::bc
