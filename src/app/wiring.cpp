@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "graphics/device_life.h"
+#include "graphics/families.h"
 #include "library/families.h"
 #include "library/random.h"
 #include "resources/families.h"
@@ -24,8 +26,7 @@ namespace {
 // store serves them until their owner supplies a table.
 constexpr BuiltinVariableAccessor kPendingVariables[] = {
     {"transition_steps"}, {"mouse_x"}, {"mouse_y"}, {"mouse_button"}, {"mouse_lastbutton"}, {"keyboard_key"},
-    {"keyboard_lastkey"}, {"keyboard_lastchar"}, {"keyboard_string"}, {"cursor_sprite"}, {"show_score"},
-    {"show_lives"}, {"show_health"}, {"caption_score"}, {"caption_lives"}, {"caption_health"},
+    {"keyboard_lastkey"}, {"keyboard_lastchar"}, {"keyboard_string"},
 };
 
 // Time-line moments are actions like an object's events: the world's
@@ -96,6 +97,19 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       RoomFunctions(),
       MotionFunctions(),
       CollisionFunctions(),
+      // graphics
+      WindowFunctions(),
+      DisplayFunctions(),
+      TileFunctions(),
+      DrawColorFunctions(),
+      DrawShapeFunctions(),
+      DrawPrimitiveFunctions(),
+      DrawSpriteFunctions(),
+      DrawBackgroundFunctions(),
+      DrawTextFunctions(),
+      TextureFunctions(),
+      SurfaceFunctions(),
+      ScreenFunctions(),
   };
   return families;
 }
@@ -107,6 +121,7 @@ std::span<const BuiltinVariableTable> BuiltinVariableOwners() {
       WorldVariables(),
       InstanceVariables(),
       RoomVariables(),
+      CaptionVariables(),
       kPendingVariables,
   };
   return owners;
@@ -125,7 +140,10 @@ void WireGame(GameContext& game) {
   hooks.compile_objects = CompileObjectActionsStep;
   InstallSoundHooks(game);
   hooks.compile_timelines = PrepareTimeLineActions;
+  hooks.start_graphics = StartGraphics;
+  hooks.release_graphics = ReleaseGraphics;
   WireGameLoop(game);
+  BindGraphicsToLoop(game);
 }
 
 }  // namespace ludora

@@ -1,5 +1,7 @@
 #include "base/png.h"
 
+#include "base/ico.h"
+
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -102,6 +104,7 @@ bool SavePng(const TBitmap32& image, const std::string& path) {
 
 std::optional<TBitmap32> DecodeImage(const uint8_t* bytes, size_t size) {
   if (bytes == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+  if (LooksLikeIco(bytes, size)) return DecodeIco(bytes, size);  // the decoder knows no icons
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) return std::nullopt;
   if (w <= 0 || h <= 0 || w > kMaxDecodedSide || h > kMaxDecodedSide) return std::nullopt;

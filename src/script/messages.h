@@ -30,6 +30,16 @@ inline constexpr std::string_view kBackgroundMissing = "Background does not exis
 inline constexpr std::string_view kSoundMissing = "Sound does not exist.";
 inline constexpr std::string_view kTileMissing = "Tile does not exist.";
 inline constexpr std::string_view kNonExistingSurface = "Trying to use non-existing surface.";
+inline constexpr std::string_view kDrawNonExistingPath = "Trying to drawn non-existing path.";
+inline constexpr std::string_view kTextureNonExistingSprite = "Trying to get texture from non-existing sprite.";
+inline constexpr std::string_view kTextureNonExistingBackground =
+    "Trying to get texture from non-existing background.";
+inline constexpr std::string_view kSurfaceEmptyFileName = "Trying to save surface to empty image file name.";
+inline constexpr std::string_view kScreenEmptyFileName = "Trying to save screen to empty image file name.";
+inline constexpr std::string_view kDrawingSurfacesFailed =
+    "Failed to initialize drawing surfaces. Please check that your graphics card meets the minimum requirements "
+    "and that your drivers are up-to-date. If your graphics card has little memory, try switching your computer "
+    "to a lower resolution.";
 
 // Rooms.
 inline constexpr std::string_view kUnexistingRoom = "Unexisting room number: ";

@@ -24,6 +24,7 @@ class SoundSystem;
 struct ResourcesState;
 class ScriptHost;
 class World;
+struct GraphicsState;
 
 struct ShellState {
   std::string temp_base;
@@ -44,6 +45,7 @@ class GameContext : public GameFile {
   StateSlot<SoundSystem> sound;      // the mixer and the sounds (sound/sound_system.h)
   StateSlot<ResourcesState> resources;  // textures, compiled triggers (resources/resources_state.h)
   StateSlot<World> world;            // instances, events, the room request (world/world.h)
+  StateSlot<GraphicsState> graphics; // window, render device, drawing state (graphics/graphics_state.h)
 
   // Where the language reaches instances, the event context and the room
   // request: the world, bound by the wiring (script/host.h). Null until bound.

@@ -37,7 +37,7 @@ Allowed Layers() {
       {"resources", with({})},
       {"world", with({"resources", "library"})},
       {"sound", with({"library"})},
-      {"graphics", with({"resources", "world"})},
+      {"graphics", with({"library", "resources", "world"})},
       {"particles", with({"resources", "world", "graphics"})},
       {"dialogs", with({})},
       {"multiplayer", with({})},

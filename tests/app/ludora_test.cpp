@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "base/png.h"
 #include "shell/command_line.h"
 #include "shell/shell_fixture.h"
 #include "support/test_support.h"
@@ -225,6 +226,23 @@ TEST_F(LudoraProgram, ExecModeFromTheCommandLine) {
   EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--headless", "--exec", "fine.code"}).exit_code, 0);
   EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--exec", "."}).exit_code, 2);
   EXPECT_NE(UsageText().find("ludora --exec FILE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ludora
+
+namespace ludora {
+namespace {
+
+// The last frame is written as PNG when the game ends, headless too.
+TEST_F(LudoraProgram, ScreenshotOptionWritesTheLastFrame) {
+  auto game = MinimalGame();
+  RunResult r = Play(GameFileBytes(*game), {"--screenshot", "shot.png"});
+  EXPECT_EQ(r.exit_code, 0);
+  auto image = LoadImageFile((dir / "shot.png").string());
+  ASSERT_TRUE(image);
+  EXPECT_GT(image->width, 0);
+  EXPECT_EQ(image->pixels[3], 255);
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// The tables of built-in functions of the graphics, one per source file,
+// registered in the order the wiring (src/app/) lists them.
+#pragma once
+
+#include "script/builtin.h"
+#include "script/variables_builtin.h"
+
+namespace ludora {
+
+BuiltinFamily DrawColorFunctions();
+BuiltinFamily DrawShapeFunctions();
+BuiltinFamily DrawPrimitiveFunctions();
+BuiltinFamily DrawSpriteFunctions();
+BuiltinFamily DrawBackgroundFunctions();
+BuiltinFamily DrawTextFunctions();
+BuiltinFamily TextureFunctions();
+BuiltinFamily SurfaceFunctions();
+BuiltinFamily ScreenFunctions();
+BuiltinFamily WindowFunctions();
+BuiltinFamily DisplayFunctions();
+BuiltinFamily TileFunctions();
+
+// Built-in variables: the caption parts and the cursor sprite.
+BuiltinVariableTable CaptionVariables();
+
+}  // namespace ludora

@@ -1,0 +1,20 @@
+// The render device on OpenGL 3.3 core (through libepoxy). The back buffer
+// is a framebuffer object of the display size without alpha, so it keeps
+// its contents across presents and destination alpha reads as one; present
+// copies its drawing-size part to the window. Consecutive draws that share
+// primitive class, texture and addressing go out in one draw call.
+#pragma once
+
+#include <memory>
+
+#include "graphics/render_device.h"
+#include "platform/game_window.h"
+
+namespace ludora {
+
+// Draws with the window's GL context, which it keeps alive (textures held
+// by resources may outlive the graphics state). The back buffer has the
+// display's size. Null when the context lacks what the device needs.
+std::shared_ptr<RenderDevice> MakeGlDevice(std::shared_ptr<GameWindow> window);
+
+}  // namespace ludora

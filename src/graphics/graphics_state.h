@@ -1,0 +1,123 @@
+// The graphics of one game: the window and its region, the render device,
+// the drawing state of the drawing functions, surfaces, the view mapping
+// used for mouse conversion, and the default font. Without a started
+// device (tests, tools, a failed start) every drawing operation does nothing.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gamefile/resource_records.h"
+#include "graphics/render_device.h"
+#include "platform/game_window.h"
+
+namespace ludora {
+
+class GameContext;
+
+struct WindowState {
+  WindowRect client{100, 100, 640, 480};
+  int region_width = 640, region_height = 480;
+  double region_scale = 1.0;  // > 0 fixed, 0 stretch, < 0 keep the aspect ratio
+  bool full_screen = false;
+  bool show_border = true;
+  bool show_icons = true;
+  bool sizeable = true;
+  bool stay_on_top = false;
+  bool visible = false;
+  std::string caption;
+  int cursor = 0;
+  uint32_t color = 0;
+  bool vertical_sync = false;
+};
+
+struct ViewMapping {
+  bool registered = false;
+  double view_x = 0, view_y = 0, view_w = 0, view_h = 0;
+  double port_x = 0, port_y = 0, port_w = 0, port_h = 0;
+  double angle = 0;
+};
+
+inline constexpr int kMaxPrimitiveVertices = 1001;
+
+struct DrawState {
+  uint32_t color = 0;
+  double alpha = 1.0;
+  double depth = 0.0;
+  int circle_precision = 24;
+  int font = -1;
+  int halign = 0, valign = 0;
+  // The primitive under construction.
+  int primitive_kind = 0;
+  int primitive_texture = kNoTexture;
+  std::vector<Vertex> primitive;
+
+  uint32_t DeviceColor() const;
+};
+
+struct SurfaceRecord {
+  int texture = kNoTexture;
+  int width = 0, height = 0;
+  bool exists = false;
+};
+
+// The caption's score, lives and health parts and the cursor sprite, as
+// the game's built-in variables set them.
+struct CaptionState {
+  bool show_score = true, show_lives = false, show_health = false;
+  bool show_score_assigned = false;  // once set, a score of 0 is shown too
+  std::string score_text = "Score: ", lives_text = "Lives: ", health_text = "Health: ";
+  int cursor_sprite = -1;
+};
+
+// An automatically drawn particle system as room drawing sees it.
+struct ParticleLayer {
+  double depth = 0;
+  int system = -1;
+};
+
+struct GraphicsState {
+  std::shared_ptr<GameWindow> window;
+  std::shared_ptr<RenderDevice> device;  // null until started
+  WindowState win;
+  std::array<ViewMapping, 32> views{};
+  DrawState draw;
+  std::vector<SurfaceRecord> surfaces;
+  int target_surface = -1;
+  // The view being drawn (draw_getpixel reads through it); -1 for none.
+  int drawing_view = -1;
+  // Draws the room into the back buffer (screen_redraw); bound by room
+  // drawing.
+  std::function<void(GameContext&)> draw_room;
+  CaptionState caption;
+  // The tile id counter, from the game file's on the first tile_add.
+  bool tile_ids_started = false;
+  int32_t last_tile_id = 0;
+  // The particle systems that draw themselves, and drawing one of them;
+  // bound by the particle subsystem (room drawing merges them by depth).
+  std::function<std::vector<ParticleLayer>(GameContext&)> particle_layers;
+  std::function<void(GameContext&, int system)> draw_particle_system;
+  // The area tiled drawing covers: the room's size, set when a room starts;
+  // 0 means the drawing size.
+  int tile_area_width = 0, tile_area_height = 0;
+  // Blend and texture states as games set them (the device applies them).
+  int blend_source = 5, blend_destination = 6;
+  bool texture_blending = true, texture_repeat = false, interpolation = true;
+  // The default font, made on first use.
+  bool default_font_made = false;
+  CFont default_font;
+  int default_font_texture = kNoTexture;
+  // The last presented frame, kept when the command line asks for a
+  // screenshot at the end.
+  bool keep_last_frame = false;
+  TBitmap32 last_frame;
+};
+
+GraphicsState& GraphicsOf(GameContext& game);
+// The device when graphics run, else null.
+RenderDevice* DeviceOf(GameContext& game);
+
+}  // namespace ludora

@@ -1,0 +1,17 @@
+// Saving captured pixels as the game asked: PNG when the name ends in
+// ".png" (any case), a Windows bitmap file otherwise.
+#pragma once
+
+#include <string_view>
+
+#include "base/bitmap32.h"
+
+namespace ludora {
+
+class GameContext;
+
+// `opaque` sets every alpha to 255 (screen captures). Writes through the
+// game-file gate, so secure mode holds; false when refused or failed.
+bool SaveImageForGame(GameContext& game, TBitmap32 image, std::string_view game_name, bool opaque);
+
+}  // namespace ludora
