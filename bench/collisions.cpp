@@ -24,10 +24,11 @@
 #include "world/actions.h"
 #include "world/motion.h"
 #include "world/performer.h"
+#include "world/room.h"
 #include "world/world.h"
 
 using namespace ludora;
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
@@ -60,6 +61,9 @@ std::unique_ptr<Room> MakeRoom(int n) {
   CRoom& r = game.res.rooms.Add("room");
   r.width = r.height = room->side;
   game.res.room_order = {0};
+  // No room is started: the room values read are those of no room, which
+  // the spatial index sizes its grid by.
+  CurrentRoom(game).data.width = CurrentRoom(game).data.height = room->side;
 
   CSprite sprite;
   TBitmap32 image;
@@ -104,9 +108,9 @@ struct Figures {
 Figures Measure(int n, bool naive, int steps) {
   auto room = MakeRoom(n);
   double phase = 0;
-  auto start = Clock::now();
+  auto start = SteadyClock::now();
   for (int s = -1; s < steps; ++s) {  // step -1 warms up (index and buffers made)
-    if (s == 0) phase = 0, start = Clock::now();
+    if (s == 0) phase = 0, start = SteadyClock::now();
     World& world = *room->world;
     GameContext& game = *room->game;
     for (const auto& inst : world.Active()) {
@@ -118,16 +122,16 @@ Figures Measure(int n, bool naive, int steps) {
       for (size_t k = 0; k < list.size(); ++k) PerformEvent(game, list[k], list[k], kEventStep, 0);
     }
     MoveInstances(world);
-    const auto p0 = Clock::now();
+    const auto p0 = SteadyClock::now();
     if (naive) {
       test::NaiveCollisionEvents(world);
     } else {
       PerformCollisionEvents(world);
     }
-    phase += std::chrono::duration<double>(Clock::now() - p0).count();
+    phase += std::chrono::duration<double>(SteadyClock::now() - p0).count();
     world.RemoveMarked();
   }
-  const double total = std::chrono::duration<double>(Clock::now() - start).count();
+  const double total = std::chrono::duration<double>(SteadyClock::now() - start).count();
   return {total / steps, phase / steps};
 }
 

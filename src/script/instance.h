@@ -80,6 +80,7 @@ class CInstance {
   bool deactivated = false;  // in the deactivated list
   bool destroying = false;   // its destroy event is running
   uint64_t list_order = 0;   // its place in the world's lists (later is larger)
+  int32_t index_slot = -1;   // the spatial index's entry for it, if that entry still names it
 
   bool Alive() const { return !marked && !deactivated; }
 };

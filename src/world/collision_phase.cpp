@@ -22,6 +22,8 @@
 namespace ludora {
 namespace {
 
+constexpr size_t kAhead = 4;
+
 void GoBack(CInstance& inst) {
   inst.x = inst.xprevious;
   inst.y = inst.yprevious;
@@ -116,6 +118,9 @@ void PerformCollisionEvents(World& world) {
   for (const auto& [i, j] : pairs) {
     for (size_t ai = 0; ai < world.Direct(i).size(); ++ai) {
       CInstance* a = world.Direct(i)[ai];
+      // The instances are far apart in memory; the next ones are fetched
+      // while this one is tested.
+      if (ai + kAhead < world.Direct(i).size()) __builtin_prefetch(world.Direct(i)[ai + kAhead]);
       // Without a mask a collides with nothing, and nothing else happens
       // while its turn lasts.
       if (a->marked || !HasMask(game, *a)) continue;

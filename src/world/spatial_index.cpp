@@ -23,6 +23,12 @@ void Erase(std::vector<int32_t>& list, int32_t slot) {
   list.pop_back();
 }
 
+bool Within(const Rect& box, const Rect& held, int64_t slack) {
+  auto close = [slack](int64_t a, int64_t b) { return a - b <= slack && b - a <= slack; };
+  return close(box.left, held.left) && close(box.top, held.top) && close(box.right, held.right) &&
+         close(box.bottom, held.bottom);
+}
+
 }  // namespace
 
 SpatialIndex& SpatialIndexOf(World& world) { return *world.spatial; }
@@ -43,7 +49,7 @@ void SpatialIndex::Sync(World& world, bool everything) {
     Rebuild(world);
   } else {
     for (CInstance* inst : log.Created()) {
-      if (slot_of_.contains(inst)) continue;
+      if (SlotOf(inst) >= 0) continue;
       // Appended to its direct list when made, so it is near the end.
       const auto& direct = world.Direct(inst->object_index);
       int32_t pos = static_cast<int32_t>(direct.size()) - 1;
@@ -54,8 +60,8 @@ void SpatialIndex::Sync(World& world, bool everything) {
       CheckAll(world);
     } else {
       auto check = [&](const CInstance* inst) {
-        const auto it = slot_of_.find(inst);
-        if (it != slot_of_.end()) Update(game, it->second);
+        const int32_t slot = SlotOf(inst);
+        if (slot >= 0) Update(game, slot);
       };
       for (const CInstance* inst : log.Closed()) check(inst);
       for (const CInstance* inst : log.Open()) check(inst);
@@ -63,6 +69,13 @@ void SpatialIndex::Sync(World& world, bool everything) {
   }
   log.Looked();
   log.SetLimit(std::max<size_t>(4096, 2 * entries_.size()));
+}
+
+// The slot is kept in the instance, where it is at hand; a copied instance
+// carries one that names another instance.
+int32_t SpatialIndex::SlotOf(const CInstance* inst) const {
+  const int32_t slot = inst->index_slot;
+  return slot >= 0 && static_cast<size_t>(slot) < entries_.size() && entries_[slot].inst == inst ? slot : -1;
 }
 
 void SpatialIndex::Rebuild(World& world) {
@@ -73,7 +86,6 @@ void SpatialIndex::Rebuild(World& world) {
   room_h_ = world.RoomHeight();
   built_ = true;
   entries_.clear();
-  slot_of_.clear();
   large_.clear();
   boxless_.clear();
   sprites_.clear();
@@ -106,6 +118,8 @@ void SpatialIndex::Rebuild(World& world) {
     cell_ *= 2;
   }
   cells_.assign(static_cast<size_t>(nx_) * static_cast<size_t>(ny_), {});
+  slack_ = cell_ / 4;
+  spills_.clear();
 
   for (const auto& inst : active) Insert(world, inst.get(), -1);
   // The places in the direct lists, which may differ from the active
@@ -113,10 +127,10 @@ void SpatialIndex::Rebuild(World& world) {
   for (int object = 0; object < game.res.objects.Count(); ++object) {
     const auto& direct = world.Direct(object);
     for (size_t k = 0; k < direct.size(); ++k) {
-      const auto it = slot_of_.find(direct[k]);
-      if (it == slot_of_.end()) continue;
-      entries_[it->second].object = object;
-      entries_[it->second].direct_pos = static_cast<int32_t>(k);
+      const int32_t slot = SlotOf(direct[k]);
+      if (slot < 0) continue;
+      entries_[slot].object = object;
+      entries_[slot].direct_pos = static_cast<int32_t>(k);
     }
   }
 }
@@ -126,7 +140,11 @@ void SpatialIndex::CheckAll(World& world) {
   ++full_checks_;
   sprites_.clear();
   noted_.clear();
-  for (size_t slot = 0; slot < entries_.size(); ++slot) Update(game, static_cast<int32_t>(slot));
+  for (size_t slot = 0; slot < entries_.size(); ++slot) {
+    // The instances are far apart in memory: fetch the next ones early.
+    if (slot + 4 < entries_.size()) __builtin_prefetch(entries_[slot + 4].inst);
+    Update(game, static_cast<int32_t>(slot));
+  }
 }
 
 void SpatialIndex::Insert(World& world, CInstance* inst, int32_t direct_pos) {
@@ -137,7 +155,7 @@ void SpatialIndex::Insert(World& world, CInstance* inst, int32_t direct_pos) {
   e.direct_pos = direct_pos;
   e.where = 255;  // placed by Update
   entries_.push_back(e);
-  slot_of_[inst] = slot;
+  inst->index_slot = slot;
   Update(world.Game(), slot);
 }
 
@@ -155,6 +173,11 @@ void SpatialIndex::Update(GameContext& game, int32_t slot) {
     if (CellX(box.left) == e.cx0 && CellX(box.right) == e.cx1 && CellY(box.top) == e.cy0 &&
         CellY(box.bottom) == e.cy1) {
       e.box = box;
+      if (Within(box, e.held, slack_)) return;
+      e.held = box;
+      for (int32_t cy = e.cy0; cy <= e.cy1; ++cy)
+        for (int32_t cx = e.cx0; cx <= e.cx1; ++cx)
+          if (CellItem* item = FindItem(Cell(cx, cy), slot)) item->box = box;
       return;
     }
   }
@@ -180,9 +203,10 @@ void SpatialIndex::Place(int32_t slot) {
     return;
   }
   e.where = kInGrid;
+  e.held = e.box;
   e.cx0 = cx0, e.cx1 = cx1, e.cy0 = cy0, e.cy1 = cy1;
   for (int32_t cy = cy0; cy <= cy1; ++cy)
-    for (int32_t cx = cx0; cx <= cx1; ++cx) Cell(cx, cy).push_back(slot);
+    for (int32_t cx = cx0; cx <= cx1; ++cx) PushItem(Cell(cx, cy), CellItem{e.box, slot, cx == cx0, cy == cy0});
 }
 
 void SpatialIndex::Remove(int32_t slot) {
@@ -190,12 +214,39 @@ void SpatialIndex::Remove(int32_t slot) {
   switch (e.where) {
     case kInGrid:
       for (int32_t cy = e.cy0; cy <= e.cy1; ++cy)
-        for (int32_t cx = e.cx0; cx <= e.cx1; ++cx) Erase(Cell(cx, cy), slot);
+        for (int32_t cx = e.cx0; cx <= e.cx1; ++cx) EraseItem(Cell(cx, cy), slot);
       break;
     case kInLarge: Erase(large_, slot); break;
     case kInBoxless: Erase(boxless_, slot); break;
     default: break;
   }
+}
+
+void SpatialIndex::PushItem(CellList& cell, const CellItem& item) {
+  if (cell.count >= kNear) {
+    if (cell.spill < 0) {
+      cell.spill = static_cast<int32_t>(spills_.size());
+      spills_.emplace_back();
+    }
+    spills_[static_cast<size_t>(cell.spill)].push_back(item);
+  } else {
+    cell.near[cell.count] = item;
+  }
+  ++cell.count;
+}
+
+SpatialIndex::CellItem* SpatialIndex::FindItem(CellList& cell, int32_t slot) {
+  for (uint32_t k = 0; k < cell.count; ++k)
+    if (ItemAt(cell, k).slot == slot) return &ItemAt(cell, k);
+  return nullptr;
+}
+
+void SpatialIndex::EraseItem(CellList& cell, int32_t slot) {
+  CellItem* item = FindItem(cell, slot);
+  if (item == nullptr) return;
+  *item = ItemAt(cell, cell.count - 1);
+  if (cell.count > kNear) spills_[static_cast<size_t>(cell.spill)].pop_back();
+  --cell.count;
 }
 
 uint64_t SpatialIndex::ActivePosition(World& world, const CInstance& inst) {

@@ -33,6 +33,7 @@ class SpatialIndex {
     int32_t object = -1;                           // the direct list it is in
     int32_t direct_pos = 0;                        // its place there
     uint8_t where = 0;                             // kInGrid, kInLarge or kInBoxless
+    Rect held;  // the box its cell items hold: no side further than the slack from box
   };
 
   // Brings every box up to date. `everything` re-checks all instances
@@ -64,6 +65,35 @@ class SpatialIndex {
 
  private:
   enum : uint8_t { kInGrid = 0, kInLarge = 1, kInBoxless = 2 };
+  // What a cell holds of each entry in it: enough to tell whether the entry
+  // answers a query without reading the entry (or its instance), which at
+  // tens of thousands of instances are cache misses.
+  struct CellItem {
+    Rect box;
+    int32_t slot;
+    bool first_column, first_row;  // the entry's first cell is in them
+  };
+  // A cell keeps its first items in place (most cells hold one or two), so
+  // a query reads one piece of memory per cell; more spill into spills_.
+  static constexpr uint32_t kNear = 2;
+  struct CellList {
+    CellItem near[kNear];
+    uint32_t count = 0;
+    int32_t spill = -1;
+  };
+  CellItem& ItemAt(CellList& cell, uint32_t k) {
+    return k < kNear ? cell.near[k] : spills_[static_cast<size_t>(cell.spill)][k - kNear];
+  }
+  void PushItem(CellList& cell, const CellItem& item);
+  CellItem* FindItem(CellList& cell, int32_t slot);
+  void EraseItem(CellList& cell, int32_t slot);
+  template <class F>
+  void ForEachItem(const CellList& cell, F&& f) const {
+    const uint32_t near = cell.count < kNear ? cell.count : kNear;
+    for (uint32_t k = 0; k < near; ++k) f(cell.near[k]);
+    if (cell.count > kNear)
+      for (const CellItem& item : spills_[static_cast<size_t>(cell.spill)]) f(item);
+  }
   struct SpriteShape {
     int sprite;
     bool exists;
@@ -72,6 +102,8 @@ class SpatialIndex {
     bool operator==(const SpriteShape&) const = default;
   };
 
+  // The entry of an indexed instance, or -1.
+  int32_t SlotOf(const CInstance* inst) const;
   void Rebuild(World& world);
   void CheckAll(World& world);
   void Insert(World& world, CInstance* inst, int32_t direct_pos);
@@ -82,21 +114,25 @@ class SpatialIndex {
   void NoteSprite(const GameContext& game, int sprite);
   int32_t CellX(int64_t x) const;
   int32_t CellY(int64_t y) const;
-  std::vector<int32_t>& Cell(int32_t cx, int32_t cy) { return cells_[static_cast<size_t>(cy) * nx_ + cx]; }
-  const std::vector<int32_t>& Cell(int32_t cx, int32_t cy) const {
+  CellList& Cell(int32_t cx, int32_t cy) { return cells_[static_cast<size_t>(cy) * nx_ + cx]; }
+  const CellList& Cell(int32_t cx, int32_t cy) const {
     return cells_[static_cast<size_t>(cy) * nx_ + cx];
   }
 
   std::vector<Entry> entries_;
-  std::unordered_map<const CInstance*, int32_t> slot_of_;
   std::unordered_map<const CInstance*, uint64_t> active_pos_;  // checked on use
-  std::vector<std::vector<int32_t>> cells_;
+  std::vector<CellList> cells_;
+  std::vector<std::vector<CellItem>> spills_;
   std::vector<int32_t> large_;
   std::vector<int32_t> boxless_;
   std::vector<SpriteShape> sprites_;  // the mask sprites the boxes were made from
   std::vector<uint8_t> noted_;        // by sprite index: in sprites_
   int64_t x0_ = 0, y0_ = 0;           // room coordinates of cell (0, 0)
   int32_t cell_ = 64, nx_ = 1, ny_ = 1;
+  // How far a box may move before its cell items are rewritten: most
+  // moves then touch only the entry, at the price of a few more entries
+  // read by queries.
+  int32_t slack_ = 16;
   int room_w_ = -1, room_h_ = -1;
   uint64_t generation_ = ~uint64_t{0};
   uint64_t full_checks_ = 0;
@@ -112,6 +148,10 @@ void SpatialIndex::ForEachOverlapping(const Rect& r, F&& f) const {
     return b.left <= r.right && r.left <= b.right && b.top <= r.bottom && r.top <= b.bottom;
   };
   if (r.left > r.right || r.top > r.bottom) return;
+  const int64_t s = slack_;
+  auto near = [&r, s](const Rect& b) {
+    return b.left <= r.right + s && r.left - s <= b.right && b.top <= r.bottom + s && r.top - s <= b.bottom;
+  };
   for (int32_t slot : large_)
     if (overlaps(entries_[slot].box)) f(entries_[slot]);
   if (!boxless_.empty() && overlaps(Rect{kNoBox, kNoBox, kNoBox, kNoBox}))
@@ -119,12 +159,14 @@ void SpatialIndex::ForEachOverlapping(const Rect& r, F&& f) const {
   const int32_t qx0 = CellX(r.left), qx1 = CellX(r.right), qy0 = CellY(r.top), qy1 = CellY(r.bottom);
   for (int32_t cy = qy0; cy <= qy1; ++cy) {
     for (int32_t cx = qx0; cx <= qx1; ++cx) {
-      for (int32_t slot : Cell(cx, cy)) {
-        const Entry& e = entries_[slot];
-        // Reported from one cell only: the first both ranges share.
-        if (cx != (e.cx0 > qx0 ? e.cx0 : qx0) || cy != (e.cy0 > qy0 ? e.cy0 : qy0)) continue;
-        if (overlaps(e.box)) f(e);
-      }
+      // Reported from one cell only: the first both ranges share, which
+      // is the entry's first column (row) or the query's.
+      const bool query_column = cx == qx0, query_row = cy == qy0;
+      ForEachItem(Cell(cx, cy), [&](const CellItem& item) {
+        if ((item.first_column || query_column) && (item.first_row || query_row) && near(item.box) &&
+            overlaps(entries_[item.slot].box))
+          f(entries_[item.slot]);
+      });
     }
   }
 }
