@@ -305,7 +305,7 @@ class Compiler {
   int Specifier(const RToken& n) {
     if (n.kind == kNodeConstVariable) return kNoReg;
     const int r = Value(n.Child(0));
-    Use(Make(BC_SPEC, r, r, 0, n.position));
+    Use(Make(BC_SPECIFIER, r, r, 0, n.position));
     return r;
   }
 
@@ -338,10 +338,10 @@ class Compiler {
       i.x = n.index;
       Emit(i);
     } else {
-      const int spec = Specifier(n);
+      const int specifier = Specifier(n);
       int row, col;
       Indices(n, row, col, false);
-      BcIns i = Make(BC_VGET, d, spec, row, n.position);
+      BcIns i = Make(BC_VGET, d, specifier, row, n.position);
       i.x = col;
       i.p = &n;
       Use(i);
@@ -389,11 +389,11 @@ class Compiler {
         return;
       }
     }
-    const int spec = Specifier(t);
+    const int specifier = Specifier(t);
     int row, col;
     Indices(t, row, col, false);
     const int v = Value(e);
-    BcIns i = Make(BC_VSET, v, spec, row, n.position);
+    BcIns i = Make(BC_VSET, v, specifier, row, n.position);
     i.x = col;
     i.p = &n;
     Use(i);

@@ -16,7 +16,7 @@ namespace {
 #define LUDORA_CMP_TEXT(N, O) "J" #N "_RR_T", "J" #N "_RK_T", "J" #N "_RR_F", "J" #N "_RK_F", "FOR" #N "_K", "FOR" #N "_R",
 constexpr const char* kNames[] = {
     "NOP", "LOADK", "LOADS", "MOVE", "GETARG", "GETA1", "GETA2", "SETA1", "SETA2", "SETA1K", "GETV", "SETV",
-    "GETF", "SETF", "VGET", "VSET", "SPEC", "INDEX", "NEG", "NOT", "BITNOT", "UNARY",
+    "GETF", "SETF", "VGET", "VSET", "SPECIFIER", "INDEX", "NEG", "NOT", "BITNOT", "UNARY",
     LUDORA_BC_BINOPS(LUDORA_BIN_TEXT) "BINARY",
     LUDORA_BC_CMPS(LUDORA_CMP_TEXT) "JMP", "JTRUE", "JFALSE", "STEP", "REPINIT", "REPLOOP", "JSAME", "CALLB",
     "CALLS", "CALLX", "WITH", "WITHNEXT", "WITHBREAK", "GLOBALVAR", "RETURN", "EXIT", "FAIL",
@@ -43,7 +43,7 @@ std::string Operands(const BcProgram& p, const BcIns& i) {
   switch (i.op) {
     case BC_LOADK: return a + ", " + Real(i.k);
     case BC_LOADS: return a + ", \"" + p.strings[i.x].TextCopy() + "\"";
-    case BC_MOVE: case BC_SPEC: case BC_INDEX: case BC_NEG: case BC_NOT: case BC_BITNOT: return a + ", " + b;
+    case BC_MOVE: case BC_SPECIFIER: case BC_INDEX: case BC_NEG: case BC_NOT: case BC_BITNOT: return a + ", " + b;
     case BC_REPINIT: return a + ", " + b;
     case BC_UNARY: return a + ", " + b + " op " + std::to_string(i.c);
     case BC_GETARG: return a + ", argument" + std::to_string(i.b);
@@ -56,8 +56,8 @@ std::string Operands(const BcProgram& p, const BcIns& i) {
     case BC_SETV: return "store" + std::to_string(i.c) + " var" + std::to_string(i.x) + (i.b ? " op" + std::to_string(i.b) : "") + ", " + a;
     case BC_GETF: return a + ", " + (i.c ? "other." : "self.") + static_cast<const RBuiltinVariable*>(i.p)->name;
     case BC_SETF: return std::string(i.c ? "other." : "self.") + static_cast<const RBuiltinVariable*>(i.p)->name + ", " + a;
-    case BC_VGET: return a + ", spec " + b + " var[" + c + ", " + Reg(p, i.x) + "]";
-    case BC_VSET: return "spec " + b + " var[" + c + ", " + Reg(p, i.x) + "], " + a;
+    case BC_VGET: return a + ", specifier " + b + " var[" + c + ", " + Reg(p, i.x) + "]";
+    case BC_VSET: return "specifier " + b + " var[" + c + ", " + Reg(p, i.x) + "], " + a;
     case BC_BINARY: return a + ", " + b + " op" + std::to_string(i.x) + " " + c;
     case BC_JMP: return j;
     case BC_ADDJLT_T: case BC_ADDJLT_F: case BC_ADDJLE_T: case BC_ADDJLE_F: case BC_ADDJEQ_T: case BC_ADDJEQ_F:

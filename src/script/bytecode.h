@@ -48,7 +48,7 @@ enum BcOp : uint16_t {
   BC_SETF,     // field of self/other = a (direct write; b the compound operator)
   BC_VGET,     // a = variable node p; specifier in b, index rows c, x (0xFFFF: none)
   BC_VSET,     // variable node p (assignment node k2) = register a; specifier b, index c, x
-  BC_SPEC,     // a = the specifier of register b ("Wrong type of variable index")
+  BC_SPECIFIER,     // a = the specifier of register b ("Wrong type of variable index")
   BC_INDEX,    // a = the array index in register b (type and range checked)
   BC_NEG, BC_NOT, BC_BITNOT, BC_UNARY,  // a = op b (BC_UNARY: op c, generic)
   LUDORA_BC_BINOPS(LUDORA_BC_BIN_NAMES)
