@@ -63,7 +63,7 @@ namespace bc {
 [[gnu::cold]] bool Move(VmFrame& f, const BcIns* ins);
 [[gnu::cold]] int Truth(VmFrame& f, const BcIns* ins);  // 1, 0 or -1 after an error
 [[gnu::cold]] bool Index(VmFrame& f, const BcIns* ins);
-[[gnu::cold]] bool Spec(VmFrame& f, const BcIns* ins);
+[[gnu::cold]] bool SpecifierOfRegister(VmFrame& f, const BcIns* ins);
 [[gnu::cold]] bool StepBudget(VmFrame& f, const BcIns* ins);
 [[gnu::cold]] bool RepeatInit(VmFrame& f, const BcIns* ins);
 

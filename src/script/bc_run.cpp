@@ -294,7 +294,7 @@ L_SPEC: {
       NEXT;
     }
   }
-  CHECK(bc::Spec(f, ip));
+  CHECK(bc::SpecifierOfRegister(f, ip));
   NEXT;
 }
 L_INDEX:

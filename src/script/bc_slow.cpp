@@ -136,7 +136,7 @@ bool Index(VmFrame& f, const BcIns* ins) {
   return true;
 }
 
-bool Spec(VmFrame& f, const BcIns* ins) {
+bool SpecifierOfRegister(VmFrame& f, const BcIns* ins) {
   const RValue* v = Resolve(f, ins, ins->b);
   if (v == nullptr) return false;
   if (v->IsString()) return Fail(f, ins->pos, "Wrong type of variable index");
