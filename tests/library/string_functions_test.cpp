@@ -101,11 +101,13 @@ TEST(StringFunctionsTest, RepeatBeyondTheLimitReportsInsteadOfAllocating) {
 // (and the empty string), never a process that grows until it is killed.
 TEST(StringFunctionsTest, ResultsPastTheStringLimitReportInsteadOfGrowing) {
   LibraryHarness h;
+  // Few occurrences on purpose: the sanitizers check the whole rest of the
+  // string on every search, which makes many searches slow there.
   const RValue mega = S(std::string(1 << 20, 'a'));
-  const RValue wide = S(std::string(300, 'b'));
+  const RValue wide = S(std::string(1100, 'b'));
   const RValue big = S(std::string(kMaxStringSize / 2 + 1, 'c'));
   struct Case { const char* name; std::vector<RValue> args; } cases[] = {
-      {"string_replace_all", {mega, S("a"), wide}},
+      {"string_replace_all", {mega, S("aaaa"), wide}},
       {"string_replace", {big, S("c"), big}},
       {"string_insert", {big, big, 1}},
   };
@@ -119,8 +121,8 @@ TEST(StringFunctionsTest, ResultsPastTheStringLimitReportInsteadOfGrowing) {
     EXPECT_EQ(h.LastError(), kStringResultTooLongMessage) << c.name;
   }
   // Right at the limit is still fine.
-  const RValue quarter = S(std::string(kMaxStringSize / 4, 'd'));
-  EXPECT_EQ(h.Call("string_replace_all", {quarter, S("d"), S("eeee")}).Text().size(), kMaxStringSize);
+  const RValue almost = S(std::string(kMaxStringSize - 3, 'd') + "x");
+  EXPECT_EQ(h.Call("string_replace_all", {almost, S("x"), S("eeee")}).Text().size(), kMaxStringSize);
   EXPECT_EQ(h.LastError(), "");
 }
 
