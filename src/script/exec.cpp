@@ -9,7 +9,10 @@
 #include "script/bc_internal.h"
 #include "script/builtin.h"
 #include "script/compiler.h"
-#include "script/exec_internal.h"
+#include "script/errors.h"
+#include "script/host.h"
+#include "script/runtime.h"
+#include "shell/context.h"
 
 namespace ludora {
 namespace {
@@ -34,39 +37,10 @@ bool StackNearlyFull(ScriptRuntime& rt) {
   return here < rt.stack_floor;
 }
 
-// One slot per `var` name; small frames live on the host stack.
-class LocalFrame {
- public:
-  explicit LocalFrame(size_t count) : count_(count) {
-    if (count == 0) return;
-    if (count <= kInline) {
-      slots_ = std::launder(reinterpret_cast<RVariable*>(inline_));
-      for (size_t i = 0; i < count; ++i) new (&slots_[i]) RVariable();
-    } else {
-      heap_ = std::make_unique<RVariable[]>(count);
-      slots_ = heap_.get();
-    }
-  }
-  ~LocalFrame() {
-    if (count_ > 0 && count_ <= kInline)
-      for (size_t i = 0; i < count_; ++i) slots_[i].~RVariable();
-  }
-  RVariable* Slots() { return slots_; }
-
- private:
-  static constexpr size_t kInline = 12;
-  size_t count_;
-  RVariable* slots_ = nullptr;
-  std::unique_ptr<RVariable[]> heap_;
-  alignas(RVariable) unsigned char inline_[sizeof(RVariable) * kInline];
-};
-
 bool Report(ScriptRuntime& rt, const CCode& code, int position, std::string_view message) {
   ReportCodeError(rt, code, position, message);
   return false;
 }
-
-bool Execute(const RToken& root, ExecContext& ctx);
 
 // Registers of one run: small frames live on the host stack.
 class RegisterFile {
@@ -140,19 +114,8 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
   // than a value may hold) fails like any other run-time error of the
   // statement that asked, instead of ending the program.
   try {
-    if (rt.tree_executor || !code.program) {
-      LocalFrame frame(code.local_ids.size());
-      ExecContext ctx{game, rt, self, other, code, &result, frame.Slots(), nullptr, root.position};
-      try {
-        ok = Execute(root, ctx);
-      } catch (...) {
-        statement = ctx.statement;
-        throw;
-      }
-    } else {
-      ok = ExecuteBytecode(game, code, self, other, result, statement);
-      rt.with_depth = with_depth;  // an exit or error inside `with` leaves it
-    }
+    ok = ExecuteBytecode(game, code, self, other, result, statement);
+    rt.with_depth = with_depth;  // an exit or error inside `with` leaves it
   } catch (const StringTooLong& e) {
     rt.with_depth = with_depth;
     ok = Report(rt, code, statement, e.what());
@@ -167,30 +130,6 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
   if (outer_host != nullptr) outer_host->CodeEnds();
   return ok;
 }
-
-namespace {
-
-bool Execute(const RToken& root, ExecContext& ctx) {
-  ScriptRuntime& rt = ctx.rt;
-  const CCode& code = ctx.code;
-  RValue& result = *ctx.result;
-  bool ok;
-  if (code.kind == kCodeExpression) {
-    RValue s;
-    const RValue* v = root.eval(root, ctx, s);
-    ok = v != nullptr;
-    if (ok) result = (v == &s) ? std::move(s) : *v;
-  } else if (root.kind == kNodeEmptyProgram) {
-    ok = true;
-  } else if (root.kind == kNodeBlock) {
-    ok = root.exec(root, ctx) != kExecError;
-  } else {
-    ok = Report(rt, code, root.position, "This is not a program.");
-  }
-  return ok;
-}
-
-}  // namespace
 
 bool RunCodeValue(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result) {
   if (RunCode(game, code, self, other, result)) return true;

@@ -50,9 +50,6 @@ struct ScriptRuntime {
   // Reusable buffers for the instance lists of `with`, one per nesting level.
   std::vector<std::vector<CInstance*>> with_buffers;
   int with_depth = 0;
-  // Runs code on the tree-walking executor instead of the bytecode (for the
-  // differential comparison of the two).
-  bool tree_executor = false;
 };
 
 }  // namespace ludora
