@@ -25,14 +25,16 @@ struct WithState {
   size_t next = 0;
 };
 
-// One run of a code object.
+// One run of a code object. A script that running bytecode calls gets a
+// frame of the call stack (CallSlot) and runs in the same instruction loop
+// as its caller, without recursion of the loop.
 struct VmFrame {
   GameContext& game;
   ScriptRuntime& rt;
   CInstance* self;
   CInstance* other;
-  const CCode& code;
-  const BcProgram& prog;
+  const CCode* code;
+  const BcProgram* prog;
   RValue* regs;
   RValue* result;
   WithState* withs;
@@ -41,9 +43,28 @@ struct VmFrame {
   std::unique_ptr<CVariableList> extra_locals;  // locals named only at run time
   int at = 0;  // the instruction running when an exception left the loop
   const BcIns* base = nullptr;  // the instructions running (code or unbudgeted)
+  // Of a called script's frame only:
+  VmFrame* caller = nullptr;           // null for the frame the loop was entered with
+  const BcIns* return_ip = nullptr;    // the caller's call instruction
+  int script = -1;
+  int with_depth = 0;                  // the `with` level at the call, restored on leaving
 };
 
-// Runs the program of the frame; false after an error.
+// A reusable frame of the call stack: its registers and `with` states keep
+// their storage from call to call (stale values in them are released when
+// overwritten; `var` locals are reset to Unset on entry).
+struct CallSlot {
+  CallSlot(GameContext& game, ScriptRuntime& rt)
+      : frame{game, rt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr} {}
+  VmFrame frame;
+  std::unique_ptr<RValue[]> regs;
+  int reg_capacity = 0;
+  std::unique_ptr<WithState[]> withs;
+  int with_capacity = 0;
+};
+
+// Runs the program of the frame, and every script it calls; false after an
+// error.
 bool RunBytecode(VmFrame& f);
 
 namespace bc {
@@ -77,7 +98,11 @@ bool VarGet(VmFrame& f, const BcIns* ins);
 bool VarSet(VmFrame& f, const BcIns* ins);
 
 bool CallBuiltin(VmFrame& f, const BcIns* ins);
-bool CallScript(VmFrame& f, const BcIns* ins);
+// The frame of the script instruction `ins` calls, entered (arguments
+// passed, result register 0), or null after an error.
+VmFrame* EnterScript(VmFrame& f, const BcIns* ins);
+// Leaves the frame of a called script (the caller continues).
+void LeaveScript(VmFrame& f);
 bool CallExtension(VmFrame& f, const BcIns* ins);
 
 int WithBegin(VmFrame& f, const BcIns* ins);  // 1 entered, 0 nothing to visit, -1 error

@@ -70,8 +70,7 @@ class RegisterFile {
   alignas(RValue) unsigned char inline_[sizeof(RValue) * kInline];
 };
 
-bool ExecuteBytecode(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result,
-                     int& statement) {
+bool ExecuteBytecode(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result) {
   const BcProgram& prog = *code.program;
   RegisterFile regs(prog.registers, prog.locals);
   WithState inline_withs[4];
@@ -81,13 +80,8 @@ bool ExecuteBytecode(GameContext& game, const CCode& code, CInstance* self, CIns
     heap_withs = std::make_unique<WithState[]>(static_cast<size_t>(prog.with_states));
     withs = heap_withs.get();
   }
-  VmFrame f{game, *game.script, self, other, code, prog, regs.Regs(), &result, withs, nullptr, nullptr};
-  try {
-    return RunBytecode(f);
-  } catch (...) {
-    statement = StatementAt(prog, f.at);
-    throw;
-  }
+  VmFrame f{game, *game.script, self, other, &code, &prog, regs.Regs(), &result, withs, nullptr, nullptr};
+  return RunBytecode(f);
 }
 
 }  // namespace
@@ -108,13 +102,12 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
   if (outer_host != nullptr) outer_host->CodeBegins(self, other);
   ++rt.run_depth;
   const int with_depth = rt.with_depth;
-  int statement = root.position;  // the statement running when an exception unwinds
+  const int statement = root.position;
   bool ok;
-  // Code that asks for more memory than there is (or for a longer string
-  // than a value may hold) fails like any other run-time error of the
-  // statement that asked, instead of ending the program.
+  // The instruction loop reports running out of memory at the statement
+  // that asked; what is left is setting up the run.
   try {
-    ok = ExecuteBytecode(game, code, self, other, result, statement);
+    ok = ExecuteBytecode(game, code, self, other, result);
     rt.with_depth = with_depth;  // an exit or error inside `with` leaves it
   } catch (const StringTooLong& e) {
     rt.with_depth = with_depth;
@@ -151,15 +144,12 @@ bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& r
   ScriptRuntime& rt = *game.script;
   if (!ScriptExists(game, script) || script >= static_cast<int>(rt.scripts.size()) || !rt.scripts[script])
     return false;
-  // The script's argument0..15 live in this frame; the caller's come back
-  // when it returns, also after a failure.
-  RValue frame[kMaxArguments];
-  for (int i = 0; i < argc && i < kMaxArguments; ++i) frame[i] = std::move(args[i]);
-  RValue* saved = rt.arguments;
-  rt.arguments = frame;
+  // The script's argument0..15 get a frame of their own; the caller's come
+  // back when it returns, also after a failure.
+  rt.EnterArguments(args, argc < kMaxArguments ? argc : kMaxArguments);
   result.SetReal(0);
   const bool ok = RunCode(game, *rt.scripts[script], self, other, result);
-  rt.arguments = saved;
+  rt.LeaveArguments();
   if (!ok) rt.error.scripts.push_back(ScriptName(game, script));
   return ok;
 }

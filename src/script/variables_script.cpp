@@ -23,7 +23,7 @@ bool GetArgument(GameContext& game, CInstance*, int, RValue& out) {
 }
 template <int K>
 bool SetArgument(GameContext& game, CInstance*, int, const RValue& v) {
-  game.script->arguments[K] = v;
+  game.script->WriteArgument(K, v);
   return true;
 }
 constexpr const char* kArgumentNames[16] = {
@@ -36,7 +36,7 @@ bool GetArgumentArray(GameContext& game, CInstance*, int index, RValue& out) {
   return true;
 }
 bool SetArgumentArray(GameContext& game, CInstance*, int index, const RValue& v) {
-  game.script->arguments[ArgumentIndex(index)] = v;
+  game.script->WriteArgument(ArgumentIndex(index), v);
   return true;
 }
 
