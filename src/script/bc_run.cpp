@@ -192,7 +192,7 @@ L_MOVE: {
   NEXT;
 }
 L_GETARG:
-  R[ip->a] = rt.arguments[ip->b];
+  R[ip->a] = rt.arguments->values[ip->b];
   NEXT;
 L_GETA1: {
   const RValue& iv = R[ip->c];
@@ -509,8 +509,22 @@ L_CALLB: {
   NEXT;
 }
 L_CALLS: {
-  VmFrame* callee = bc::EnterScript(*F, ip);
-  if (callee == nullptr) goto fail;
+  // The common call inline: the script exists, no limit is near, no step
+  // budget, and the next frame has room; anything else goes the long way.
+  VmFrame* callee = nullptr;
+  const unsigned script = static_cast<unsigned>(ip->x);
+  if (LUDORA_LIKELY(script < rt.scripts.size() && rt.run_depth < kMaxRunDepth && rt.step_budget < 0 &&
+                    rt.call_top < static_cast<int>(rt.call_slots.size()))) {
+    const CCode* code = rt.scripts[script].get();
+    CallSlot& slot = *rt.call_slots[static_cast<size_t>(rt.call_top)];
+    if (LUDORA_LIKELY(code != nullptr && slot.reg_capacity >= code->program->registers &&
+                      slot.with_capacity >= code->program->with_states))
+      callee = EnterCallSlot(*F, ip, slot, *code, static_cast<int>(script));
+  }
+  if (callee == nullptr) {
+    callee = bc::EnterScript(*F, ip);
+    if (callee == nullptr) goto fail;
+  }
   F = callee;
   R = F->regs;
   base = F->base;
@@ -535,9 +549,15 @@ L_WITHBREAK:
 L_GLOBALVAR:
   bc::DeclareGlobals(*F, ip);
   NEXT;
-L_RETURN:
-  if (!bc::Return(*F, ip)) goto fail;
+L_RETURN: {
+  const RValue& v = R[ip->a];
+  if (LUDORA_LIKELY(!v.IsUnset())) {
+    *F->result = v;
+  } else if (!bc::Return(*F, ip)) {
+    goto fail;
+  }
   goto L_EXIT;
+}
 L_EXIT:
   if (F == &entry) return true;
   {

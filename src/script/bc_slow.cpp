@@ -158,28 +158,6 @@ bool RepeatInit(VmFrame& f, const BcIns* ins) {
   return true;
 }
 
-namespace {
-
-[[gnu::noinline]] CallSlot& NewCallSlot(VmFrame& f) {
-  f.rt.call_slots.emplace_back(new CallSlot(f.game, f.rt));
-  return *f.rt.call_slots.back();
-}
-
-// Room for the registers and `with` states of `prog` (stale contents stay
-// until overwritten, so growing need not keep them).
-[[gnu::noinline]] void GrowCallSlot(CallSlot& slot, const BcProgram& prog) {
-  if (slot.reg_capacity < prog.registers) {
-    slot.regs = std::make_unique<RValue[]>(static_cast<size_t>(prog.registers));
-    slot.reg_capacity = prog.registers;
-  }
-  if (slot.with_capacity < prog.with_states) {
-    slot.withs = std::make_unique<WithState[]>(static_cast<size_t>(prog.with_states));
-    slot.with_capacity = prog.with_states;
-  }
-}
-
-}  // namespace
-
 VmFrame* EnterScript(VmFrame& f, const BcIns* ins) {
   const int script = ins->x;
   ScriptRuntime& rt = f.rt;
@@ -194,42 +172,26 @@ VmFrame* EnterScript(VmFrame& f, const BcIns* ins) {
   if (rt.step_budget >= 0 && !StepBudget(f, ins)) return nullptr;
   const CCode& code = *rt.scripts[static_cast<size_t>(script)];
   const BcProgram& prog = *code.program;
-  CallSlot& slot = rt.call_top < static_cast<int>(rt.call_slots.size())
-                       ? *rt.call_slots[static_cast<size_t>(rt.call_top)]
-                       : NewCallSlot(f);
-  if (slot.reg_capacity < prog.registers || slot.with_capacity < prog.with_states) GrowCallSlot(slot, prog);
-  rt.EnterArguments(f.regs + ins->b, ins->c);  // the last step that may throw
-  ++rt.call_top;
-  ++rt.run_depth;
-  rt.error_pending = false;  // as every run starts
-  RValue* const regs = slot.regs.get();
-  for (int i = 0; i < prog.locals; ++i) regs[i].SetUnset();
-  RValue& result = f.regs[ins->a];
-  result.SetReal(0);
-  VmFrame& c = slot.frame;
-  c.self = f.self;
-  c.other = f.other;
-  c.code = &code;
-  c.prog = &prog;
-  c.regs = regs;
-  c.result = &result;
-  c.withs = slot.withs.get();
-  c.base = rt.step_budget >= 0 ? prog.code.data() : prog.unbudgeted.data();
-  c.caller = &f;
-  c.return_ip = ins;
-  c.script = script;
-  c.with_depth = rt.with_depth;
-  return &c;
+  if (rt.call_top == static_cast<int>(rt.call_slots.size()))
+    rt.call_slots.emplace_back(new CallSlot(f.game, rt));
+  CallSlot& slot = *rt.call_slots[static_cast<size_t>(rt.call_top)];
+  // Room for the registers and `with` states (stale contents need not be kept).
+  if (slot.reg_capacity < prog.registers) {
+    slot.regs = std::make_unique<RValue[]>(static_cast<size_t>(prog.registers));
+    slot.reg_capacity = prog.registers;
+    slot.frame.regs = slot.regs.get();
+  }
+  if (slot.with_capacity < prog.with_states) {
+    slot.withs = std::make_unique<WithState[]>(static_cast<size_t>(prog.with_states));
+    slot.with_capacity = prog.with_states;
+    slot.frame.withs = slot.withs.get();
+  }
+  return EnterCallSlot(f, ins, slot, code, script);
 }
 
-void LeaveScript(VmFrame& f) {
-  ScriptRuntime& rt = f.rt;
-  rt.with_depth = f.with_depth;  // an exit or error inside `with` leaves it
-  rt.LeaveArguments();
-  --rt.run_depth;
-  --rt.call_top;
-  if (f.arrays) f.arrays.reset();
-  if (f.extra_locals) f.extra_locals.reset();
+void ReleaseFrameExtras(VmFrame& f) {
+  f.arrays.reset();
+  f.extra_locals.reset();
 }
 
 bool CallExtension(VmFrame& f, const BcIns* ins) {

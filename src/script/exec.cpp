@@ -144,12 +144,16 @@ bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& r
   ScriptRuntime& rt = *game.script;
   if (!ScriptExists(game, script) || script >= static_cast<int>(rt.scripts.size()) || !rt.scripts[script])
     return false;
-  // The script's argument0..15 get a frame of their own; the caller's come
-  // back when it returns, also after a failure.
-  rt.EnterArguments(args, argc < kMaxArguments ? argc : kMaxArguments);
+  // The script's argument0..15 live in this frame; the caller's come back
+  // when it returns, also after a failure.
+  ScriptRuntime::ArgumentFrame frame;
+  for (int i = 0; i < argc && i < kMaxArguments; ++i) frame.values[static_cast<size_t>(i)] = std::move(args[i]);
+  frame.mark = kMaxArguments;
+  ScriptRuntime::ArgumentFrame* saved = rt.arguments;
+  rt.arguments = &frame;
   result.SetReal(0);
   const bool ok = RunCode(game, *rt.scripts[script], self, other, result);
-  rt.LeaveArguments();
+  rt.arguments = saved;
   if (!ok) rt.error.scripts.push_back(ScriptName(game, script));
   return ok;
 }

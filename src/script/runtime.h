@@ -37,45 +37,18 @@ struct ScriptRuntime {
   std::unordered_map<int, RValue> builtin_store;
   // argument0..15 of the running script: a call points this at its own
   // frame and restores it on return (so the runtime is never copied). A
-  // call's frame is filled lazily: its mark is one past the last value that
-  // may be other than 0 (those passed and those written since), and the
-  // next call at that depth resets only the values below the mark.
-  std::array<RValue, 16> base_arguments;
-  RValue* arguments = base_arguments.data();
-  int base_argument_mark = 16;
-  int* argument_mark = &base_argument_mark;
+  // frame is filled lazily: its mark is one past the last value that may be
+  // other than 0 (those passed and those written since), and the next call
+  // that reuses the frame resets only the values below the mark.
   struct ArgumentFrame {
     std::array<RValue, 16> values;
     int mark = 0;
   };
-  std::vector<std::unique_ptr<ArgumentFrame>> argument_frames;  // reused by depth
-  int argument_top = 0;
+  ArgumentFrame base_arguments;
+  ArgumentFrame* arguments = &base_arguments;
   void WriteArgument(int k, const RValue& v) {
-    arguments[k] = v;
-    if (k >= *argument_mark) *argument_mark = k + 1;
-  }
-  // Enters a call's argument frame with the first min(argc, 16) values of
-  // `args` (moved from), the rest 0; LeaveArguments returns to the caller's.
-  void EnterArguments(RValue* args, int argc) {
-    if (argument_top == static_cast<int>(argument_frames.size()))
-      argument_frames.push_back(std::make_unique<ArgumentFrame>());
-    ArgumentFrame& frame = *argument_frames[static_cast<size_t>(argument_top++)];
-    const int n = argc < 16 ? argc : 16;
-    for (int i = 0; i < n; ++i) frame.values[i] = std::move(args[i]);
-    for (int i = n; i < frame.mark; ++i) frame.values[i].SetReal(0);
-    frame.mark = n;
-    arguments = frame.values.data();
-    argument_mark = &frame.mark;
-  }
-  void LeaveArguments() {
-    if (--argument_top == 0) {
-      arguments = base_arguments.data();
-      argument_mark = &base_argument_mark;
-    } else {
-      ArgumentFrame& frame = *argument_frames[static_cast<size_t>(argument_top - 1)];
-      arguments = frame.values.data();
-      argument_mark = &frame.mark;
-    }
+    arguments->values[static_cast<size_t>(k)] = v;
+    if (k >= arguments->mark) arguments->mark = k + 1;
   }
   // The frames of scripts called by running bytecode, reused by depth.
   std::vector<std::unique_ptr<CallSlot, CallSlotDeleter>> call_slots;
