@@ -112,7 +112,7 @@ def gem_frames():
     """A gem that turns: a diamond whose width shrinks and grows again."""
     size = 16
     frames = []
-    for half_width in (6, 4, 1, 4):
+    for half_width in (6, 4, 2, 4):
         rows = []
         for y in range(size):
             row = []
