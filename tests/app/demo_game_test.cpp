@@ -92,5 +92,27 @@ TEST_F(DemoGame, TheSameSeedGivesTheSameFinalFrame) {
   EXPECT_TRUE(*first.screenshot == *second.screenshot);
 }
 
+// Whether the built runner plays recorded input (its usage names --replay).
+bool RunnerReplays(const ScratchDir& dir) {
+  RunCommand(Quoted(LUDORA_EXE) + " --help >" + Quoted((dir / "usage.txt").string()) + " 2>&1");
+  return ReadFileText(dir / "usage.txt").find("--replay") != std::string::npos;
+}
+
+// A play-through with the arrow keys that ends with Esc: replayed with a
+// step limit just after the Esc and with a far one, the game ends at the
+// Esc both times, so both runs leave the same final frame.
+TEST_F(DemoGame, ARecordedPlayThroughReplaysToTheSameFinalFrame) {
+  if (!RunnerReplays(dir)) GTEST_SKIP() << "this runner does not replay recorded input";
+  const std::string replay =
+      " --fast --seed 1 --replay " + Quoted((fs::path(LUDORA_SOURCE_DIR) / "tests/games/demo_playthrough.input").string());
+  const Played near = Play("--steps 270" + replay, "near.png");
+  const Played far = Play("--steps 1000" + replay, "far.png");
+  EXPECT_EQ(near.exit_code, 0);
+  EXPECT_EQ(near.errors, "");
+  EXPECT_EQ(far.exit_code, 0);
+  ASSERT_TRUE(near.screenshot && far.screenshot);
+  EXPECT_TRUE(*near.screenshot == *far.screenshot);
+}
+
 }  // namespace
 }  // namespace ludora
