@@ -120,6 +120,7 @@ void SpatialIndex::Rebuild(World& world) {
   cells_.assign(static_cast<size_t>(nx_) * static_cast<size_t>(ny_), {});
   slack_ = cell_ / 4;
   spills_.clear();
+  ++rebuilds_;
 
   for (const auto& inst : active) Insert(world, inst.get(), -1);
   // The places in the direct lists, which may differ from the active
@@ -168,6 +169,7 @@ void SpatialIndex::Update(GameContext& game, int32_t slot) {
   const Rect box = BoundingBox(game, inst);
   const uint8_t where = boxed ? kInGrid : kInBoxless;
   if (e.where == where && e.box == box) return;
+  NoteMoved(slot);
   if (e.where == kInGrid && where == kInGrid) {
     // Still in the same cells: only the box changes.
     if (CellX(box.left) == e.cx0 && CellX(box.right) == e.cx1 && CellY(box.top) == e.cy0 &&
@@ -247,6 +249,21 @@ void SpatialIndex::EraseItem(CellList& cell, int32_t slot) {
   *item = ItemAt(cell, cell.count - 1);
   if (cell.count > kNear) spills_[static_cast<size_t>(cell.spill)].pop_back();
   --cell.count;
+}
+
+void SpatialIndex::NoteMoved(int32_t slot) {
+  const auto k = static_cast<size_t>(slot);
+  if (k >= moved_flag_.size()) moved_flag_.resize(std::max(k + 1, entries_.size()), 0);
+  if (moved_flag_[k]) return;
+  moved_flag_[k] = 1;
+  moved_.push_back(slot);
+}
+
+void SpatialIndex::ClearMoved() {
+  for (int32_t slot : moved_)
+    if (static_cast<size_t>(slot) < moved_flag_.size()) moved_flag_[static_cast<size_t>(slot)] = 0;
+  moved_.clear();
+  moved_flag_.resize(entries_.size(), 0);
 }
 
 uint64_t SpatialIndex::ActivePosition(World& world, const CInstance& inst) {
