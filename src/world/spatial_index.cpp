@@ -141,10 +141,19 @@ void SpatialIndex::CheckAll(World& world) {
   ++full_checks_;
   sprites_.clear();
   noted_.clear();
+  pending_.clear();
+  deferring_ = true;
   for (size_t slot = 0; slot < entries_.size(); ++slot) {
     // The instances are far apart in memory: fetch the next ones early.
     if (slot + 4 < entries_.size()) __builtin_prefetch(entries_[slot + 4].inst);
     Update(game, static_cast<int32_t>(slot));
+  }
+  deferring_ = false;
+  std::sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return a.key < b.key; });
+  for (const Pending& p : pending_) {
+    Remove(p.slot);
+    entries_[static_cast<size_t>(p.slot)].where = p.where;
+    Place(p.slot);
   }
 }
 
@@ -176,6 +185,10 @@ void SpatialIndex::Update(GameContext& game, int32_t slot) {
         CellY(box.bottom) == e.cy1) {
       e.box = box;
       if (Within(box, e.held, slack_)) return;
+      if (deferring_) {
+        pending_.push_back({CellKey(e), slot, where});
+        return;
+      }
       e.held = box;
       for (int32_t cy = e.cy0; cy <= e.cy1; ++cy)
         for (int32_t cx = e.cx0; cx <= e.cx1; ++cx)
@@ -183,10 +196,19 @@ void SpatialIndex::Update(GameContext& game, int32_t slot) {
       return;
     }
   }
+  if (deferring_) {
+    pending_.push_back({CellKey(e), slot, where});
+    e.box = box;
+    return;
+  }
   Remove(slot);
   e.box = box;
   e.where = where;
   Place(slot);
+}
+
+uint64_t SpatialIndex::CellKey(const Entry& e) const {
+  return e.where == kInGrid ? static_cast<uint64_t>(e.cy0) * static_cast<uint64_t>(nx_) + static_cast<uint64_t>(e.cx0) : 0;
 }
 
 void SpatialIndex::Place(int32_t slot) {

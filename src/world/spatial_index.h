@@ -119,6 +119,7 @@ class SpatialIndex {
   };
 
   void NoteMoved(int32_t slot);
+  uint64_t CellKey(const Entry& e) const;
   void Rebuild(World& world);
   void CheckAll(World& world);
   void Insert(World& world, CInstance* inst, int32_t direct_pos);
@@ -152,6 +153,15 @@ class SpatialIndex {
   uint64_t generation_ = ~uint64_t{0};
   uint64_t full_checks_ = 0;
   uint64_t rebuilds_ = 0;
+  // Cell changes of a full re-check, done afterwards in cell order so that
+  // neighbouring cells are visited one after the other.
+  struct Pending {
+    uint64_t key;
+    int32_t slot;
+    uint8_t where;
+  };
+  std::vector<Pending> pending_;
+  bool deferring_ = false;
   std::vector<int32_t> moved_;
   std::vector<uint8_t> moved_flag_;  // by slot
   bool built_ = false;
