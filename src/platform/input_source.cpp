@@ -68,8 +68,7 @@ void ReplayInput::Poll(int64_t step, bool waiting, std::vector<InputEvent>& out)
   if (waiting && out.size() == before && next_ < events_.size()) Deliver(out);
 }
 
-std::unique_ptr<RecordingInput> RecordingInput::Open(std::unique_ptr<InputSource> inner, const std::string& path,
-                                                     std::string& error) {
+std::unique_ptr<RecordingInput> RecordingInput::Open(const std::string& path, std::string& error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
     error = path + ": cannot write the recording";
@@ -77,7 +76,7 @@ std::unique_ptr<RecordingInput> RecordingInput::Open(std::unique_ptr<InputSource
   }
   out << "# ludora input recording: step kind values\n";
   out.flush();
-  return std::unique_ptr<RecordingInput>(new RecordingInput(std::move(inner), std::move(out)));
+  return std::unique_ptr<RecordingInput>(new RecordingInput(std::move(out)));
 }
 
 void RecordingInput::Write(const InputEvent& event) { file_ << FormatInputEvent(event) << '\n'; }

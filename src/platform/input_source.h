@@ -96,8 +96,9 @@ class ReplayInput : public InputSource {
 class RecordingInput : public InputSource {
  public:
   // Null with the reason in `error` when the file cannot be written.
-  static std::unique_ptr<RecordingInput> Open(std::unique_ptr<InputSource> inner, const std::string& path,
-                                              std::string& error);
+  static std::unique_ptr<RecordingInput> Open(const std::string& path, std::string& error);
+  // The source whose events are written (headless until set).
+  void SetInner(std::unique_ptr<InputSource> inner) { inner_ = std::move(inner); }
   void Poll(int64_t step, bool waiting, std::vector<InputEvent>& out) override;
   bool KeyDown(int key) const override { return inner_->KeyDown(key); }
   JoystickState Joystick(int index) override { return inner_->Joystick(index); }
@@ -105,8 +106,8 @@ class RecordingInput : public InputSource {
   bool CannotBlock() const override { return inner_->CannotBlock(); }
 
  private:
-  RecordingInput(std::unique_ptr<InputSource> inner, std::ofstream out)
-      : inner_(std::move(inner)), file_(std::move(out)) {}
+  explicit RecordingInput(std::ofstream out)
+      : inner_(std::make_unique<HeadlessInput>()), file_(std::move(out)) {}
   void Write(const InputEvent& event);
   void RecordJoystickChanges(int64_t step);
   std::unique_ptr<InputSource> inner_;
