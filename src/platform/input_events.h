@@ -4,7 +4,8 @@
 // 3 middle), the wheel, the close button, focus, and the two joysticks.
 //
 // A recording is this stream as text, one event per line with the number of
-// the loop pass it arrived in:
+// the step that sees it (the loop's passes from 0: the running one, or the
+// next one when the event arrives between steps):
 //
 //   # comment, and blank lines, are skipped
 //   <step> key_down <vk> [<vk with its side>]   e.g. "3 key_down 16 161"

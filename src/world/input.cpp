@@ -108,7 +108,7 @@ size_t ProcessMessages(GameContext& game, bool waiting) {
   InputState& in = InputOf(game);
   std::vector<InputEvent> events = std::move(in.synthetic);
   in.synthetic.clear();
-  if (in.source) in.source->Poll(LoopOf(game).passes, waiting, events);
+  if (in.source) in.source->Poll(LoopOf(game).input_step, waiting, events);
   for (const InputEvent& e : events) HandleInput(game, e);
   return events.size();
 }

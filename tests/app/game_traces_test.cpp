@@ -61,12 +61,20 @@ std::string Expected(const std::string& name) {
 struct TracedGame {
   const char* name;
   const char* options;
+  const char* replay = nullptr;  // a recording in tests/games/ played as the input
 };
+
+std::string OptionsOf(const TracedGame& game) {
+  std::string options = game.options;
+  if (game.replay != nullptr)
+    options += " --replay " + Quoted((fs::path(LUDORA_SOURCE_DIR) / "tests/games" / game.replay).string());
+  return options;
+}
 
 class GameTrace : public ::testing::TestWithParam<TracedGame> {};
 
 TEST_P(GameTrace, MatchesTheExpectedTrace) {
-  const Played played = Play(GetParam().name, GetParam().options);
+  const Played played = Play(GetParam().name, OptionsOf(GetParam()));
   EXPECT_EQ(played.exit_code, 0);
   EXPECT_EQ(played.trace, Expected(GetParam().name));
 }
@@ -81,12 +89,20 @@ TEST_P(GameTrace, MatchesTheExpectedTrace) {
 // then moved by its new speed), a ball passing through a non-solid coin it
 // destroys, and paths run with each end action: stop, restart, continue,
 // reverse (back at exactly 0 it turns forwards again).
+// keys (replayed): held, pressed and released states and the keyboard, key
+// press and key release events in their order, a tap between steps,
+// keyboard_key when one of two held keys goes up, typed text with its
+// length limit, the key map, keys above 128, synthetic key presses, the
+// range checks of key and button codes, keyboard_wait taking the next
+// recorded event, the physical state of a sided shift, the close button as
+// an Esc pressed for one step, and F9.
 INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                          ::testing::Values(TracedGame{"step_order", "--steps 2 --seed 1 --fast"},
                                            TracedGame{"rooms", "--steps 6 --seed 2 --fast"},
                                            TracedGame{"timelines", "--steps 7 --seed 1 --fast"},
                                            TracedGame{"edges", "--steps 4 --seed 1 --fast"},
-                                           TracedGame{"motion", "--steps 6 --seed 1 --fast"}),
+                                           TracedGame{"motion", "--steps 6 --seed 1 --fast"},
+                                           TracedGame{"keys", "--steps 20 --seed 1 --fast", "keys.rec"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Played at real speed, the steps counted in a second never exceed the
