@@ -79,47 +79,49 @@ std::unique_ptr<RecordingInput> RecordingInput::Open(const std::string& path, st
   return std::unique_ptr<RecordingInput>(new RecordingInput(std::move(out)));
 }
 
-void RecordingInput::Write(const InputEvent& event) { file_ << FormatInputEvent(event) << '\n'; }
+void RecordingInput::Write(const InputEvent& event) {
+  written_.Apply(event);
+  file_ << FormatInputEvent(event) << '\n';
+}
 
+// Joysticks are read, not sent: what changed since the recording last
+// described them becomes events.
 void RecordingInput::RecordJoystickChanges(int64_t step) {
   for (int i = 0; i < 2; ++i) {
     const JoystickState now = inner_->Joystick(i);
-    JoystickState& seen = seen_[static_cast<size_t>(i)];
+    const JoystickState seen = written_.Joystick(i);
     if (now == seen) continue;
     auto event = [&](InputKind kind, int b = 0, int c = 0, int d = 0) {
       InputEvent e = MakeInput(step, kind, i + 1, b, c, d);
       if (kind == InputKind::kJoystickConnect) e.name = now.name;
       Write(e);
     };
-    if (now.present != seen.present || now.name != seen.name) {
-      if (!now.present) {
-        event(InputKind::kJoystickDisconnect);
-        seen = now;
-        continue;
-      }
-      event(InputKind::kJoystickConnect, now.axes, now.buttons, now.povs);
-      seen = JoystickState{};
-      seen.present = true;
+    if (!now.present) {
+      event(InputKind::kJoystickDisconnect);
+      continue;
     }
+    if (!seen.present || now.name != seen.name || now.axes != seen.axes || now.buttons != seen.buttons ||
+        now.povs != seen.povs)
+      event(InputKind::kJoystickConnect, now.axes, now.buttons, now.povs);
+    const JoystickState base = written_.Joystick(i);
     for (int a = 0; a < kJoystickAxes; ++a)
-      if (now.axis[size_t(a)] != seen.axis[size_t(a)]) event(InputKind::kJoystickAxis, a, now.axis[size_t(a)]);
+      if (now.axis[size_t(a)] != base.axis[size_t(a)]) event(InputKind::kJoystickAxis, a, now.axis[size_t(a)]);
     for (int b = 1; b <= kJoystickButtons; ++b) {
       const uint32_t bit = uint32_t{1} << (b - 1);
-      if ((now.down & bit) != (seen.down & bit)) event(InputKind::kJoystickButton, b, (now.down & bit) ? 1 : 0);
+      if ((now.down & bit) != (base.down & bit)) event(InputKind::kJoystickButton, b, (now.down & bit) ? 1 : 0);
     }
-    if (now.pov != seen.pov) event(InputKind::kJoystickPov, now.pov == kPovCentred ? -1 : now.pov);
-    seen = now;
+    if (now.pov != base.pov) event(InputKind::kJoystickPov, now.pov == kPovCentred ? -1 : now.pov);
   }
 }
 
 void RecordingInput::Poll(int64_t step, bool waiting, std::vector<InputEvent>& out) {
   const size_t before = out.size();
   inner_->Poll(step, waiting, out);
-  RecordJoystickChanges(step);
   for (size_t i = before; i < out.size(); ++i) {
     out[i].step = step;
     Write(out[i]);
   }
+  RecordJoystickChanges(step);
   file_.flush();
 }
 

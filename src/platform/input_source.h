@@ -112,7 +112,7 @@ class RecordingInput : public InputSource {
   void RecordJoystickChanges(int64_t step);
   std::unique_ptr<InputSource> inner_;
   std::ofstream file_;
-  std::array<JoystickState, 2> seen_{};
+  PhysicalInput written_;  // the joysticks as the recording has them
 };
 
 // The window system's keyboard, mouse and joysticks (SDL). Null when SDL
