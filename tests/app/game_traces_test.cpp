@@ -158,7 +158,9 @@ TEST(GameSpeed, FpsNeverExceedsTheRoomSpeed) {
   int highest = -1, steps = 0;
   in >> highest >> steps;
   EXPECT_EQ(steps, 45);
-  EXPECT_GE(highest, 20);
+  // Only the ceiling is firm: a loaded machine (or a sanitizer build) may
+  // run well below the room speed, but fps must still have been measured.
+  EXPECT_GE(highest, 1);
   EXPECT_LE(highest, 30);
 }
 
