@@ -1,12 +1,24 @@
 // The motion and collision passes of a step on a generated room: N instances
 // of two objects, each with a small step event and a collision event with
 // the other object, spread at a constant density so that every instance
-// meets about the same number of others whatever N is. Prints steps per
-// second and the cost per instance-step for each N, and the ratio against
-// the plain nested loops of the collision phase at 1,000 and 10,000.
-// Usage: bench_collisions [N...]   (default 1000 10000 20000 50000 and the
-// reference; given sizes run without it)
+// meets about the same number of others whatever N is.
+//
+// First the real thing: the game is written as a game file and played by
+// `ludora --headless --fast --steps S`; the cost of S steps is the child's
+// CPU time at S = 2k minus at S = k (loading and starting the room cancel
+// out), the least of a few runs. Then the same steps in this process, and
+// against the plain nested loops of the collision phase at 1,000 and
+// 10,000 (the reference runs in this process, since the runner has no
+// other collision phase; both sides of the ratio are in-process figures).
+// Usage: bench_collisions [--ludora PATH] [N...]   (default 1000 10000 20000
+// 50000 and the reference; given sizes run without it)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +29,7 @@
 
 #include "../tests/world/naive_collisions.h"
 #include "app/wiring.h"
+#include "gamefile/game_file.h"
 #include "resources/sprite.h"
 #include "script/code.h"
 #include "script/functions.h"
@@ -84,6 +97,11 @@ std::unique_ptr<Room> MakeRoom(int n) {
     obj.events[kEventStep][0].actions = {CodeAction(step)};
     obj.events[kEventCollision].resize(2);
     obj.events[kEventCollision][1 - o].actions = {CodeAction(o == 0 ? "hspeed = -hspeed" : "vspeed = -vspeed")};
+    obj.events[kEventCreate].resize(1);
+    obj.events[kEventCreate][0].actions = {CodeAction("hspeed = random(4) - 2; vspeed = random(4) - 2;")};
+    obj.present[kEventCreate] = {true};
+    obj.present[kEventStep] = {true};
+    obj.present[kEventCollision] = {true, true};
   }
   ResolveActionFunctions(game, {});
   if (!CompileObjectActionsStep(game)) {
@@ -135,6 +153,79 @@ Figures Measure(int n, bool naive, int steps) {
   return {total / steps, phase / steps};
 }
 
+// The generated room as a game file of its own.
+std::filesystem::path WriteGame(int n, const std::filesystem::path& dir) {
+  auto room = MakeRoom(0);
+  const int side = static_cast<int>(std::sqrt(n * kAreaPerInstance));
+  CRoom& r = *room->game->res.rooms.Get(0);
+  r.width = r.height = side;
+  // What is measured is the step, not the drawing: the room is not drawn
+  // (the window's frame, cleared and shown each step by a software
+  // renderer, would be most of the cost at 1,000), and one view keeps the
+  // window small.
+  r.creation_code = "random_set_seed(12345); set_automatic_draw(false);";
+  r.views_enabled = true;
+  r.views[0].visible = true;
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<int> place(0, side);
+  for (int k = 0; k < n; ++k) r.instances.push_back({place(rng), place(rng), k % 2, 100001 + k, ""});
+  CStream data;
+  WriteGameData(data, *room->game);
+  const auto path = dir / ("collisions" + std::to_string(n) + ".bin");
+  std::ofstream out(path, std::ios::binary);
+  out << std::string(kGameDataStart, '\0');
+  out.write(reinterpret_cast<const char*>(data.Bytes().data()), static_cast<std::streamsize>(data.Size()));
+  return path;
+}
+
+// The CPU time of `ludora --headless --fast --steps S game`, in seconds.
+double PlayedSeconds(const std::string& ludora, const std::filesystem::path& game, int steps) {
+  const std::string count = std::to_string(steps);
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    execl(ludora.c_str(), ludora.c_str(), "--headless", "--fast", "--steps", count.c_str(), game.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s did not play %s\n", ludora.c_str(), game.c_str());
+    std::exit(1);
+  }
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Seconds per step of the played game: the least of a few runs at k and
+// 2k steps, the difference over k.
+double PlayedSecondsPerStep(const std::string& ludora, const std::filesystem::path& game, int k) {
+  double once = 1e30, twice = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    once = std::min(once, PlayedSeconds(ludora, game, k));
+    twice = std::min(twice, PlayedSeconds(ludora, game, 2 * k));
+  }
+  return std::max(twice - once, 1e-9) / k;
+}
+
+void PlayGames(const std::string& ludora, const std::vector<int>& sizes) {
+  const auto dir = std::filesystem::temp_directory_path() / ("ludora_bench_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::printf("played: ludora --headless --fast --steps S (child CPU time, S = 2k minus S = k)\n");
+  std::printf("%8s %12s %16s\n", "N", "steps/s", "ns/instance-step");
+  for (int n : sizes) {
+    const auto game = WriteGame(n, dir);
+    const double per_step = PlayedSecondsPerStep(ludora, game, std::max(10, 1000000 / n));
+    std::printf("%8d %12.1f %16.1f\n", n, 1 / per_step, per_step * 1e9 / n);
+    std::fflush(stdout);
+  }
+  if (std::getenv("LUDORA_BENCH_KEEP") == nullptr) std::filesystem::remove_all(dir);
+  std::printf("\nin process: step events, motion and the collision phase\n");
+}
+
 int StepsFor(int n, bool naive) {
   if (naive) return n >= 10000 ? 3 : 20;
   return std::max(20, 4000000 / n);
@@ -144,15 +235,25 @@ int StepsFor(int n, bool naive) {
 
 int main(int argc, char** argv) {
   std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  std::string ludora = LUDORA_EXE;
+  bool given = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--ludora" && i + 1 < argc) {
+      ludora = argv[++i];
+    } else {
+      sizes.push_back(std::atoi(argv[i]));
+      given = true;
+    }
+  }
   if (sizes.empty()) sizes = {1000, 10000, 20000, 50000};
+  PlayGames(ludora, sizes);
   std::printf("%8s %12s %16s %16s\n", "N", "steps/s", "ns/instance-step", "phase ns/inst");
   for (int n : sizes) {
     const Figures f = Measure(n, false, StepsFor(n, false));
     std::printf("%8d %12.1f %16.1f %16.1f\n", n, 1 / f.seconds_per_step, f.seconds_per_step * 1e9 / n,
                 f.phase_seconds_per_step * 1e9 / n);
   }
-  if (argc > 1) return 0;  // sizes given: no reference
+  if (given) return 0;  // sizes given: no reference
   std::printf("\nagainst the plain nested loops (same step, reference collision phase)\n");
   std::printf("%8s %14s %14s %12s %12s\n", "N", "step ms", "ref step ms", "step ratio", "phase ratio");
   for (int n : {1000, 10000}) {

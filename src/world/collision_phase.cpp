@@ -4,7 +4,9 @@
 // move instances while the phase runs, and later tests see them where they
 // are now; so instead of testing every b, the phase asks the spatial index
 // for the b's near a, takes the first in list order, and asks again after
-// each collision, from the next place on.
+// each collision, from the next place on. The first question for each a is
+// answered from candidates found for all instances at once
+// (collision_candidates.h), plus the instances moved since.
 #include "world/collision_phase.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "script/instance.h"
 #include "shell/context.h"
 #include "world/collision.h"
+#include "world/collision_candidates.h"
 #include "world/instance_state.h"
 #include "world/motion.h"
 #include "world/path_following.h"
@@ -71,6 +74,43 @@ CInstance* NextCollision(World& world, CInstance& a, int j, int& after) {
   return nullptr;
 }
 
+// As NextCollision, from the candidates found in bulk while a's box is
+// the one they were found with.
+// `bulk` is dropped when the boxes no longer suit it.
+CInstance* NextCandidate(World& world, CollisionCandidates*& bulk, CInstance& a, int ai, int i, int j,
+                         int& after) {
+  GameContext& game = world.Game();
+  SpatialIndex& index = SpatialIndexOf(world);
+  index.Sync(world);
+  if (!bulk->Current(index) && !bulk->Build(index, i, j)) bulk = nullptr;
+  if (bulk == nullptr) return NextCollision(world, a, j, after);
+  const int32_t slot = index.SlotOf(&a);
+  const auto& entries = index.Entries();
+  if (slot < 0 || index.MovedSince(slot) || !bulk->Knows(ai) || entries[slot].object != i ||
+      entries[slot].direct_pos != ai)
+    return NextCollision(world, a, j, after);
+  auto& candidates = index.scratch;
+  candidates.clear();
+  for (const auto& c : bulk->Of(ai))
+    if (c.pos > after && !index.MovedSince(c.slot))
+      candidates.push_back({static_cast<uint64_t>(c.pos), entries[static_cast<size_t>(c.slot)].inst});
+  const Rect& box = entries[static_cast<size_t>(slot)].box;
+  for (int32_t m : index.Moved()) {
+    const SpatialIndex::Entry& e = entries[static_cast<size_t>(m)];
+    if (e.object != j || e.direct_pos <= after || e.where == SpatialIndex::kInBoxless) continue;
+    if (e.box.left <= box.right && box.left <= e.box.right && e.box.top <= box.bottom && box.top <= e.box.bottom)
+      candidates.push_back({static_cast<uint64_t>(e.direct_pos), e.inst});
+  }
+  if (candidates.size() > 1)
+    std::sort(candidates.begin(), candidates.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
+  for (const auto& c : candidates) {
+    if (!InstancesCollide(game, a, *c.inst)) continue;
+    after = static_cast<int>(c.key);
+    return c.inst;
+  }
+  return nullptr;
+}
+
 bool HasMask(const GameContext& game, const CInstance& inst) {
   const CSprite* s = MaskSprite(game, inst);
   return s != nullptr && !s->images.empty() && !s->masks.empty();
@@ -114,8 +154,12 @@ void PerformCollisionEvents(World& world) {
   if (world.RoomRequest() != kRoomRequestNone) return;
   const auto pairs = CollisionPairs(world);  // a copy: events may change the lists
   if (pairs.empty()) return;
-  SpatialIndexOf(world).Sync(world, true);
+  SpatialIndex& index = SpatialIndexOf(world);
+  index.Sync(world, true);
+  CollisionCandidates& candidates = index.candidates;
   for (const auto& [i, j] : pairs) {
+    index.Sync(world);
+    CollisionCandidates* bulk = candidates.Build(index, i, j) ? &candidates : nullptr;
     for (size_t ai = 0; ai < world.Direct(i).size(); ++ai) {
       CInstance* a = world.Direct(i)[ai];
       // The instances are far apart in memory; the next ones are fetched
@@ -125,7 +169,10 @@ void PerformCollisionEvents(World& world) {
       // while its turn lasts.
       if (a->marked || !HasMask(game, *a)) continue;
       int after = i == j ? static_cast<int>(ai) - 1 : -1;
-      while (CInstance* b = NextCollision(world, *a, j, after)) {
+      for (;;) {
+        CInstance* b = bulk != nullptr ? NextCandidate(world, bulk, *a, static_cast<int>(ai), i, j, after)
+                                       : NextCollision(world, *a, j, after);
+        if (b == nullptr) break;
         CollidePair(world, *a, *b);
         if (world.RoomRequest() != kRoomRequestNone) return;
       }

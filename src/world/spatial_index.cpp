@@ -120,6 +120,7 @@ void SpatialIndex::Rebuild(World& world) {
   cells_.assign(static_cast<size_t>(nx_) * static_cast<size_t>(ny_), {});
   slack_ = cell_ / 4;
   spills_.clear();
+  ++rebuilds_;
 
   for (const auto& inst : active) Insert(world, inst.get(), -1);
   // The places in the direct lists, which may differ from the active
@@ -140,10 +141,19 @@ void SpatialIndex::CheckAll(World& world) {
   ++full_checks_;
   sprites_.clear();
   noted_.clear();
+  pending_.clear();
+  deferring_ = true;
   for (size_t slot = 0; slot < entries_.size(); ++slot) {
     // The instances are far apart in memory: fetch the next ones early.
     if (slot + 4 < entries_.size()) __builtin_prefetch(entries_[slot + 4].inst);
     Update(game, static_cast<int32_t>(slot));
+  }
+  deferring_ = false;
+  std::sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return a.key < b.key; });
+  for (const Pending& p : pending_) {
+    Remove(p.slot);
+    entries_[static_cast<size_t>(p.slot)].where = p.where;
+    Place(p.slot);
   }
 }
 
@@ -168,12 +178,17 @@ void SpatialIndex::Update(GameContext& game, int32_t slot) {
   const Rect box = BoundingBox(game, inst);
   const uint8_t where = boxed ? kInGrid : kInBoxless;
   if (e.where == where && e.box == box) return;
+  NoteMoved(slot);
   if (e.where == kInGrid && where == kInGrid) {
     // Still in the same cells: only the box changes.
     if (CellX(box.left) == e.cx0 && CellX(box.right) == e.cx1 && CellY(box.top) == e.cy0 &&
         CellY(box.bottom) == e.cy1) {
       e.box = box;
       if (Within(box, e.held, slack_)) return;
+      if (deferring_) {
+        pending_.push_back({CellKey(e), slot, where});
+        return;
+      }
       e.held = box;
       for (int32_t cy = e.cy0; cy <= e.cy1; ++cy)
         for (int32_t cx = e.cx0; cx <= e.cx1; ++cx)
@@ -181,10 +196,19 @@ void SpatialIndex::Update(GameContext& game, int32_t slot) {
       return;
     }
   }
+  if (deferring_) {
+    pending_.push_back({CellKey(e), slot, where});
+    e.box = box;
+    return;
+  }
   Remove(slot);
   e.box = box;
   e.where = where;
   Place(slot);
+}
+
+uint64_t SpatialIndex::CellKey(const Entry& e) const {
+  return e.where == kInGrid ? static_cast<uint64_t>(e.cy0) * static_cast<uint64_t>(nx_) + static_cast<uint64_t>(e.cx0) : 0;
 }
 
 void SpatialIndex::Place(int32_t slot) {
@@ -247,6 +271,21 @@ void SpatialIndex::EraseItem(CellList& cell, int32_t slot) {
   *item = ItemAt(cell, cell.count - 1);
   if (cell.count > kNear) spills_[static_cast<size_t>(cell.spill)].pop_back();
   --cell.count;
+}
+
+void SpatialIndex::NoteMoved(int32_t slot) {
+  const auto k = static_cast<size_t>(slot);
+  if (k >= moved_flag_.size()) moved_flag_.resize(std::max(k + 1, entries_.size()), 0);
+  if (moved_flag_[k]) return;
+  moved_flag_[k] = 1;
+  moved_.push_back(slot);
+}
+
+void SpatialIndex::ClearMoved() {
+  for (int32_t slot : moved_)
+    if (static_cast<size_t>(slot) < moved_flag_.size()) moved_flag_[static_cast<size_t>(slot)] = 0;
+  moved_.clear();
+  moved_flag_.resize(entries_.size(), 0);
 }
 
 uint64_t SpatialIndex::ActivePosition(World& world, const CInstance& inst) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gamefile/resource_records.h"
+#include "world/collision_candidates.h"
 #include "world/instance_state.h"
 
 namespace ludora {
@@ -26,6 +27,7 @@ class World;
 
 class SpatialIndex {
  public:
+  enum : uint8_t { kInGrid = 0, kInLarge = 1, kInBoxless = 2 };
   struct Entry {
     CInstance* inst = nullptr;
     Rect box;
@@ -58,13 +60,27 @@ class SpatialIndex {
   // The collision pairs, kept by the collision phase (collision_phase.h).
   std::vector<std::pair<int, int>> pairs;
   int pairs_version = -1, pairs_objects = -1;
+  // The collision phase's candidates, kept so their buffers are reused.
+  CollisionCandidates candidates;
 
   size_t Size() const { return entries_.size(); }
+  const std::vector<Entry>& Entries() const { return entries_; }
+  // The entry of an indexed instance, or -1.
+  int32_t SlotOf(const CInstance* inst) const;
+  int32_t CellSize() const { return cell_; }
+  // Counts the times the entries were made afresh (slots then change).
+  uint64_t Rebuilds() const { return rebuilds_; }
+  // The entries whose box or list changed, or that were made, since
+  // ClearMoved(): what candidates found in bulk beforehand do not know.
+  void ClearMoved();
+  const std::vector<int32_t>& Moved() const { return moved_; }
+  bool MovedSince(int32_t slot) const {
+    return static_cast<size_t>(slot) >= moved_flag_.size() || moved_flag_[static_cast<size_t>(slot)] != 0;
+  }
   // Full re-checks done (for tests of the touch log).
   uint64_t FullChecks() const { return full_checks_; }
 
  private:
-  enum : uint8_t { kInGrid = 0, kInLarge = 1, kInBoxless = 2 };
   // What a cell holds of each entry in it: enough to tell whether the entry
   // answers a query without reading the entry (or its instance), which at
   // tens of thousands of instances are cache misses.
@@ -102,8 +118,8 @@ class SpatialIndex {
     bool operator==(const SpriteShape&) const = default;
   };
 
-  // The entry of an indexed instance, or -1.
-  int32_t SlotOf(const CInstance* inst) const;
+  void NoteMoved(int32_t slot);
+  uint64_t CellKey(const Entry& e) const;
   void Rebuild(World& world);
   void CheckAll(World& world);
   void Insert(World& world, CInstance* inst, int32_t direct_pos);
@@ -136,6 +152,18 @@ class SpatialIndex {
   int room_w_ = -1, room_h_ = -1;
   uint64_t generation_ = ~uint64_t{0};
   uint64_t full_checks_ = 0;
+  uint64_t rebuilds_ = 0;
+  // Cell changes of a full re-check, done afterwards in cell order so that
+  // neighbouring cells are visited one after the other.
+  struct Pending {
+    uint64_t key;
+    int32_t slot;
+    uint8_t where;
+  };
+  std::vector<Pending> pending_;
+  bool deferring_ = false;
+  std::vector<int32_t> moved_;
+  std::vector<uint8_t> moved_flag_;  // by slot
   bool built_ = false;
 };
 

@@ -121,7 +121,7 @@ TEST(StringFunctionsTest, ResultsPastTheStringLimitReportInsteadOfGrowing) {
     EXPECT_EQ(h.LastError(), kStringResultTooLongMessage) << c.name;
   }
   // Right at the limit is still fine.
-  const RValue almost = S(std::string(kMaxStringSize - 3, 'd') + "x");
+  const RValue almost = S(std::string(kMaxStringSize - 4, 'd') + "x");
   EXPECT_EQ(h.Call("string_replace_all", {almost, S("x"), S("eeee")}).Text().size(), kMaxStringSize);
   EXPECT_EQ(h.LastError(), "");
 }

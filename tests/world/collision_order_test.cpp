@@ -36,12 +36,24 @@ if (k == 9) instance_activate_all();
 if (k == 10) { image_angle += 30; (other.id).y += 1; }
 )";
 
+// Events that seldom move anything: most questions are answered from the
+// candidates found before the phase, a few from the moved instances.
+const char* const kQuietEventCode = R"(
+global.trace += string(id) + ':' + string(other.id) + ' ';
+global.n += 1;
+var k; k = global.n mod 37;
+if (k == 0) x += 9;
+if (k == 1) other.y -= 7;
+if (k == 2 && instance_number(all) < 220) instance_create(x + 3, y, object_index);
+if (k == 3) instance_destroy();
+)";
+
 class Scenario : public MotionTest {
  public:
   void TestBody() override {}
   World& TheWorld() { return world; }
 
-  void Build(uint32_t seed) {
+  void Build(uint32_t seed, const char* event_code = kEventCode) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
     AddBlockSprite(8, 8);
@@ -51,7 +63,7 @@ class Scenario : public MotionTest {
     // (some against a parent, some of an object with itself).
     const int parents[4] = {-1, 0, -1, 2};
     for (int o = 0; o < 4; ++o) AddObjectWithSprite("o" + std::to_string(o), o % 3, pick(4) == 0, parents[o]);
-    for (int e = 0; e < 5; ++e) On(pick(4), kEventCollision, pick(4), {Code(kEventCode)});
+    for (int e = 0; e < 5; ++e) On(pick(4), kEventCollision, pick(4), {Code(event_code)});
     EXPECT_TRUE(Prepare());
     Run("global.trace = ''; global.n = 0");
     const int count = 60 + pick(80);
@@ -102,6 +114,19 @@ TEST(CollisionOrder, IndexedPhaseMatchesThePlainLoops) {
     events += std::count(expected.begin(), expected.end(), ':');
   }
   EXPECT_GT(events, 10000);  // the worlds are busy enough to tell orders apart
+}
+
+TEST(CollisionOrder, IndexedPhaseMatchesThePlainLoopsWhenEventsSeldomMove) {
+  long events = 0;
+  for (uint32_t seed = 21; seed <= 30; ++seed) {
+    Scenario fast, naive;
+    fast.Build(seed, kQuietEventCode);
+    naive.Build(seed, kQuietEventCode);
+    const std::string expected = naive.RunSteps(12, true);
+    ASSERT_EQ(fast.RunSteps(12, false), expected) << "seed " << seed;
+    events += std::count(expected.begin(), expected.end(), ':');
+  }
+  EXPECT_GT(events, 1000);
 }
 
 TEST(CollisionOrder, PairsMatchTheEventRules) {
