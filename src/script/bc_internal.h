@@ -12,6 +12,10 @@
 #include "script/runtime.h"
 #include "script/variables.h"
 
+#ifndef LUDORA_LIKELY
+#define LUDORA_LIKELY(x) __builtin_expect(!!(x), 1)
+#endif
+
 namespace ludora {
 
 class CInstance;
@@ -64,45 +68,52 @@ struct CallSlot {
   int reg_capacity = 0;
   std::unique_ptr<WithState[]> withs;
   int with_capacity = 0;
+  // The code the frame is ready for (storage, program, script and the
+  // unbudgeted instructions): a call of the same code needs none of that again.
+  const CCode* fitted = nullptr;
 };
+
+// Readies `slot` for `code`, script number `script` (storage grown as needed).
+[[gnu::noinline]] void FitCallSlot(CallSlot& slot, const CCode& code, int script);
 
 // Runs the program of the frame, and every script it calls; false after an
 // error.
 bool RunBytecode(VmFrame& f);
 
-// Enters `slot` (the next free one, with room for the program of `code`)
-// for the call instruction `ins` of frame `f`: the arguments are moved from
-// the caller's registers (the rest of the frame reads 0), `var` locals are
-// Unset and the result register reads 0 until the script returns.
-[[gnu::always_inline]] inline VmFrame* EnterCallSlot(VmFrame& f, const BcIns* ins, CallSlot& slot, const CCode& code,
-                                                     int script) {
+// Enters `slot` (the next free one, fitted for the called code) for the
+// call instruction `ins` of frame `f`: the arguments are moved from the
+// caller's registers (the rest of the frame reads 0), `var` locals are Unset
+// and the result register reads 0 until the script returns.
+[[gnu::always_inline]] inline VmFrame* EnterCallSlot(VmFrame& f, const BcIns* ins, CallSlot& slot) {
   ScriptRuntime& rt = f.rt;
-  const BcProgram& prog = *code.program;
   ScriptRuntime::ArgumentFrame& args = slot.arguments;
-  RValue* from = f.regs + ins->b;
-  const int n = ins->c;  // at most 16: the compiler allows no more
-  for (int i = 0; i < n; ++i) args.values[static_cast<size_t>(i)] = std::move(from[i]);
+  RValue* to = args.values.data();
+  const RValue* from = f.regs + ins->b;
+  const RValue* const end = from + ins->c;  // at most 16 arguments: the compiler allows no more
+  // Reals are copied (the argument registers are temporaries, a stale real
+  // there costs nothing); a string moves, so that its count stays as it is.
+  for (; from != end; ++from, ++to) {
+    if (LUDORA_LIKELY(from->IsReal() && !to->IsString())) to->PutReal(from->RawReal());
+    else *to = std::move(*const_cast<RValue*>(from));
+  }
+  const int n = ins->c;
   for (int i = n; i < args.mark; ++i) args.values[static_cast<size_t>(i)].SetReal(0);
   args.mark = n;
-  RValue* const regs = slot.regs.get();
-  for (int i = 0; i < prog.locals; ++i) regs[i].SetUnset();
+  VmFrame& c = slot.frame;
+  RValue* const regs = c.regs;
+  for (int i = 0, locals = c.prog->locals; i < locals; ++i) regs[i].SetUnset();
   RValue& result = f.regs[ins->a];
   result.SetReal(0);
   ++rt.call_top;
   ++rt.run_depth;
   rt.error_pending = false;  // as every run starts
-  VmFrame& c = slot.frame;
   c.caller_arguments = rt.arguments;
   rt.arguments = &args;
   c.self = f.self;
   c.other = f.other;
-  c.code = &code;
-  c.prog = &prog;
   c.result = &result;
-  c.base = rt.step_budget >= 0 ? prog.code.data() : prog.unbudgeted.data();
   c.caller = &f;
   c.return_ip = ins;
-  c.script = script;
   c.with_depth = rt.with_depth;
   return &c;
 }

@@ -18,7 +18,6 @@
 namespace ludora {
 namespace {
 
-#define LUDORA_LIKELY(x) __builtin_expect(!!(x), 1)
 
 // Round to nearest even by the CPU's conversion: INT64_MIN for NaN and
 // values out of range, as RoundToInt64.
@@ -101,6 +100,18 @@ inline RValue* LocalElement(VmFrame& f, int local, int64_t row, int64_t col) {
   return &r[col];
 }
 
+// The call depth below which a script call may take the inline path: the
+// call frames that exist, within the recursion limit, and none while a step
+// budget is counting (its calls take the long way). Frames are only ever
+// added and the depth of code runs rises with the call depth, so the limit
+// only needs computing again after the long way added a frame.
+inline int CallLimit(const ScriptRuntime& rt) {
+  if (rt.step_budget >= 0) return 0;
+  const int slots = static_cast<int>(rt.call_slots.size());
+  const int room = rt.call_top + (kMaxRunDepth - rt.run_depth);
+  return slots < room ? slots : room;
+}
+
 inline bool ValidIndex(int64_t i) { return static_cast<uint64_t>(i) < static_cast<uint64_t>(kArrayDimension); }
 
 // Leaves every called frame from `f` down to (not including) `entry`,
@@ -155,6 +166,7 @@ bool RunBytecode(VmFrame& entry) {
   const BcIns* base = rt.step_budget >= 0 ? F->prog->code.data() : F->prog->unbudgeted.data();
   const BcIns* ip = base;
   F->base = base;
+  int call_limit = CallLimit(rt);
 
 #define NEXT                 \
   do {                       \
@@ -191,9 +203,12 @@ L_MOVE: {
   CHECK(bc::Move(*F, ip));
   NEXT;
 }
-L_GETARG:
-  R[ip->a] = rt.arguments->values[ip->b];
+L_GETARG: {
+  const RValue& v = rt.arguments->values[ip->b];
+  if (LUDORA_LIKELY(v.IsReal())) Put(R[ip->a], v.RawReal());
+  else R[ip->a] = v;
   NEXT;
+}
 L_GETA1: {
   const RValue& iv = R[ip->c];
   if (LUDORA_LIKELY(iv.IsReal() && !R[ip->b].IsUnset())) {
@@ -509,21 +524,25 @@ L_CALLB: {
   NEXT;
 }
 L_CALLS: {
-  // The common call inline: the script exists, no limit is near, no step
-  // budget, and the next frame has room; anything else goes the long way.
+  // The common call inline: a free frame with room, below the depth limit
+  // and without a step budget (CallLimit), and the script exists; anything
+  // else goes the long way.
   VmFrame* callee = nullptr;
-  const unsigned script = static_cast<unsigned>(ip->x);
-  if (LUDORA_LIKELY(script < rt.scripts.size() && rt.run_depth < kMaxRunDepth && rt.step_budget < 0 &&
-                    rt.call_top < static_cast<int>(rt.call_slots.size()))) {
-    const CCode* code = rt.scripts[script].get();
-    CallSlot& slot = *rt.call_slots[static_cast<size_t>(rt.call_top)];
-    if (LUDORA_LIKELY(code != nullptr && slot.reg_capacity >= code->program->registers &&
-                      slot.with_capacity >= code->program->with_states))
-      callee = EnterCallSlot(*F, ip, slot, *code, static_cast<int>(script));
+  if (LUDORA_LIKELY(rt.call_top < call_limit)) {
+    const unsigned script = static_cast<unsigned>(ip->x);
+    if (LUDORA_LIKELY(script < rt.scripts.size())) {
+      const CCode* code = rt.scripts[script].get();
+      CallSlot& slot = *rt.call_slots[static_cast<size_t>(rt.call_top)];
+      if (LUDORA_LIKELY(code != nullptr)) {
+        if (slot.fitted != code) FitCallSlot(slot, *code, static_cast<int>(script));
+        callee = EnterCallSlot(*F, ip, slot);
+      }
+    }
   }
   if (callee == nullptr) {
     callee = bc::EnterScript(*F, ip);
     if (callee == nullptr) goto fail;
+    call_limit = CallLimit(rt);
   }
   F = callee;
   R = F->regs;
@@ -551,7 +570,9 @@ L_GLOBALVAR:
   NEXT;
 L_RETURN: {
   const RValue& v = R[ip->a];
-  if (LUDORA_LIKELY(!v.IsUnset())) {
+  if (LUDORA_LIKELY(v.IsReal())) {
+    Put(*F->result, v.RawReal());
+  } else if (!v.IsUnset()) {
     *F->result = v;
   } else if (!bc::Return(*F, ip)) {
     goto fail;

@@ -171,10 +171,24 @@ VmFrame* EnterScript(VmFrame& f, const BcIns* ins) {
   }
   if (rt.step_budget >= 0 && !StepBudget(f, ins)) return nullptr;
   const CCode& code = *rt.scripts[static_cast<size_t>(script)];
-  const BcProgram& prog = *code.program;
   if (rt.call_top == static_cast<int>(rt.call_slots.size()))
     rt.call_slots.emplace_back(new CallSlot(f.game, rt));
   CallSlot& slot = *rt.call_slots[static_cast<size_t>(rt.call_top)];
+  if (slot.fitted != &code) FitCallSlot(slot, code, script);
+  if (rt.step_budget >= 0) {
+    // The counting instructions: the slot is no longer fitted for a call without a budget.
+    slot.frame.base = code.program->code.data();
+    slot.fitted = nullptr;
+  }
+  return EnterCallSlot(f, ins, slot);
+}
+
+}  // namespace ludora::bc
+
+namespace ludora {
+
+void FitCallSlot(CallSlot& slot, const CCode& code, int script) {
+  const BcProgram& prog = *code.program;
   // Room for the registers and `with` states (stale contents need not be kept).
   if (slot.reg_capacity < prog.registers) {
     slot.regs = std::make_unique<RValue[]>(static_cast<size_t>(prog.registers));
@@ -186,8 +200,16 @@ VmFrame* EnterScript(VmFrame& f, const BcIns* ins) {
     slot.with_capacity = prog.with_states;
     slot.frame.withs = slot.withs.get();
   }
-  return EnterCallSlot(f, ins, slot, code, script);
+  slot.frame.code = &code;
+  slot.frame.prog = &prog;
+  slot.frame.base = prog.unbudgeted.data();
+  slot.frame.script = script;
+  slot.fitted = &code;
 }
+
+}  // namespace ludora
+
+namespace ludora::bc {
 
 void ReleaseFrameExtras(VmFrame& f) {
   f.arrays.reset();
