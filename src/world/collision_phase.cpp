@@ -25,8 +25,6 @@
 namespace ludora {
 namespace {
 
-constexpr size_t kAhead = 4;
-
 void GoBack(CInstance& inst) {
   inst.x = inst.xprevious;
   inst.y = inst.yprevious;
@@ -162,9 +160,7 @@ void PerformCollisionEvents(World& world) {
     CollisionCandidates* bulk = candidates.Build(index, i, j) ? &candidates : nullptr;
     for (size_t ai = 0; ai < world.Direct(i).size(); ++ai) {
       CInstance* a = world.Direct(i)[ai];
-      // The instances are far apart in memory; the next ones are fetched
-      // while this one is tested.
-      if (ai + kAhead < world.Direct(i).size()) __builtin_prefetch(world.Direct(i)[ai + kAhead]);
+      FetchAhead(world.Direct(i), ai);
       // Without a mask a collides with nothing, and nothing else happens
       // while its turn lasts.
       if (a->marked || !HasMask(game, *a)) continue;
