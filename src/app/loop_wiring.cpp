@@ -26,6 +26,7 @@ void WireGameLoop(GameContext& game) {
   };
   LoopHooks& hooks = LoopOf(game).hooks;
   hooks.seed_random = SeedRandom;
+  WireInput(game);
 }
 
 }  // namespace ludora

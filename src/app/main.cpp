@@ -41,6 +41,11 @@ int main(int argc, char** argv) {
   auto game = std::make_unique<GameContext>();
   game->runtime.launch = line.launch;
   WireGame(*game);
+  std::string input_error;
+  if (!PrepareInputOptions(*game, input_error)) {
+    std::fprintf(stderr, "ludora: %s\n", input_error.c_str());
+    return kExitUsage;
+  }
   DecideSecureMode(*game);
   return RunLudora(*game);
 }

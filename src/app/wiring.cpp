@@ -25,8 +25,7 @@ namespace {
 // Built-in variables whose subsystem is not built yet: the placeholder
 // store serves them until their owner supplies a table.
 constexpr BuiltinVariableAccessor kPendingVariables[] = {
-    {"transition_steps"}, {"mouse_x"}, {"mouse_y"}, {"mouse_button"}, {"mouse_lastbutton"}, {"keyboard_key"},
-    {"keyboard_lastkey"}, {"keyboard_lastchar"}, {"keyboard_string"},
+    {"transition_steps"},
 };
 
 // Time-line moments are actions like an object's events: the world's
@@ -97,6 +96,8 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       RoomFunctions(),
       MotionFunctions(),
       CollisionFunctions(),
+      InputFunctions(),
+      JoystickFunctions(),
       // graphics
       WindowFunctions(),
       DisplayFunctions(),
@@ -122,6 +123,7 @@ std::span<const BuiltinVariableTable> BuiltinVariableOwners() {
       InstanceVariables(),
       RoomVariables(),
       CaptionVariables(),
+      InputVariables(),
       kPendingVariables,
   };
   return owners;

@@ -4,6 +4,8 @@
 // host, the steps of the load sequence).
 #pragma once
 
+#include <string>
+
 namespace ludora {
 
 class GameContext;
@@ -18,5 +20,11 @@ void SeedRandom(GameContext& game);
 // command line, and the loop's connections to other subsystems
 // (app/loop_wiring.cpp).
 void WireGameLoop(GameContext& game);
+// Input: the source attached at load, the loop's input passes, the mouse
+// through the window (app/input_wiring.cpp).
+void WireInput(GameContext& game);
+// Reads the recording --replay names and creates the one --record names;
+// false with the reason (file and line) in `error`.
+bool PrepareInputOptions(GameContext& game, std::string& error);
 
 }  // namespace ludora

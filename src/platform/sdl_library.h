@@ -19,7 +19,11 @@ namespace ludora {
   X(SDL_SetHint) X(SDL_SetWindowAlwaysOnTop) X(SDL_SetWindowBordered) X(SDL_SetWindowFullscreen) \
   X(SDL_SetWindowPosition) X(SDL_SetWindowResizable) X(SDL_SetWindowSize) X(SDL_SetWindowTitle) \
   X(SDL_ShowCursor) X(SDL_ShowMessageBox) X(SDL_ShowSimpleMessageBox) X(SDL_ShowWindow) \
-  X(SDL_UnlockAudioDevice) X(SDL_WarpMouseGlobal)
+  X(SDL_UnlockAudioDevice) X(SDL_WarpMouseGlobal) \
+  X(SDL_PollEvent) X(SDL_WaitEventTimeout) X(SDL_GetKeyboardState) X(SDL_GetKeyFromScancode) X(SDL_GetModState) \
+  X(SDL_NumJoysticks) X(SDL_JoystickOpen) X(SDL_JoystickClose) X(SDL_JoystickName) X(SDL_JoystickNumAxes) \
+  X(SDL_JoystickNumButtons) X(SDL_JoystickNumHats) X(SDL_JoystickGetAxis) X(SDL_JoystickGetButton) \
+  X(SDL_JoystickGetHat)
 
 struct SdlLibrary {
   LUDORA_SDL_FUNCTIONS(LUDORA_LIBRARY_POINTER)

@@ -51,6 +51,8 @@ bool ParseOption(const std::vector<std::string>& args, size_t& i, CommandLine& o
   else if (arg == "--seed") return TakeInteger(args, i, launch.seed, INT64_MIN, out);
   else if (arg == "--steps") return TakeInteger(args, i, launch.steps, 0, out);
   else if (arg == "--screenshot") return TakeValue(args, i, launch.screenshot, out);
+  else if (arg == "--record") return TakeValue(args, i, launch.record, out);
+  else if (arg == "--replay") return TakeValue(args, i, launch.replay, out);
   else out.error = "unknown option " + arg;
   return out.error.empty() && !out.show_help && !out.show_version;
 }
@@ -91,6 +93,9 @@ std::string UsageText() {
          "  --seed N           seed of the game's random generator\n"
          "  --steps N          stop the game after N steps\n"
          "  --fast             run the steps without waiting between them\n"
+         "  --screenshot FILE  save the last frame as a PNG file at the end\n"
+         "  --record FILE      write every input event with its step to FILE\n"
+         "  --replay FILE      play the input recorded in FILE instead of the devices\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"

@@ -26,6 +26,7 @@ struct LaunchOptions {
   std::optional<int64_t> steps;  // stop after this many steps
   bool fast = false;             // no waiting between steps
   std::string screenshot;        // save the last frame here
+  std::string record, replay;    // input recordings written / played back
 };
 
 // Draws a number in [0, bound). Only names temporary files and directories;

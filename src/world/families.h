@@ -26,4 +26,10 @@ BuiltinFamily MotionFunctions();
 // Places, contact, bouncing and the collision shapes.
 BuiltinFamily CollisionFunctions();
 
+// The keyboard and mouse functions, and the joystick functions.
+BuiltinFamily InputFunctions();
+BuiltinFamily JoystickFunctions();
+// keyboard_*, mouse_button, mouse_lastbutton, mouse_x and mouse_y.
+BuiltinVariableTable InputVariables();
+
 }  // namespace ludora

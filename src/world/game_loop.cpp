@@ -73,7 +73,9 @@ void ForgetAbandonedPass(GameContext& game) {
 void Pass(GameContext& game) {
   LoopState& loop = LoopOf(game);
   try {
+    loop.input_step = loop.passes;
     RunStep(game);
+    loop.input_step = loop.passes + 1;
     WaitForNextStep(game);
     PresentFrame(game);
     HandleRoomRequest(game);
@@ -82,6 +84,7 @@ void Pass(GameContext& game) {
     ForgetAbandonedPass(game);
   }
   ++loop.passes;
+  loop.input_step = loop.passes;
   if (loop.step_limit && loop.passes >= *loop.step_limit) loop.running = false;
 }
 

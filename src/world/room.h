@@ -96,6 +96,9 @@ struct LoopState {
   // The player's limit on the loop's passes (--steps) and how many ran.
   std::optional<int64_t> step_limit;
   int64_t passes = 0;
+  // The pass whose step sees input arriving now: the running one, or the
+  // next one between steps. Recordings number their events by it.
+  int64_t input_step = 0;
   Clock* clock = nullptr;  // the system clock unless one is bound
   std::unique_ptr<Clock> own_clock;
   int64_t last = 0;         // planned start of the current step

@@ -168,6 +168,12 @@ void HandleSpecialKeys(GameContext& game) {
   }
 }
 
+void PerformListedEvent(GameContext& game, int type, int number, const std::function<bool(CInstance&)>& accept) {
+  ForEachWithEvent(WorldOf(game), type, number, [&](CInstance& inst) {
+    if (!accept || accept(inst)) PerformEvent(game, &inst, &inst, type, number);
+  });
+}
+
 void PressCloseButton(GameContext& game) {
   LoopHooks& hooks = LoopOf(game).hooks;
   if (Ask(game, hooks.info_showing)) {

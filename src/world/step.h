@@ -6,9 +6,12 @@
 // though it takes part in every later pass of the step.
 #pragma once
 
+#include <functional>
+
 namespace ludora {
 
 class GameContext;
+class CInstance;
 
 // One whole step (skipped while the game is frozen).
 void RunStep(GameContext& game);
@@ -24,6 +27,12 @@ void RunAlarms(GameContext& game);
 void PerformOutsideEvents(GameContext& game);
 void ScrollBackgrounds(GameContext& game);
 void AnimateInstances(GameContext& game);
+
+// Event (type, number) for the instances of every object in its list that
+// `accept` takes (all when empty), self and other the instance; stops once
+// a room request is made.
+void PerformListedEvent(GameContext& game, int type, int number,
+                        const std::function<bool(CInstance&)>& accept = {});
 
 // The window's close button.
 void PressCloseButton(GameContext& game);

@@ -30,6 +30,7 @@ namespace ludora {
 
 class GameContext;
 struct LoopState;
+struct InputState;
 class SpatialIndex;
 
 class World : public ScriptHost {
@@ -124,6 +125,8 @@ class World : public ScriptHost {
 
   // The rooms and the step loop around this world (world/room.h).
   StateSlot<LoopState> loop;
+  // The keyboard, the mouse and the joysticks (world/input.h).
+  StateSlot<InputState> input;
 
   // ---- the script host ----
   CInstance* FindInstance(int id) override;
@@ -136,6 +139,7 @@ class World : public ScriptHost {
   std::string EventName(int type, int number) const override;
   int RoomRequest() const override { return room_request_; }
   void SetRoomRequest(int request) override { room_request_ = request; }
+  void ClearInput() override;
 
   // The instance with this id whatever its state (active, deactivated or
   // marked), or null.

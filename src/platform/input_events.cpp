@@ -1,0 +1,158 @@
+#include "platform/input_events.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+namespace ludora {
+namespace {
+
+struct Range {
+  int low, high;
+};
+
+// The words of each kind and the ranges of its whole-number fields; fields
+// past `required` may be left out (keys: the side form defaults to the code).
+struct KindSpec {
+  InputKind kind;
+  const char* word;
+  int required;
+  int fields;
+  Range range[4];
+};
+
+constexpr Range kKey{0, 255}, kButton{1, 3}, kStick{1, 2}, kFlag{0, 1}, kCoord{-1000000, 1000000};
+constexpr KindSpec kKinds[] = {
+    {InputKind::kKeyDown, "key_down", 1, 2, {kKey, kKey}},
+    {InputKind::kKeyUp, "key_up", 1, 2, {kKey, kKey}},
+    {InputKind::kChar, "char", 1, 1, {kKey}},
+    {InputKind::kMouseMove, "mouse_move", 2, 2, {kCoord, kCoord}},
+    {InputKind::kMouseDown, "mouse_down", 1, 1, {kButton}},
+    {InputKind::kMouseUp, "mouse_up", 1, 1, {kButton}},
+    {InputKind::kWheelUp, "wheel_up", 0, 0, {}},
+    {InputKind::kWheelDown, "wheel_down", 0, 0, {}},
+    {InputKind::kClose, "close", 0, 0, {}},
+    {InputKind::kFocus, "focus", 1, 1, {kFlag}},
+    {InputKind::kJoystickConnect, "joystick_connect", 4, 4, {kStick, {0, 6}, {0, 32}, {0, 1}}},
+    {InputKind::kJoystickDisconnect, "joystick_disconnect", 1, 1, {kStick}},
+    {InputKind::kJoystickAxis, "joystick_axis", 3, 3, {kStick, {0, 5}, {0, 65535}}},
+    {InputKind::kJoystickButton, "joystick_button", 3, 3, {kStick, {1, 32}, kFlag}},
+    {InputKind::kJoystickPov, "joystick_pov", 2, 2, {kStick, {-1, 35999}}},
+};
+
+const KindSpec* SpecOf(InputKind kind) {
+  for (const KindSpec& s : kKinds)
+    if (s.kind == kind) return &s;
+  return nullptr;
+}
+const KindSpec* SpecOf(std::string_view word) {
+  for (const KindSpec& s : kKinds)
+    if (word == s.word) return &s;
+  return nullptr;
+}
+
+bool ParseWhole(std::string_view text, int64_t& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+int* Field(InputEvent& e, int i) {
+  int* fields[] = {&e.a, &e.b, &e.c, &e.d};
+  return fields[i];
+}
+
+}  // namespace
+
+std::string FormatInputEvent(const InputEvent& event) {
+  const KindSpec* spec = SpecOf(event.kind);
+  std::string line = std::to_string(event.step) + " " + (spec ? spec->word : "?");
+  InputEvent copy = event;
+  for (int i = 0; spec && i < spec->fields; ++i) line += " " + std::to_string(*Field(copy, i));
+  if (event.kind == InputKind::kJoystickConnect && !event.name.empty()) line += " " + event.name;
+  return line;
+}
+
+bool ParseInputLine(const std::string& line, InputEvent& event, std::string& error) {
+  error.clear();
+  std::istringstream in(line);
+  std::string step_text, word;
+  if (!(in >> step_text) || step_text[0] == '#') return false;
+  event = InputEvent{};
+  int64_t step = 0;
+  if (!ParseWhole(step_text, step) || step < 0) {
+    error = "the step '" + step_text + "' is not a whole number of 0 or more";
+    return false;
+  }
+  event.step = step;
+  if (!(in >> word)) {
+    error = "an event kind is missing";
+    return false;
+  }
+  const KindSpec* spec = SpecOf(word);
+  if (spec == nullptr) {
+    error = "unknown event kind '" + word + "'";
+    return false;
+  }
+  event.kind = spec->kind;
+  std::string field;
+  for (int i = 0; i < spec->fields; ++i) {
+    if (!(in >> field)) {
+      if (i >= spec->required) break;
+      error = std::string(spec->word) + " needs " + std::to_string(spec->required) + " values";
+      return false;
+    }
+    int64_t value = 0;
+    const Range r = spec->range[i];
+    if (!ParseWhole(field, value) || value < r.low || value > r.high) {
+      error = "value '" + field + "' of " + spec->word + " must be a whole number from " + std::to_string(r.low) +
+              " to " + std::to_string(r.high);
+      return false;
+    }
+    *Field(event, i) = static_cast<int>(value);
+  }
+  if ((spec->kind == InputKind::kKeyDown || spec->kind == InputKind::kKeyUp) && event.b == 0) event.b = event.a;
+  std::string rest;
+  std::getline(in, rest);
+  const size_t start = rest.find_first_not_of(" \t");
+  rest = start == std::string::npos ? std::string() : rest.substr(start);
+  while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ')) rest.pop_back();
+  if (spec->kind == InputKind::kJoystickConnect) {
+    event.name = rest;
+  } else if (!rest.empty()) {
+    error = "unexpected '" + rest + "' after " + spec->word;
+    return false;
+  }
+  return true;
+}
+
+bool LoadInputRecording(const std::string& path, std::vector<InputEvent>& events, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot read the recording";
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  int64_t last_step = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    InputEvent event;
+    std::string reason;
+    if (!ParseInputLine(line, event, reason)) {
+      if (reason.empty()) continue;
+      error = path + ":" + std::to_string(number) + ": " + reason;
+      return false;
+    }
+    if (event.step < last_step) {
+      error = path + ":" + std::to_string(number) + ": step " + std::to_string(event.step) +
+              " comes after step " + std::to_string(last_step);
+      return false;
+    }
+    last_step = event.step;
+    events.push_back(std::move(event));
+  }
+  return true;
+}
+
+}  // namespace ludora
