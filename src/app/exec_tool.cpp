@@ -27,7 +27,6 @@ struct ExecOptions {
   std::vector<std::pair<std::string, std::string>> objects;  // name, parent name
   std::string self_object;
   bool dump = false;           // print the bytecode instead of running
-  bool tree_executor = false;  // run on the tree-walker (differential tests)
 };
 
 // A program file: a regular file (a directory is not an empty program),
@@ -82,9 +81,6 @@ std::string ParseOptions(const std::vector<std::string>& args, ExecOptions& o) {
       o.objects.emplace_back(v.substr(0, colon), colon == std::string::npos ? "" : v.substr(colon + 1));
     } else if (a == "--self") {
       o.self_object = v;
-    } else if (a == "--executor") {
-      if (v != "tree" && v != "bytecode") return "--executor wants tree or bytecode";
-      o.tree_executor = v == "tree";
     } else {
       return "unknown option " + a;
     }
@@ -200,7 +196,6 @@ int RunExecTool(const std::vector<std::string>& args, std::ostream& out, std::os
     out << DisassembleBytecode(program);
     return 0;
   }
-  game->script->tree_executor = options.tree_executor;
   CInstance& self = world.NewInstance(self_object, 0, 0);
   RValue result;
   if (!RunCode(*game, program, &self, &self, result)) {

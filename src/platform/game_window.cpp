@@ -2,6 +2,14 @@
 
 #include "platform/sdl_library.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+#endif
+
 namespace ludora {
 namespace {
 // SDL once video runs (StartVideo checked that it loads).
@@ -61,6 +69,27 @@ SDL_SystemCursor SystemCursorFor(int cursor) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker names the library each reported allocation came from, and
+// its suppressions match those names. The GL driver keeps a few allocations
+// for the life of the process and is unloaded at exit, after which they read
+// as coming from an unknown library that no suppression can match. Sanitizer
+// builds therefore keep every library loaded so far until the process ends.
+void KeepLoadedLibrariesForLeakReports() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+          static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void KeepLoadedLibrariesForLeakReports() {}
+#endif
+
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Create(bool headless, int width, int height, std::string* error) {
@@ -77,6 +106,7 @@ std::unique_ptr<GameWindow> GameWindow::Create(bool headless, int width, int hei
     return nullptr;
   }
   S().SDL_GL_MakeCurrent(impl->window, impl->context);
+  KeepLoadedLibrariesForLeakReports();
   return std::unique_ptr<GameWindow>(new GameWindow(std::move(impl)));
 }
 

@@ -14,7 +14,7 @@ struct Range {
 
 // The words of each kind and the ranges of its whole-number fields; fields
 // past `required` may be left out (keys: the side form defaults to the code).
-struct KindSpec {
+struct KindLayout {
   InputKind kind;
   const char* word;
   int required;
@@ -23,7 +23,7 @@ struct KindSpec {
 };
 
 constexpr Range kKey{0, 255}, kButton{1, 3}, kStick{1, 2}, kFlag{0, 1}, kCoord{-1000000, 1000000};
-constexpr KindSpec kKinds[] = {
+constexpr KindLayout kKinds[] = {
     {InputKind::kKeyDown, "key_down", 1, 2, {kKey, kKey}},
     {InputKind::kKeyUp, "key_up", 1, 2, {kKey, kKey}},
     {InputKind::kChar, "char", 1, 1, {kKey}},
@@ -41,13 +41,13 @@ constexpr KindSpec kKinds[] = {
     {InputKind::kJoystickPov, "joystick_pov", 2, 2, {kStick, {-1, 35999}}},
 };
 
-const KindSpec* SpecOf(InputKind kind) {
-  for (const KindSpec& s : kKinds)
+const KindLayout* LayoutOf(InputKind kind) {
+  for (const KindLayout& s : kKinds)
     if (s.kind == kind) return &s;
   return nullptr;
 }
-const KindSpec* SpecOf(std::string_view word) {
-  for (const KindSpec& s : kKinds)
+const KindLayout* LayoutOf(std::string_view word) {
+  for (const KindLayout& s : kKinds)
     if (word == s.word) return &s;
   return nullptr;
 }
@@ -65,10 +65,10 @@ int* Field(InputEvent& e, int i) {
 }  // namespace
 
 std::string FormatInputEvent(const InputEvent& event) {
-  const KindSpec* spec = SpecOf(event.kind);
-  std::string line = std::to_string(event.step) + " " + (spec ? spec->word : "?");
+  const KindLayout* layout = LayoutOf(event.kind);
+  std::string line = std::to_string(event.step) + " " + (layout ? layout->word : "?");
   InputEvent copy = event;
-  for (int i = 0; spec && i < spec->fields; ++i) line += " " + std::to_string(*Field(copy, i));
+  for (int i = 0; layout && i < layout->fields; ++i) line += " " + std::to_string(*Field(copy, i));
   if (event.kind == InputKind::kJoystickConnect && !event.name.empty()) line += " " + event.name;
   return line;
 }
@@ -89,38 +89,38 @@ bool ParseInputLine(const std::string& line, InputEvent& event, std::string& err
     error = "an event kind is missing";
     return false;
   }
-  const KindSpec* spec = SpecOf(word);
-  if (spec == nullptr) {
+  const KindLayout* layout = LayoutOf(word);
+  if (layout == nullptr) {
     error = "unknown event kind '" + word + "'";
     return false;
   }
-  event.kind = spec->kind;
+  event.kind = layout->kind;
   std::string field;
-  for (int i = 0; i < spec->fields; ++i) {
+  for (int i = 0; i < layout->fields; ++i) {
     if (!(in >> field)) {
-      if (i >= spec->required) break;
-      error = std::string(spec->word) + " needs " + std::to_string(spec->required) + " values";
+      if (i >= layout->required) break;
+      error = std::string(layout->word) + " needs " + std::to_string(layout->required) + " values";
       return false;
     }
     int64_t value = 0;
-    const Range r = spec->range[i];
+    const Range r = layout->range[i];
     if (!ParseWhole(field, value) || value < r.low || value > r.high) {
-      error = "value '" + field + "' of " + spec->word + " must be a whole number from " + std::to_string(r.low) +
+      error = "value '" + field + "' of " + layout->word + " must be a whole number from " + std::to_string(r.low) +
               " to " + std::to_string(r.high);
       return false;
     }
     *Field(event, i) = static_cast<int>(value);
   }
-  if ((spec->kind == InputKind::kKeyDown || spec->kind == InputKind::kKeyUp) && event.b == 0) event.b = event.a;
+  if ((layout->kind == InputKind::kKeyDown || layout->kind == InputKind::kKeyUp) && event.b == 0) event.b = event.a;
   std::string rest;
   std::getline(in, rest);
   const size_t start = rest.find_first_not_of(" \t");
   rest = start == std::string::npos ? std::string() : rest.substr(start);
   while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ')) rest.pop_back();
-  if (spec->kind == InputKind::kJoystickConnect) {
+  if (layout->kind == InputKind::kJoystickConnect) {
     event.name = rest;
   } else if (!rest.empty()) {
-    error = "unexpected '" + rest + "' after " + spec->word;
+    error = "unexpected '" + rest + "' after " + layout->word;
     return false;
   }
   return true;

@@ -8,10 +8,10 @@
 
 #include "script/bytecode.h"
 #include "script/code.h"
-#include "script/exec_internal.h"
 #include "script/functions.h"
 #include "script/lexer.h"
 #include "script/operators.h"
+#include "script/variables.h"
 #include "script/variables_builtin.h"
 
 namespace ludora {

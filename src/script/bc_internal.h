@@ -9,6 +9,7 @@
 
 #include "script/bytecode.h"
 #include "script/code.h"
+#include "script/runtime.h"
 #include "script/variables.h"
 
 namespace ludora {
@@ -25,14 +26,16 @@ struct WithState {
   size_t next = 0;
 };
 
-// One run of a code object.
+// One run of a code object. A script that running bytecode calls gets a
+// frame of the call stack (CallSlot) and runs in the same instruction loop
+// as its caller, without recursion of the loop.
 struct VmFrame {
   GameContext& game;
   ScriptRuntime& rt;
   CInstance* self;
   CInstance* other;
-  const CCode& code;
-  const BcProgram& prog;
+  const CCode* code;
+  const BcProgram* prog;
   RValue* regs;
   RValue* result;
   WithState* withs;
@@ -41,10 +44,68 @@ struct VmFrame {
   std::unique_ptr<CVariableList> extra_locals;  // locals named only at run time
   int at = 0;  // the instruction running when an exception left the loop
   const BcIns* base = nullptr;  // the instructions running (code or unbudgeted)
+  // Of a called script's frame only:
+  VmFrame* caller = nullptr;           // null for the frame the loop was entered with
+  const BcIns* return_ip = nullptr;    // the caller's call instruction
+  int script = -1;
+  int with_depth = 0;                  // the `with` level at the call, restored on leaving
+  ScriptRuntime::ArgumentFrame* caller_arguments = nullptr;
 };
 
-// Runs the program of the frame; false after an error.
+// A reusable frame of the call stack: its registers and `with` states keep
+// their storage from call to call (stale values in them are released when
+// overwritten; `var` locals are reset to Unset on entry).
+struct CallSlot {
+  CallSlot(GameContext& game, ScriptRuntime& rt)
+      : frame{game, rt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr} {}
+  VmFrame frame;
+  ScriptRuntime::ArgumentFrame arguments;
+  std::unique_ptr<RValue[]> regs;
+  int reg_capacity = 0;
+  std::unique_ptr<WithState[]> withs;
+  int with_capacity = 0;
+};
+
+// Runs the program of the frame, and every script it calls; false after an
+// error.
 bool RunBytecode(VmFrame& f);
+
+// Enters `slot` (the next free one, with room for the program of `code`)
+// for the call instruction `ins` of frame `f`: the arguments are moved from
+// the caller's registers (the rest of the frame reads 0), `var` locals are
+// Unset and the result register reads 0 until the script returns.
+[[gnu::always_inline]] inline VmFrame* EnterCallSlot(VmFrame& f, const BcIns* ins, CallSlot& slot, const CCode& code,
+                                                     int script) {
+  ScriptRuntime& rt = f.rt;
+  const BcProgram& prog = *code.program;
+  ScriptRuntime::ArgumentFrame& args = slot.arguments;
+  RValue* from = f.regs + ins->b;
+  const int n = ins->c;  // at most 16: the compiler allows no more
+  for (int i = 0; i < n; ++i) args.values[static_cast<size_t>(i)] = std::move(from[i]);
+  for (int i = n; i < args.mark; ++i) args.values[static_cast<size_t>(i)].SetReal(0);
+  args.mark = n;
+  RValue* const regs = slot.regs.get();
+  for (int i = 0; i < prog.locals; ++i) regs[i].SetUnset();
+  RValue& result = f.regs[ins->a];
+  result.SetReal(0);
+  ++rt.call_top;
+  ++rt.run_depth;
+  rt.error_pending = false;  // as every run starts
+  VmFrame& c = slot.frame;
+  c.caller_arguments = rt.arguments;
+  rt.arguments = &args;
+  c.self = f.self;
+  c.other = f.other;
+  c.code = &code;
+  c.prog = &prog;
+  c.result = &result;
+  c.base = rt.step_budget >= 0 ? prog.code.data() : prog.unbudgeted.data();
+  c.caller = &f;
+  c.return_ip = ins;
+  c.script = script;
+  c.with_depth = rt.with_depth;
+  return &c;
+}
 
 namespace bc {
 
@@ -77,7 +138,19 @@ bool VarGet(VmFrame& f, const BcIns* ins);
 bool VarSet(VmFrame& f, const BcIns* ins);
 
 bool CallBuiltin(VmFrame& f, const BcIns* ins);
-bool CallScript(VmFrame& f, const BcIns* ins);
+// The frame of the script instruction `ins` calls, entered (arguments
+// passed, result register 0), or null after an error.
+VmFrame* EnterScript(VmFrame& f, const BcIns* ins);
+// Leaves the frame of a called script (the caller continues).
+[[gnu::cold]] void ReleaseFrameExtras(VmFrame& f);
+inline void LeaveScript(VmFrame& f) {
+  ScriptRuntime& rt = f.rt;
+  rt.with_depth = f.with_depth;  // an exit or error inside `with` leaves it
+  rt.arguments = f.caller_arguments;
+  --rt.run_depth;
+  --rt.call_top;
+  if (f.arrays || f.extra_locals) ReleaseFrameExtras(f);
+}
 bool CallExtension(VmFrame& f, const BcIns* ins);
 
 int WithBegin(VmFrame& f, const BcIns* ins);  // 1 entered, 0 nothing to visit, -1 error

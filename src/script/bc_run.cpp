@@ -3,8 +3,13 @@
 // and calls a cold function in bc_slow.cpp / bc_vars.cpp for anything else.
 #include <immintrin.h>
 
+#include <new>
+#include <stdexcept>
+
 #include "script/bc_internal.h"
 #include "script/builtin.h"
+#include "script/errors.h"
+#include "script/exec.h"
 #include "script/instance.h"
 #include "script/operators.h"
 #include "script/runtime.h"
@@ -98,9 +103,31 @@ inline RValue* LocalElement(VmFrame& f, int local, int64_t row, int64_t col) {
 
 inline bool ValidIndex(int64_t i) { return static_cast<uint64_t>(i) < static_cast<uint64_t>(kArrayDimension); }
 
+// Leaves every called frame from `f` down to (not including) `entry`,
+// naming each script in the pending error when `name` is set.
+[[gnu::cold]] void Unwind(VmFrame& f, VmFrame& entry, bool name = false) {
+  VmFrame* F = &f;
+  while (F != &entry) {
+    if (name) F->rt.error.scripts.push_back(ScriptName(F->game, F->script));
+    VmFrame* caller = F->caller;
+    bc::LeaveScript(*F);
+    F = caller;
+  }
+}
+
+// Code that asks for more memory than there is (or for a longer string than
+// a value may hold) fails like any other run-time error of the statement
+// that asked, instead of ending the program.
+[[gnu::cold]] bool Abort(VmFrame& f, VmFrame& entry, int at, const char* message) {
+  f.at = at;
+  ReportCodeError(f.rt, *f.code, StatementAt(*f.prog, at), message);
+  Unwind(f, entry, true);
+  return false;
+}
+
 }  // namespace
 
-bool RunBytecode(VmFrame& f) {
+bool RunBytecode(VmFrame& entry) {
 #define LUDORA_BIN_LABELS(N, O) &&L_##N##_RR, &&L_##N##_RK, &&L_##N##_KR,
 #define LUDORA_ADDJ_LABELS(N, O) &&L_ADDJ##N##_T, &&L_ADDJ##N##_F,
 #define LUDORA_CMP_LABELS(N, O) \
@@ -120,11 +147,14 @@ bool RunBytecode(VmFrame& f) {
 #undef LUDORA_CMP_LABELS
 #undef LUDORA_ADDJ_LABELS
 
-  RValue* const R = f.regs;
-  ScriptRuntime& rt = f.rt;
-  const BcIns* const base = rt.step_budget >= 0 ? f.prog.code.data() : f.prog.unbudgeted.data();
+  // The frame running, its registers and instructions: they change when a
+  // script is called and when it returns.
+  VmFrame* F = &entry;
+  RValue* R = F->regs;
+  ScriptRuntime& rt = F->rt;
+  const BcIns* base = rt.step_budget >= 0 ? F->prog->code.data() : F->prog->unbudgeted.data();
   const BcIns* ip = base;
-  f.base = base;
+  F->base = base;
 
 #define NEXT                 \
   do {                       \
@@ -158,24 +188,24 @@ L_MOVE: {
     R[ip->a] = s;
     NEXT;
   }
-  CHECK(bc::Move(f, ip));
+  CHECK(bc::Move(*F, ip));
   NEXT;
 }
 L_GETARG:
-  R[ip->a] = rt.arguments[ip->b];
+  R[ip->a] = rt.arguments->values[ip->b];
   NEXT;
 L_GETA1: {
   const RValue& iv = R[ip->c];
   if (LUDORA_LIKELY(iv.IsReal() && !R[ip->b].IsUnset())) {
     const int64_t i = FastRound(iv.RawReal());
     if (ValidIndex(i)) {
-      if (const RValue* e = LocalElement(f, ip->b, 0, i)) {
+      if (const RValue* e = LocalElement(*F, ip->b, 0, i)) {
         R[ip->a] = *e;
         NEXT;
       }
     }
   }
-  CHECK(bc::GetArray(f, ip));
+  CHECK(bc::GetArray(*F, ip));
   NEXT;
 }
 L_GETA2: {
@@ -185,13 +215,13 @@ L_GETA2: {
     const int64_t row = FastRound(rv.RawReal());
     const int64_t col = FastRound(cv.RawReal());
     if (ValidIndex(row) && ValidIndex(col)) {
-      if (const RValue* e = LocalElement(f, ip->b, row, col)) {
+      if (const RValue* e = LocalElement(*F, ip->b, row, col)) {
         R[ip->a] = *e;
         NEXT;
       }
     }
   }
-  CHECK(bc::GetArray(f, ip));
+  CHECK(bc::GetArray(*F, ip));
   NEXT;
 }
 L_SETA1: {
@@ -200,13 +230,13 @@ L_SETA1: {
   if (LUDORA_LIKELY(iv.IsReal() && !v.IsUnset() && !R[ip->a].IsUnset())) {
     const int64_t i = FastRound(iv.RawReal());
     if (ValidIndex(i)) {
-      if (RValue* e = LocalElement(f, ip->a, 0, i)) {
+      if (RValue* e = LocalElement(*F, ip->a, 0, i)) {
         *e = v;
         NEXT;
       }
     }
   }
-  CHECK(bc::SetArray(f, ip));
+  CHECK(bc::SetArray(*F, ip));
   NEXT;
 }
 L_SETA2: {
@@ -217,13 +247,13 @@ L_SETA2: {
     const int64_t row = FastRound(rv.RawReal());
     const int64_t col = FastRound(cv.RawReal());
     if (ValidIndex(row) && ValidIndex(col)) {
-      if (RValue* e = LocalElement(f, ip->a, row, col)) {
+      if (RValue* e = LocalElement(*F, ip->a, row, col)) {
         *e = v;
         NEXT;
       }
     }
   }
-  CHECK(bc::SetArray(f, ip));
+  CHECK(bc::SetArray(*F, ip));
   NEXT;
 }
 L_SETA1K: {
@@ -231,27 +261,27 @@ L_SETA1K: {
   if (LUDORA_LIKELY(iv.IsReal() && !R[ip->a].IsUnset())) {
     const int64_t i = FastRound(iv.RawReal());
     if (ValidIndex(i)) {
-      if (RValue* e = LocalElement(f, ip->a, 0, i)) {
+      if (RValue* e = LocalElement(*F, ip->a, 0, i)) {
         Put(*e, ip->k);
         NEXT;
       }
     }
   }
-  CHECK(bc::SetArray(f, ip));
+  CHECK(bc::SetArray(*F, ip));
   NEXT;
 }
 L_GETV: {
-  const RVariable* v = CachedVariable(f, ip);
+  const RVariable* v = CachedVariable(*F, ip);
   if (LUDORA_LIKELY(v != nullptr && v->value.IsReal())) {
     Put(R[ip->a], v->value.RawReal());
     NEXT;
   }
-  CHECK(bc::GetVar(f, ip));
+  CHECK(bc::GetVar(*F, ip));
   NEXT;
 }
 L_SETV: {
   const RValue& value = R[ip->a];
-  RVariable* v = CachedVariable(f, ip);
+  RVariable* v = CachedVariable(*F, ip);
   if (LUDORA_LIKELY(v != nullptr && value.IsReal())) {
     RValue& cur = v->value;
     const double d = value.RawReal();
@@ -270,20 +300,20 @@ L_SETV: {
       }
     }
   }
-  CHECK(bc::SetVar(f, ip));
+  CHECK(bc::SetVar(*F, ip));
   NEXT;
 }
 L_GETF:
-  CHECK(bc::GetField(f, ip));
+  CHECK(bc::GetField(*F, ip));
   NEXT;
 L_SETF:
-  CHECK(bc::SetField(f, ip));
+  CHECK(bc::SetField(*F, ip));
   NEXT;
 L_VGET:
-  CHECK(bc::VarGet(f, ip));
+  CHECK(bc::VarGet(*F, ip));
   NEXT;
 L_VSET:
-  CHECK(bc::VarSet(f, ip));
+  CHECK(bc::VarSet(*F, ip));
   NEXT;
 L_SPEC: {
   const RValue& v = R[ip->b];
@@ -294,11 +324,11 @@ L_SPEC: {
       NEXT;
     }
   }
-  CHECK(bc::SpecifierOfRegister(f, ip));
+  CHECK(bc::SpecifierOfRegister(*F, ip));
   NEXT;
 }
 L_INDEX:
-  CHECK(bc::Index(f, ip));
+  CHECK(bc::Index(*F, ip));
   NEXT;
 L_NEG: {
   const RValue& v = R[ip->b];
@@ -306,7 +336,7 @@ L_NEG: {
     Put(R[ip->a], -v.RawReal());
     NEXT;
   }
-  CHECK(bc::Unary(f, ip, kOpMinus));
+  CHECK(bc::Unary(*F, ip, kOpMinus));
   NEXT;
 }
 L_NOT: {
@@ -315,7 +345,7 @@ L_NOT: {
     Put(R[ip->a], IsTrue(v.RawReal()) ? 0 : 1);
     NEXT;
   }
-  CHECK(bc::Unary(f, ip, kOpNot));
+  CHECK(bc::Unary(*F, ip, kOpNot));
   NEXT;
 }
 L_BITNOT: {
@@ -324,11 +354,11 @@ L_BITNOT: {
     Put(R[ip->a], static_cast<double>(~FastRound(v.RawReal())));
     NEXT;
   }
-  CHECK(bc::Unary(f, ip, kOpBitNot));
+  CHECK(bc::Unary(*F, ip, kOpBitNot));
   NEXT;
 }
 L_UNARY:
-  CHECK(bc::Unary(f, ip, ip->c));
+  CHECK(bc::Unary(*F, ip, ip->c));
   NEXT;
 
 #define LUDORA_BIN_IMPL(N, O)                                                                    \
@@ -340,7 +370,7 @@ L_UNARY:
       Put(R[ip->a], out);                                                                     \
       NEXT;                                                                                      \
     }                                                                                            \
-    CHECK(bc::Binary(f, ip, O, ip->a, &l, &r));                                                  \
+    CHECK(bc::Binary(*F, ip, O, ip->a, &l, &r));                                                  \
     NEXT;                                                                                        \
   }                                                                                              \
   L_##N##_RK : {                                                                                 \
@@ -350,7 +380,7 @@ L_UNARY:
       Put(R[ip->a], out);                                                                     \
       NEXT;                                                                                      \
     }                                                                                            \
-    CHECK(bc::Binary(f, ip, O, ip->a, &l, nullptr));                                             \
+    CHECK(bc::Binary(*F, ip, O, ip->a, &l, nullptr));                                             \
     NEXT;                                                                                        \
   }                                                                                              \
   L_##N##_KR : {                                                                                 \
@@ -360,14 +390,14 @@ L_UNARY:
       Put(R[ip->a], out);                                                                     \
       NEXT;                                                                                      \
     }                                                                                            \
-    CHECK(bc::Binary(f, ip, O, ip->a, nullptr, &r));                                             \
+    CHECK(bc::Binary(*F, ip, O, ip->a, nullptr, &r));                                             \
     NEXT;                                                                                        \
   }
   LUDORA_BC_BINOPS(LUDORA_BIN_IMPL)
 #undef LUDORA_BIN_IMPL
 
 L_BINARY:
-  CHECK(bc::Binary(f, ip, ip->x, ip->a, &R[ip->b], &R[ip->c]));
+  CHECK(bc::Binary(*F, ip, ip->x, ip->a, &R[ip->b], &R[ip->c]));
   NEXT;
 
 #define LUDORA_CMP_BRANCH(LABEL, O, WHEN, RIGHT_REAL, RIGHT, RIGHT_PTR)            \
@@ -377,7 +407,7 @@ L_BINARY:
       if (CompareDifference(O, l.RawReal() - (RIGHT)) == WHEN) JUMP(ip->j);        \
       NEXT;                                                                        \
     }                                                                              \
-    const int t = bc::Compare(f, ip, &l, RIGHT_PTR);                               \
+    const int t = bc::Compare(*F, ip, &l, RIGHT_PTR);                               \
     if (t < 0) goto fail;                                                          \
     if ((t == 1) == WHEN) JUMP(ip->j);                                             \
     NEXT;                                                                          \
@@ -421,7 +451,7 @@ L_BINARY:
       ip += 2;                                                      \
       goto* kLabels[ip->op];                                        \
     }                                                               \
-    CHECK(bc::Binary(f, ip, ip->x, ip->a, &l, nullptr));            \
+    CHECK(bc::Binary(*F, ip, ip->x, ip->a, &l, nullptr));            \
     NEXT;                                                           \
   }
 #define LUDORA_ADDJ_IMPL(N, O) LUDORA_ADDJ_BRANCH(L_ADDJ##N##_T, O, true) LUDORA_ADDJ_BRANCH(L_ADDJ##N##_F, O, false)
@@ -437,7 +467,7 @@ L_JTRUE: {
     if (IsTrue(v.RawReal())) JUMP(ip->j);
     NEXT;
   }
-  const int t = bc::Truth(f, ip);
+  const int t = bc::Truth(*F, ip);
   if (t < 0) goto fail;
   if (t == 1) JUMP(ip->j);
   NEXT;
@@ -448,16 +478,16 @@ L_JFALSE: {
     if (!IsTrue(v.RawReal())) JUMP(ip->j);
     NEXT;
   }
-  const int t = bc::Truth(f, ip);
+  const int t = bc::Truth(*F, ip);
   if (t < 0) goto fail;
   if (t == 0) JUMP(ip->j);
   NEXT;
 }
 L_STEP:
-  if (__builtin_expect(rt.step_budget >= 0, 0)) CHECK(bc::StepBudget(f, ip));
+  if (__builtin_expect(rt.step_budget >= 0, 0)) CHECK(bc::StepBudget(*F, ip));
   NEXT;
 L_REPINIT:
-  CHECK(bc::RepeatInit(f, ip));
+  CHECK(bc::RepeatInit(*F, ip));
   NEXT;
 L_REPLOOP: {
   RValue& v = R[ip->a];
@@ -472,49 +502,100 @@ L_JSAME:
   NEXT;
 L_CALLB: {
   const auto* fn = static_cast<const BuiltinFunction*>(ip->p);
-  BuiltinCall call{f.game, f.self, f.other, ip->c, R + ip->b};
+  BuiltinCall call{F->game, F->self, F->other, ip->c, R + ip->b};
   RValue& out = R[ip->a];
   out.SetReal(0);
   fn->handler(call, out);
   NEXT;
 }
-L_CALLS:
-  CHECK(bc::CallScript(f, ip));
-  NEXT;
+L_CALLS: {
+  // The common call inline: the script exists, no limit is near, no step
+  // budget, and the next frame has room; anything else goes the long way.
+  VmFrame* callee = nullptr;
+  const unsigned script = static_cast<unsigned>(ip->x);
+  if (LUDORA_LIKELY(script < rt.scripts.size() && rt.run_depth < kMaxRunDepth && rt.step_budget < 0 &&
+                    rt.call_top < static_cast<int>(rt.call_slots.size()))) {
+    const CCode* code = rt.scripts[script].get();
+    CallSlot& slot = *rt.call_slots[static_cast<size_t>(rt.call_top)];
+    if (LUDORA_LIKELY(code != nullptr && slot.reg_capacity >= code->program->registers &&
+                      slot.with_capacity >= code->program->with_states))
+      callee = EnterCallSlot(*F, ip, slot, *code, static_cast<int>(script));
+  }
+  if (callee == nullptr) {
+    callee = bc::EnterScript(*F, ip);
+    if (callee == nullptr) goto fail;
+  }
+  F = callee;
+  R = F->regs;
+  base = F->base;
+  ip = base;
+  goto* kLabels[ip->op];
+}
 L_CALLX:
-  CHECK(bc::CallExtension(f, ip));
+  CHECK(bc::CallExtension(*F, ip));
   NEXT;
 L_WITH: {
-  const int t = bc::WithBegin(f, ip);
+  const int t = bc::WithBegin(*F, ip);
   if (t < 0) goto fail;
   if (t == 0) JUMP(ip->j);
   NEXT;
 }
 L_WITHNEXT:
-  if (bc::WithNext(f, ip)) JUMP(ip->j);
+  if (bc::WithNext(*F, ip)) JUMP(ip->j);
   NEXT;
 L_WITHBREAK:
-  if (bc::WithEnd(f, ip->x)) JUMP(ip->j);
+  if (bc::WithEnd(*F, ip->x)) JUMP(ip->j);
   NEXT;
 L_GLOBALVAR:
-  bc::DeclareGlobals(f, ip);
+  bc::DeclareGlobals(*F, ip);
   NEXT;
-L_RETURN:
-  return bc::Return(f, ip);
+L_RETURN: {
+  const RValue& v = R[ip->a];
+  if (LUDORA_LIKELY(!v.IsUnset())) {
+    *F->result = v;
+  } else if (!bc::Return(*F, ip)) {
+    goto fail;
+  }
+  goto L_EXIT;
+}
 L_EXIT:
-  return true;
+  if (F == &entry) return true;
+  {
+    VmFrame* caller = F->caller;
+    ip = F->return_ip;
+    bc::LeaveScript(*F);
+    F = caller;
+    R = F->regs;
+    base = F->base;
+  }
+  NEXT;
 L_FAIL:
-  bc::Fail(f, ip->pos, static_cast<const char*>(ip->p));
+  bc::Fail(*F, ip->pos, static_cast<const char*>(ip->p));
   goto fail;
 fail:
+  // The error unwinds every script this loop called, naming each.
+  if (F != &entry) Unwind(*F, entry, true);
   return false;
+  } catch (const StringTooLong& e) {
+    return Abort(*F, entry, static_cast<int>(ip - base), e.what());
+  } catch (const std::bad_alloc&) {
+    return Abort(*F, entry, static_cast<int>(ip - base), kOutOfMemoryMessage);
+  } catch (const std::length_error&) {
+    return Abort(*F, entry, static_cast<int>(ip - base), kOutOfMemoryMessage);
   } catch (...) {
-    f.at = static_cast<int>(ip - base);
+    F->at = static_cast<int>(ip - base);
+    Unwind(*F, entry);
     throw;
   }
 #undef NEXT
 #undef JUMP
 #undef CHECK
 }
+
+}  // namespace ludora
+
+namespace ludora {
+
+void CallSlotDeleter::operator()(CallSlot* slot) const { delete slot; }
 
 }  // namespace ludora

@@ -25,7 +25,7 @@ const RValue& Zero() {
 
 int LocalReadPosition(const VmFrame& f, const BcIns* ins, int reg) {
   const int at = static_cast<int>(ins - f.base);
-  for (const BcLocalRead& r : f.prog.local_reads)
+  for (const BcLocalRead& r : f.prog->local_reads)
     if (r.ins == at && r.reg == reg) return r.pos;
   return ins->pos;
 }
@@ -45,7 +45,7 @@ inline constexpr const char* kStepBudgetText = "Step budget exhausted.";
 }  // namespace
 
 bool Fail(VmFrame& f, int position, std::string_view message) {
-  ReportCodeError(f.rt, f.code, position, message);
+  ReportCodeError(f.rt, *f.code, position, message);
   return false;
 }
 
@@ -53,7 +53,7 @@ const RValue* Resolve(VmFrame& f, const BcIns* ins, int reg) {
   const RValue& v = f.regs[reg];
   if (!v.IsUnset()) return &v;
   if (f.game.settings.UninitializedAsZero) return &Zero();
-  const int id = f.code.local_ids[reg];
+  const int id = f.code->local_ids[reg];
   Fail(f, LocalReadPosition(f, ins, reg), "Unknown variable " + VariableName(f.game, id));
   return nullptr;
 }
@@ -158,14 +158,40 @@ bool RepeatInit(VmFrame& f, const BcIns* ins) {
   return true;
 }
 
-bool CallScript(VmFrame& f, const BcIns* ins) {
+VmFrame* EnterScript(VmFrame& f, const BcIns* ins) {
   const int script = ins->x;
   ScriptRuntime& rt = f.rt;
-  if (script >= static_cast<int>(rt.scripts.size()) || !rt.scripts[script])
-    return Fail(f, ins->pos, msg::kNonExistingScript);
-  if (rt.run_depth >= kMaxRunDepth) return Fail(f, ins->pos, kRecursionTooDeepMessage);
-  if (rt.step_budget >= 0 && !StepBudget(f, ins)) return false;
-  return ludora::CallScript(f.game, script, f.regs + ins->b, ins->c, f.regs[ins->a], f.self, f.other);
+  if (static_cast<unsigned>(script) >= rt.scripts.size() || !rt.scripts[static_cast<size_t>(script)]) {
+    Fail(f, ins->pos, msg::kNonExistingScript);
+    return nullptr;
+  }
+  if (rt.run_depth >= kMaxRunDepth) {
+    Fail(f, ins->pos, kRecursionTooDeepMessage);
+    return nullptr;
+  }
+  if (rt.step_budget >= 0 && !StepBudget(f, ins)) return nullptr;
+  const CCode& code = *rt.scripts[static_cast<size_t>(script)];
+  const BcProgram& prog = *code.program;
+  if (rt.call_top == static_cast<int>(rt.call_slots.size()))
+    rt.call_slots.emplace_back(new CallSlot(f.game, rt));
+  CallSlot& slot = *rt.call_slots[static_cast<size_t>(rt.call_top)];
+  // Room for the registers and `with` states (stale contents need not be kept).
+  if (slot.reg_capacity < prog.registers) {
+    slot.regs = std::make_unique<RValue[]>(static_cast<size_t>(prog.registers));
+    slot.reg_capacity = prog.registers;
+    slot.frame.regs = slot.regs.get();
+  }
+  if (slot.with_capacity < prog.with_states) {
+    slot.withs = std::make_unique<WithState[]>(static_cast<size_t>(prog.with_states));
+    slot.with_capacity = prog.with_states;
+    slot.frame.withs = slot.withs.get();
+  }
+  return EnterCallSlot(f, ins, slot, code, script);
+}
+
+void ReleaseFrameExtras(VmFrame& f) {
+  f.arrays.reset();
+  f.extra_locals.reset();
 }
 
 bool CallExtension(VmFrame& f, const BcIns* ins) {

@@ -47,7 +47,7 @@ bool IndexOf(VmFrame& f, const BcIns* ins, int reg, int64_t& out) {
 using Rows = std::vector<std::vector<RValue>>;
 
 Rows& RowsOf(VmFrame& f, int local) {
-  if (!f.arrays) f.arrays = std::make_unique<std::vector<Rows>>(static_cast<size_t>(f.prog.locals));
+  if (!f.arrays) f.arrays = std::make_unique<std::vector<Rows>>(static_cast<size_t>(f.prog->locals));
   return (*f.arrays)[static_cast<size_t>(local)];
 }
 
@@ -78,7 +78,7 @@ RValue& LocalSlot(VmFrame& f, int local, int index) {
 }
 
 int LocalRegister(VmFrame& f, int id) {
-  const std::vector<int>& ids = f.code.local_ids;
+  const std::vector<int>& ids = f.code->local_ids;
   for (size_t k = 0; k < ids.size(); ++k)
     if (ids[k] == id) return static_cast<int>(k);
   return -1;
@@ -343,7 +343,7 @@ bool GetArray(VmFrame& f, const BcIns* ins) {
   }
   const int index = static_cast<int>(row * kArrayDimension + col);
   const RValue* e = LocalElement(f, ins->b, index);
-  if (e == nullptr) return Missing(f, ins->pos, f.code.local_ids[ins->b], index, f.regs[ins->a]);
+  if (e == nullptr) return Missing(f, ins->pos, f.code->local_ids[ins->b], index, f.regs[ins->a]);
   f.regs[ins->a] = *e;
   return true;
 }

@@ -1,7 +1,7 @@
 // CCode: one compiled piece of game code (a program or an expression) and
 // the tree the compiler builds for it. After the last compiler pass every
-// node also gets a specialised handler and its resolved slots, so the
-// executor never looks a name up.
+// variable and call node also gets its resolved slots, and the tree is
+// compiled to the bytecode the executor runs, which never looks a name up.
 #pragma once
 
 #include <cstdint>
@@ -10,23 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "script/number.h"
 #include "script/value.h"
 
 namespace ludora {
 
-struct ExecContext;
 struct BcProgram;
-struct RToken;
-
-// Expression handlers return the value (a variable's storage, a constant, or
-// `scratch`), or null after reporting an error. Statement handlers return a
-// statement result (kExec*).
-using EvalFn = const RValue* (*)(const RToken& node, ExecContext& ctx, RValue& scratch);
-using ExecFn = int (*)(const RToken& node, ExecContext& ctx);
-// The value of a side-effect-free expression as a real, when every value on
-// the way is a real and no operator fails; false otherwise, without
-// reporting (the caller then evaluates the node the ordinary way).
-using NumFn = bool (*)(const RToken& node, ExecContext& ctx, double& out);
 
 enum NodeKind : int {
   kNodeEmptyProgram = -2,
@@ -67,14 +56,8 @@ enum Specifier : int {
   kLocal = -7,
 };
 
-// Statement results.
-enum ExecResult : int {
-  kExecNormal = 0,
-  kExecError = -1,
-  kExecExit = -2,
-  kExecBreak = -3,
-  kExecContinue = -4,
-};
+// The specifier a run-time value names: rounded, clamped into int.
+inline int SpecifierOf(double d) { return static_cast<int>(RoundClamped(d, INT32_MIN, INT32_MAX)); }
 
 struct RToken {
   int kind = kNodeEmpty;
@@ -85,13 +68,9 @@ struct RToken {
   std::vector<std::unique_ptr<RToken>> children;
 
   // Set after the last compiler pass.
-  EvalFn eval = nullptr;
-  ExecFn exec = nullptr;
-  NumFn num = nullptr;    // only on nodes whose evaluation has no side effects
-  int slot = -1;          // frame slot of a local, or another resolved index
+  int slot = -1;          // frame slot of a local, or the argument number
   mutable int hint = -1;  // remembered list position of the variable
   const void* bound = nullptr;  // built-in entry bound at compile time
-  bool pure = false;      // evaluating it cannot change any variable
 
   const RToken& Child(size_t i) const { return *children[i]; }
   size_t ChildCount() const { return children.size(); }

@@ -18,7 +18,8 @@ inline constexpr const char* kNestingTooDeepMessage = "Code is nested too deeply
 // of the game's script runtime holds the message).
 bool CompileCode(GameContext& game, CCode& code);
 
-// Picks the executor's handler for every node (exec.cpp).
+// Resolves the slots of variable and call nodes for the bytecode compiler
+// (lower.cpp).
 void LowerCode(GameContext& game, CCode& code);
 
 }  // namespace ludora

@@ -9,7 +9,10 @@
 #include "script/bc_internal.h"
 #include "script/builtin.h"
 #include "script/compiler.h"
-#include "script/exec_internal.h"
+#include "script/errors.h"
+#include "script/host.h"
+#include "script/runtime.h"
+#include "shell/context.h"
 
 namespace ludora {
 namespace {
@@ -34,39 +37,10 @@ bool StackNearlyFull(ScriptRuntime& rt) {
   return here < rt.stack_floor;
 }
 
-// One slot per `var` name; small frames live on the host stack.
-class LocalFrame {
- public:
-  explicit LocalFrame(size_t count) : count_(count) {
-    if (count == 0) return;
-    if (count <= kInline) {
-      slots_ = std::launder(reinterpret_cast<RVariable*>(inline_));
-      for (size_t i = 0; i < count; ++i) new (&slots_[i]) RVariable();
-    } else {
-      heap_ = std::make_unique<RVariable[]>(count);
-      slots_ = heap_.get();
-    }
-  }
-  ~LocalFrame() {
-    if (count_ > 0 && count_ <= kInline)
-      for (size_t i = 0; i < count_; ++i) slots_[i].~RVariable();
-  }
-  RVariable* Slots() { return slots_; }
-
- private:
-  static constexpr size_t kInline = 12;
-  size_t count_;
-  RVariable* slots_ = nullptr;
-  std::unique_ptr<RVariable[]> heap_;
-  alignas(RVariable) unsigned char inline_[sizeof(RVariable) * kInline];
-};
-
 bool Report(ScriptRuntime& rt, const CCode& code, int position, std::string_view message) {
   ReportCodeError(rt, code, position, message);
   return false;
 }
-
-bool Execute(const RToken& root, ExecContext& ctx);
 
 // Registers of one run: small frames live on the host stack.
 class RegisterFile {
@@ -96,8 +70,7 @@ class RegisterFile {
   alignas(RValue) unsigned char inline_[sizeof(RValue) * kInline];
 };
 
-bool ExecuteBytecode(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result,
-                     int& statement) {
+bool ExecuteBytecode(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result) {
   const BcProgram& prog = *code.program;
   RegisterFile regs(prog.registers, prog.locals);
   WithState inline_withs[4];
@@ -107,13 +80,8 @@ bool ExecuteBytecode(GameContext& game, const CCode& code, CInstance* self, CIns
     heap_withs = std::make_unique<WithState[]>(static_cast<size_t>(prog.with_states));
     withs = heap_withs.get();
   }
-  VmFrame f{game, *game.script, self, other, code, prog, regs.Regs(), &result, withs, nullptr, nullptr};
-  try {
-    return RunBytecode(f);
-  } catch (...) {
-    statement = StatementAt(prog, f.at);
-    throw;
-  }
+  VmFrame f{game, *game.script, self, other, &code, &prog, regs.Regs(), &result, withs, nullptr, nullptr};
+  return RunBytecode(f);
 }
 
 }  // namespace
@@ -134,25 +102,13 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
   if (outer_host != nullptr) outer_host->CodeBegins(self, other);
   ++rt.run_depth;
   const int with_depth = rt.with_depth;
-  int statement = root.position;  // the statement running when an exception unwinds
+  const int statement = root.position;
   bool ok;
-  // Code that asks for more memory than there is (or for a longer string
-  // than a value may hold) fails like any other run-time error of the
-  // statement that asked, instead of ending the program.
+  // The instruction loop reports running out of memory at the statement
+  // that asked; what is left is setting up the run.
   try {
-    if (rt.tree_executor || !code.program) {
-      LocalFrame frame(code.local_ids.size());
-      ExecContext ctx{game, rt, self, other, code, &result, frame.Slots(), nullptr, root.position};
-      try {
-        ok = Execute(root, ctx);
-      } catch (...) {
-        statement = ctx.statement;
-        throw;
-      }
-    } else {
-      ok = ExecuteBytecode(game, code, self, other, result, statement);
-      rt.with_depth = with_depth;  // an exit or error inside `with` leaves it
-    }
+    ok = ExecuteBytecode(game, code, self, other, result);
+    rt.with_depth = with_depth;  // an exit or error inside `with` leaves it
   } catch (const StringTooLong& e) {
     rt.with_depth = with_depth;
     ok = Report(rt, code, statement, e.what());
@@ -167,30 +123,6 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
   if (outer_host != nullptr) outer_host->CodeEnds();
   return ok;
 }
-
-namespace {
-
-bool Execute(const RToken& root, ExecContext& ctx) {
-  ScriptRuntime& rt = ctx.rt;
-  const CCode& code = ctx.code;
-  RValue& result = *ctx.result;
-  bool ok;
-  if (code.kind == kCodeExpression) {
-    RValue s;
-    const RValue* v = root.eval(root, ctx, s);
-    ok = v != nullptr;
-    if (ok) result = (v == &s) ? std::move(s) : *v;
-  } else if (root.kind == kNodeEmptyProgram) {
-    ok = true;
-  } else if (root.kind == kNodeBlock) {
-    ok = root.exec(root, ctx) != kExecError;
-  } else {
-    ok = Report(rt, code, root.position, "This is not a program.");
-  }
-  return ok;
-}
-
-}  // namespace
 
 bool RunCodeValue(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result) {
   if (RunCode(game, code, self, other, result)) return true;
@@ -214,10 +146,11 @@ bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& r
     return false;
   // The script's argument0..15 live in this frame; the caller's come back
   // when it returns, also after a failure.
-  RValue frame[kMaxArguments];
-  for (int i = 0; i < argc && i < kMaxArguments; ++i) frame[i] = std::move(args[i]);
-  RValue* saved = rt.arguments;
-  rt.arguments = frame;
+  ScriptRuntime::ArgumentFrame frame;
+  for (int i = 0; i < argc && i < kMaxArguments; ++i) frame.values[static_cast<size_t>(i)] = std::move(args[i]);
+  frame.mark = kMaxArguments;
+  ScriptRuntime::ArgumentFrame* saved = rt.arguments;
+  rt.arguments = &frame;
   result.SetReal(0);
   const bool ok = RunCode(game, *rt.scripts[script], self, other, result);
   rt.arguments = saved;

@@ -23,19 +23,6 @@ inline constexpr int kMaxRunDepth = 4000;
 inline constexpr const char* kRecursionTooDeepMessage = "Script recursion is too deep.";
 inline constexpr const char* kOutOfMemoryMessage = "Out of memory.";
 
-// One run of a code object.
-struct ExecContext {
-  GameContext& game;
-  ScriptRuntime& rt;
-  CInstance* self;
-  CInstance* other;
-  const CCode& code;
-  RValue* result;      // where `return` writes
-  RVariable* locals;   // one slot per `var` name of the code; id 0 until written
-  std::unique_ptr<CVariableList> extra_locals;  // locals named only at run time
-  int statement = 0;  // position of the statement running, for errors that unwind it
-};
-
 // Runs the code; false after an error (the pending error holds the message).
 // break, continue and exit at the top level end the run successfully.
 bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result);

@@ -20,6 +20,10 @@
 namespace ludora {
 
 class GameContext;
+struct CallSlot;
+struct CallSlotDeleter {
+  void operator()(CallSlot* slot) const;
+};
 
 struct ScriptRuntime {
   // The pending error of game code (taken and cleared by whoever handles it).
@@ -32,9 +36,23 @@ struct ScriptRuntime {
   // Values of global built-ins that no subsystem serves yet (id * 64 + index).
   std::unordered_map<int, RValue> builtin_store;
   // argument0..15 of the running script: a call points this at its own
-  // frame and restores it on return (so the runtime is never copied).
-  std::array<RValue, 16> base_arguments;
-  RValue* arguments = base_arguments.data();
+  // frame and restores it on return (so the runtime is never copied). A
+  // frame is filled lazily: its mark is one past the last value that may be
+  // other than 0 (those passed and those written since), and the next call
+  // that reuses the frame resets only the values below the mark.
+  struct ArgumentFrame {
+    std::array<RValue, 16> values;
+    int mark = 0;
+  };
+  ArgumentFrame base_arguments;
+  ArgumentFrame* arguments = &base_arguments;
+  void WriteArgument(int k, const RValue& v) {
+    arguments->values[static_cast<size_t>(k)] = v;
+    if (k >= arguments->mark) arguments->mark = k + 1;
+  }
+  // The frames of scripts called by running bytecode, reused by depth.
+  std::vector<std::unique_ptr<CallSlot, CallSlotDeleter>> call_slots;
+  int call_top = 0;
 
   // Compiled scripts by script number (null for an empty slot).
   std::vector<std::unique_ptr<CCode>> scripts;
@@ -50,9 +68,6 @@ struct ScriptRuntime {
   // Reusable buffers for the instance lists of `with`, one per nesting level.
   std::vector<std::vector<CInstance*>> with_buffers;
   int with_depth = 0;
-  // Runs code on the tree-walking executor instead of the bytecode (for the
-  // differential comparison of the two).
-  bool tree_executor = false;
 };
 
 }  // namespace ludora

@@ -18,12 +18,12 @@ namespace {
 
 template <int K>
 bool GetArgument(GameContext& game, CInstance*, int, RValue& out) {
-  out = game.script->arguments[K];
+  out = game.script->arguments->values[K];
   return true;
 }
 template <int K>
 bool SetArgument(GameContext& game, CInstance*, int, const RValue& v) {
-  game.script->arguments[K] = v;
+  game.script->WriteArgument(K, v);
   return true;
 }
 constexpr const char* kArgumentNames[16] = {
@@ -32,11 +32,11 @@ constexpr const char* kArgumentNames[16] = {
 
 int ArgumentIndex(int index) { return index >= 0 && index < 16 ? index : 0; }
 bool GetArgumentArray(GameContext& game, CInstance*, int index, RValue& out) {
-  out = game.script->arguments[ArgumentIndex(index)];
+  out = game.script->arguments->values[static_cast<size_t>(ArgumentIndex(index))];
   return true;
 }
 bool SetArgumentArray(GameContext& game, CInstance*, int index, const RValue& v) {
-  game.script->arguments[ArgumentIndex(index)] = v;
+  game.script->WriteArgument(ArgumentIndex(index), v);
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "support/test_support.h"
 
 namespace ludora {
@@ -74,23 +76,29 @@ TEST(ScriptFiles, EveryProgramGivesItsExpectedOutput) {
   }
 }
 
-// Both executors give the same output, errors and positions included.
-TEST(ScriptFiles, TreeWalkerAndBytecodeAgree) {
-  test::ScratchDir scratch("script_files_diff");
+// A program with a NAME.expected file next to it gives exactly that: the
+// exit status, standard output and standard error, so error texts keep their
+// positions and the lines they quote.
+TEST(ScriptFiles, ProgramsGiveTheirRecordedOutputExactly) {
+  test::ScratchDir scratch("script_files_exact");
+  int compared = 0;
   for (const fs::path& file : ScriptFiles()) {
+    fs::path expected_file = file;
+    expected_file.replace_extension(".expected");
+    if (!fs::exists(expected_file)) continue;
     SCOPED_TRACE(file.filename().string());
     const Expectation e = ReadExpectation(file);
-    std::string results[2];
-    const char* executors[2] = {"tree", "bytecode"};
-    for (int k = 0; k < 2; ++k) {
-      std::string cmd = std::string("'") + LUDORA_EXE + "' --exec '" + file.string() + "' --executor " + executors[k];
-      for (const std::string& o : e.options) cmd += " '" + o + "'";
-      cmd += " > '" + (scratch / "out").string() + "' 2>&1";
-      const int status = std::system(cmd.c_str());
-      results[k] = std::to_string(status) + "\n" + test::ReadFileText(scratch / "out");
-    }
-    EXPECT_EQ(results[0], results[1]);
+    std::string cmd = std::string("'") + LUDORA_EXE + "' --exec '" + file.string() + "'";
+    for (const std::string& o : e.options) cmd += " '" + o + "'";
+    cmd += " > '" + (scratch / "out").string() + "' 2> '" + (scratch / "err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string got = "exit: " + std::to_string(code) + "\nstdout:\n" + test::ReadFileText(scratch / "out") +
+                            "stderr:\n" + test::ReadFileText(scratch / "err");
+    EXPECT_EQ(got, test::ReadFileText(expected_file));
+    ++compared;
   }
+  EXPECT_GT(compared, 0);
 }
 
 }  // namespace

@@ -20,6 +20,15 @@ class ExecTest : public ScriptFixture {
     AddScript("scr_fib", "if (argument0 < 2) return argument0;\r\nreturn scr_fib(argument0 - 1) + scr_fib(argument0 - 2);");
     AddScript("scr_forever", "return scr_forever()");
     AddScript("scr_break", "n += 1; break; n += 10");
+    AddScript("scr_set5", "argument5 = 9; argument[7] = 'w'; return argument5");
+    AddScript("scr_get", "return string(argument5) + string(argument7) + string(argument1)");
+    AddScript("scr_nested", "t = scr_set5(); return scr_get(1, 2)");
+    AddScript("scr_sum", "var n, s; n = argument0; if (n <= 0) return 0; s = scr_sum(n - 1); return n + s");
+    AddScript("scr_exit", "exit; return 5");
+    AddScript("scr_with_exit", "with (obj_a) { hit += 1; exit; } return 7");
+    AddScript("scr_self_x", "return x");
+    AddScript("scr_big", "var s;\r\ns = global.big;\r\nreturn s + s");
+    AddScript("scr_calls_big", "return 1 + scr_big()");
     EXPECT_TRUE(CompileAllScripts());
   }
 
@@ -144,6 +153,40 @@ TEST_F(ExecTest, Scripts) {
                          std::string(11, ' ') + "^\rat position 10: Unknown variable zz");
 }
 
+// Calls made by running code: each call's arguments start from those
+// passed (the rest read 0, whatever earlier calls left), its locals and
+// `with` are its own, and exit ends only the script.
+TEST_F(ExecTest, CallsKeepTheirFramesApart) {
+  ExpectValue("t = scr_args(1, 2, 3); return scr_args(7)", RValue(std::string_view("700")));
+  ExpectValue("t = scr_set5(); return scr_get()", RValue(std::string_view("000")));
+  ExpectValue("return scr_nested()", RValue(std::string_view("002")));
+  ExpectValue("argument5 = 4; t = scr_set5(); return argument5", 4);
+  ExpectValue("return scr_sum(200)", 20100);
+  ExpectValue("var n; n = 3; t = scr_sum(10); return n + t", 58);
+  ExpectValue("t = 1; t = scr_exit(); return t", 0);
+  const int a1 = Make(1);
+  const std::string ids = "i1 = " + std::to_string(a1) + "; ";
+  ExpectValue(ids + "x = 5; i1.x = 8; i1.hit = 0; t = scr_with_exit(); return string(t) + string(x) + string(i1.hit)",
+              RValue(std::string_view("051")));
+  ExpectValue(ids + "x = 5; i1.x = 8; with (i1) other.t = scr_self_x(); return t + scr_self_x()", 13);
+  EXPECT_EQ(game->script->with_depth, 0);
+  EXPECT_EQ(game->script->call_top, 0);
+  EXPECT_EQ(game->script->arguments, &game->script->base_arguments);
+}
+
+// A string past the limit inside a called script is reported there, with
+// the scripts it unwound through; the call stack is left empty.
+TEST_F(ExecTest, CalledScriptRunningOutOfRoomNamesItself) {
+  ExpectValue("global.big = string_repeat('a', 150000000); return 1", 1);
+  Outcome o = Run("return scr_calls_big()");
+  EXPECT_FALSE(o.ok);
+  EXPECT_EQ(o.error, "In script scr_calls_big:\rIn script scr_big:\rError in code at line 3:\r   \nreturn s + s\r" +
+                         std::string(14, ' ') + "^\rat position 13: " + kConcatenationTooLongMessage);
+  EXPECT_EQ(game->script->run_depth, 0);
+  EXPECT_EQ(game->script->call_top, 0);
+  ExpectValue("return scr_sum(3)", 6);
+}
+
 TEST_F(ExecTest, RunawayRecursionIsAnError) {
   Outcome o = Run("return scr_forever()");
   EXPECT_FALSE(o.ok);
@@ -151,7 +194,8 @@ TEST_F(ExecTest, RunawayRecursionIsAnError) {
   EXPECT_EQ(o.error.rfind("In script scr_forever:\r", 0), 0u);
   EXPECT_EQ(game->script->run_depth, 0);
   ExpectValue("return scr_add(1, 2)", 3);  // the arguments frame is back in place
-  EXPECT_EQ(game->script->arguments, game->script->base_arguments.data());
+  EXPECT_EQ(game->script->arguments, &game->script->base_arguments);
+  EXPECT_EQ(game->script->call_top, 0);
 }
 
 TEST_F(ExecTest, LocalsBelongToTheRun) {
@@ -284,10 +328,21 @@ TEST_F(ExecTest, OutOfMemoryNamesTheStatement) {
   game->host = &throwing;
   const std::string code = "x = 1;\r\nif (x == 1) {\r\n  y = 2; z = ext_alloc();\r\n}";
   Outcome o = Run(code);
-  game->host = &world;
   EXPECT_FALSE(o.ok);
   // The line's text starts with the LF of its CR LF, which counts as a column.
   EXPECT_EQ(o.error, "Error in code at line 3:\r   \n  y = 2; z = ext_alloc();\r            ^\rat position 11: Out of memory.");
+  // In a called script: that script's statement, and the scripts it unwound through.
+  AddScript("scr_alloc", "var v;\r\nv = 1; z = ext_alloc();");
+  AddScript("scr_alloc_outer", "return 1 + scr_alloc()");
+  ASSERT_TRUE(CompileAllScripts());
+  o = Run("return scr_alloc_outer()");
+  game->host = &world;
+  EXPECT_FALSE(o.ok);
+  EXPECT_EQ(o.error, "In script scr_alloc_outer:\rIn script scr_alloc:\rError in code at line 2:\r   \nv = 1; z = ext_alloc();\r"
+                     "          ^\rat position 9: Out of memory.");
+  EXPECT_EQ(game->script->run_depth, 0);
+  EXPECT_EQ(game->script->call_top, 0);
+  EXPECT_EQ(game->script->arguments, &game->script->base_arguments);
 }
 
 }  // namespace

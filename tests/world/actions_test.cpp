@@ -129,11 +129,11 @@ TEST_F(Actions, SetVariableAndCodeActionsBecomeCode) {
   ASSERT_TRUE(Prepare());
   ClearTrace();
   CInstance& self = Make(runner);
-  game->script->arguments[1] = RValue(std::string_view("kept"));
+  game->script->WriteArgument(1, RValue(std::string_view("kept")));
   PerformEvent(*game, &self, &self, kEventStep, 0);
   EXPECT_EQ(self.x, 10);
   EXPECT_EQ(Trace(), "20kept");
-  EXPECT_EQ(game->script->arguments[0].Real(), 0);
+  EXPECT_EQ(game->script->arguments->values[0].Real(), 0);
 }
 
 TEST_F(Actions, CompilationErrorsStopThePreparation) {

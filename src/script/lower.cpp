@@ -1,10 +1,12 @@
-// Lowering: after the last compiler pass every node gets the handler that
-// fits its kind, operator, storage and operands, plus its resolved slots.
+// Lowering: after the last compiler pass every variable and call node gets
+// its resolved slots (the frame slot of a `var` local, the argument number,
+// the built-in entry), which the bytecode compiler reads.
 #include <algorithm>
 
+#include "script/code.h"
 #include "script/compiler.h"
-#include "script/exec_internal.h"
 #include "script/functions.h"
+#include "script/variables.h"
 #include "script/variables_builtin.h"
 
 namespace ludora {
@@ -32,9 +34,6 @@ void LowerVariable(RToken& n, CCode& code) {
   } else if (IsLocalNode(n)) {
     n.slot = LocalSlot(code, n.index);
   }
-  n.pure = std::all_of(n.children.begin(), n.children.end(), [](const auto& c) { return c->pure; });
-  n.num = PickVariableNum(n);
-  n.eval = PickVariableEval(n);
 }
 
 void Lower(RToken& n, CCode& code) {
@@ -42,35 +41,14 @@ void Lower(RToken& n, CCode& code) {
     for (auto& child : n.children) LocalSlot(code, child->index);
   }
   for (auto& child : n.children) Lower(*child, code);
-  n.eval = NotExpressionEval();
   switch (n.kind) {
-    case kNodeConstant:
-      n.eval = ConstantEval();
-      n.pure = true;
-      n.num = PickNum(n);
-      break;
     case kNodeVariable:
     case kNodeConstVariable: LowerVariable(n, code); break;
-    case kNodeUnary:
-      n.pure = n.Child(0).pure;
-      n.num = PickNum(n);
-      n.eval = PickUnaryEval(n);
-      break;
-    case kNodeBinary:
-      n.pure = n.Child(0).pure && n.Child(1).pure;
-      // A left value read from a variable must be copied when the right
-      // side may run code that changes it.
-      n.slot = (n.Child(0).kind != kNodeConstant && !n.Child(1).pure) ? 1 : 0;
-      n.num = PickNum(n);
-      n.eval = PickBinaryEval(n);
-      break;
     case kNodeCall:
       if (n.index < kScriptFunctionBase && Functions().Has(n.index)) n.bound = &Functions().At(n.index);
-      n.eval = PickCallEval(n);
       break;
     default: break;
   }
-  n.exec = PickStatementExec(n);
 }
 
 }  // namespace
