@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "script/instance.h"
 #include "world/spatial_index.h"
 
 namespace ludora {
@@ -36,6 +37,16 @@ std::span<const CollisionCandidates::Candidate> CollisionCandidates::Of(int32_t 
   return {rows_.data() + row_start_[k], rows_.data() + row_start_[k + 1]};
 }
 
+void CollisionCandidates::Fetch(int32_t pos) const {
+  if (!Knows(pos)) return;
+  const auto k = static_cast<size_t>(pos);
+  for (uint32_t r = row_start_[k]; r < row_start_[k + 1]; ++r) {
+    const char* p = reinterpret_cast<const char*>(rows_[r].inst);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+  }
+}
+
 // The boxed entries of both objects; those larger than a cell apart.
 bool CollisionCandidates::Collect(const SpatialIndex& index, int i, int j) {
   items_.clear();
@@ -48,7 +59,7 @@ bool CollisionCandidates::Collect(const SpatialIndex& index, int i, int j) {
     const SpatialIndex::Entry& e = entries[slot];
     if (e.where == SpatialIndex::kInBoxless || e.direct_pos < 0 || (e.object != i && e.object != j)) continue;
     const uint8_t side = (e.object == i ? kSideA : 0) | (e.object == j ? kSideB : 0);
-    const Item item{e.box, e.direct_pos, static_cast<int32_t>(slot), side};
+    const Item item{e.box, e.direct_pos, static_cast<int32_t>(slot), side, e.inst};
     count_a += (side & kSideA) != 0;
     count_b += (side & kSideB) != 0;
     if (int64_t{e.box.right} - e.box.left >= cell_ || int64_t{e.box.bottom} - e.box.top >= cell_) {
@@ -109,7 +120,7 @@ void CollisionCandidates::SortIntoCells() {
 void CollisionCandidates::FindPairs() {
   found_.clear();
   auto found = [this](const Item& a, const Item& b) {
-    if (Overlap(a.box, b.box)) found_.push_back({a.pos, {b.pos, b.slot}});
+    if (Overlap(a.box, b.box)) found_.push_back({a.pos, {b.pos, b.slot, b.inst}});
   };
   for (const Item& a : sorted_) {
     if (!(a.side & kSideA)) continue;
@@ -141,6 +152,11 @@ void CollisionCandidates::MakeRows() {
   for (const Item& item : big_)
     if (item.side & kSideA) max_pos = std::max(max_pos, item.pos);
   const size_t rows = static_cast<size_t>(max_pos + 1);
+  a_slot_.assign(rows, -1);
+  for (const Item& item : items_)
+    if (item.side & kSideA) a_slot_[static_cast<size_t>(item.pos)] = item.slot;
+  for (const Item& item : big_)
+    if (item.side & kSideA) a_slot_[static_cast<size_t>(item.pos)] = item.slot;
   row_start_.assign(rows + 1, 0);
   for (const Found& f : found_) ++row_start_[static_cast<size_t>(f.a_pos) + 1];
   for (size_t r = 0; r < rows; ++r) row_start_[r + 1] += row_start_[r];

@@ -19,13 +19,15 @@
 
 namespace ludora {
 
+class CInstance;
 class SpatialIndex;
 
 class CollisionCandidates {
  public:
   struct Candidate {
-    int32_t pos;   // its place in the other object's direct list
-    int32_t slot;  // its spatial index entry
+    int32_t pos;     // its place in the other object's direct list
+    int32_t slot;    // its spatial index entry
+    CInstance* inst;  // that entry's instance (the same while the entry has not moved)
   };
 
   // Finds the pairs (a of object i, b of object j) with overlapping boxes
@@ -39,6 +41,12 @@ class CollisionCandidates {
   // ascending place; empty beyond the places known when built.
   std::span<const Candidate> Of(int32_t pos) const;
   bool Knows(int32_t pos) const { return pos >= 0 && static_cast<size_t>(pos) + 1 < row_start_.size(); }
+  // The index entry of the instance at place `pos` of i's direct list when
+  // built, or -1 (pos must be known).
+  int32_t SlotAt(int32_t pos) const { return a_slot_[static_cast<size_t>(pos)]; }
+  // Asks for the instances the candidates of `pos` name, which lie
+  // anywhere in memory, before they are tested.
+  void Fetch(int32_t pos) const;
 
  private:
   struct Item {
@@ -46,6 +54,7 @@ class CollisionCandidates {
     int32_t pos;
     int32_t slot;
     uint8_t side;  // kSideA: of object i, kSideB: of object j
+    CInstance* inst;
   };
   struct Found {
     int32_t a_pos;
@@ -64,6 +73,7 @@ class CollisionCandidates {
   std::vector<uint32_t> cell_start_;
   std::vector<Found> found_;
   std::vector<uint32_t> row_start_;
+  std::vector<int32_t> a_slot_;  // by place in i's direct list
   std::vector<Candidate> rows_;
   int64_t x0_ = 0, y0_ = 0;
   int32_t cell_ = 32, nx_ = 1, ny_ = 1;

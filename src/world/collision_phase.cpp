@@ -25,8 +25,6 @@
 namespace ludora {
 namespace {
 
-constexpr size_t kAhead = 4;
-
 void GoBack(CInstance& inst) {
   inst.x = inst.xprevious;
   inst.y = inst.yprevious;
@@ -84,22 +82,24 @@ CInstance* NextCandidate(World& world, CollisionCandidates*& bulk, CInstance& a,
   index.Sync(world);
   if (!bulk->Current(index) && !bulk->Build(index, i, j)) bulk = nullptr;
   if (bulk == nullptr) return NextCollision(world, a, j, after);
-  const int32_t slot = index.SlotOf(&a);
-  const auto& entries = index.Entries();
-  if (slot < 0 || index.MovedSince(slot) || !bulk->Knows(ai) || entries[slot].object != i ||
-      entries[slot].direct_pos != ai)
-    return NextCollision(world, a, j, after);
+  // An entry that has not moved since the candidates were found still
+  // names the instance, object, place and box it had then.
+  if (!bulk->Knows(ai)) return NextCollision(world, a, j, after);
+  const int32_t slot = bulk->SlotAt(ai);
+  if (slot < 0 || a.index_slot != slot || index.MovedSince(slot)) return NextCollision(world, a, j, after);
   auto& candidates = index.scratch;
   candidates.clear();
   for (const auto& c : bulk->Of(ai))
-    if (c.pos > after && !index.MovedSince(c.slot))
-      candidates.push_back({static_cast<uint64_t>(c.pos), entries[static_cast<size_t>(c.slot)].inst});
-  const Rect& box = entries[static_cast<size_t>(slot)].box;
-  for (int32_t m : index.Moved()) {
-    const SpatialIndex::Entry& e = entries[static_cast<size_t>(m)];
-    if (e.object != j || e.direct_pos <= after || e.where == SpatialIndex::kInBoxless) continue;
-    if (e.box.left <= box.right && box.left <= e.box.right && e.box.top <= box.bottom && box.top <= e.box.bottom)
-      candidates.push_back({static_cast<uint64_t>(e.direct_pos), e.inst});
+    if (c.pos > after && !index.MovedSince(c.slot)) candidates.push_back({static_cast<uint64_t>(c.pos), c.inst});
+  const auto& entries = index.Entries();
+  if (!index.Moved().empty()) {
+    const Rect box = entries[static_cast<size_t>(slot)].box;
+    for (int32_t m : index.Moved()) {
+      const SpatialIndex::Entry& e = entries[static_cast<size_t>(m)];
+      if (e.object != j || e.direct_pos <= after || e.where == SpatialIndex::kInBoxless) continue;
+      if (e.box.left <= box.right && box.left <= e.box.right && e.box.top <= box.bottom && box.top <= e.box.bottom)
+        candidates.push_back({static_cast<uint64_t>(e.direct_pos), e.inst});
+    }
   }
   if (candidates.size() > 1)
     std::sort(candidates.begin(), candidates.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
@@ -162,9 +162,8 @@ void PerformCollisionEvents(World& world) {
     CollisionCandidates* bulk = candidates.Build(index, i, j) ? &candidates : nullptr;
     for (size_t ai = 0; ai < world.Direct(i).size(); ++ai) {
       CInstance* a = world.Direct(i)[ai];
-      // The instances are far apart in memory; the next ones are fetched
-      // while this one is tested.
-      if (ai + kAhead < world.Direct(i).size()) __builtin_prefetch(world.Direct(i)[ai + kAhead]);
+      FetchAhead(world.Direct(i), ai);
+      if (bulk != nullptr) bulk->Fetch(static_cast<int32_t>(ai) + 2);
       // Without a mask a collides with nothing, and nothing else happens
       // while its turn lasts.
       if (a->marked || !HasMask(game, *a)) continue;

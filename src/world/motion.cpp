@@ -16,7 +16,10 @@ void MoveInstances(World& world) {
   if (world.RoomRequest() != kRoomRequestNone) return;
   // Instances made by an end-of-path event move from the next step on.
   InstanceSnapshot snapshot(world, kAll);
-  for (CInstance* inst : snapshot.List()) {
+  const auto& list = snapshot.List();
+  for (size_t n = 0; n < list.size(); ++n) {
+    FetchAhead(list, n);
+    CInstance* inst = list[n];
     if (!inst->Alive()) continue;
     ApplyFrictionAndGravity(*inst);
     if (AdvancePath(game, *inst)) PerformEvent(game, inst, inst, kEventOther, kOtherEndOfPath);

@@ -145,7 +145,7 @@ void SpatialIndex::CheckAll(World& world) {
   deferring_ = true;
   for (size_t slot = 0; slot < entries_.size(); ++slot) {
     // The instances are far apart in memory: fetch the next ones early.
-    if (slot + 4 < entries_.size()) __builtin_prefetch(entries_[slot + 4].inst);
+    if (slot + 4 < entries_.size()) PrefetchInstance(entries_[slot + 4].inst);
     Update(game, static_cast<int32_t>(slot));
   }
   deferring_ = false;

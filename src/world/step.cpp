@@ -41,9 +41,11 @@ void ForEachWithEvent(World& world, int type, int number, F&& f) {
     const std::vector<int>& objects = world.ObjectsWithEvent(type, number);
     if (k >= objects.size() || !Carrying(world)) return;
     InstanceSnapshot snapshot(world, InstanceSnapshot::Direct{objects[k]});
-    for (CInstance* inst : snapshot.List()) {
+    const auto& list = snapshot.List();
+    for (size_t n = 0; n < list.size(); ++n) {
       if (!Carrying(world)) return;
-      if (inst->Alive()) f(*inst);
+      FetchAhead(list, n);
+      if (list[n]->Alive()) f(*list[n]);
     }
   }
 }
@@ -52,8 +54,11 @@ void ForEachWithEvent(World& world, int type, int number, F&& f) {
 template <class F>
 void ForEachActive(World& world, F&& f) {
   InstanceSnapshot snapshot(world, kAll);
-  for (CInstance* inst : snapshot.List())
-    if (inst->Alive()) f(*inst);
+  const auto& list = snapshot.List();
+  for (size_t n = 0; n < list.size(); ++n) {
+    FetchAhead(list, n);
+    if (list[n]->Alive()) f(*list[n]);
+  }
 }
 
 bool ConditionHolds(GameContext& game, int trigger, CInstance& inst) {
@@ -183,7 +188,10 @@ void PressCloseButton(GameContext& game) {
 }
 
 void SavePreviousPositions(GameContext& game) {
-  for (const auto& inst : WorldOf(game).Active()) {
+  const auto& active = WorldOf(game).Active();
+  for (size_t n = 0; n < active.size(); ++n) {
+    FetchAhead(active, n);
+    CInstance* inst = active[n].get();
     inst->xprevious = inst->x;
     inst->yprevious = inst->y;
     inst->path_positionprevious = inst->path_position;

@@ -74,9 +74,11 @@ void Advance(GameContext& game, CInstance& inst) {
 void RunTimeLines(GameContext& game) {
   World& world = WorldOf(game);
   InstanceSnapshot snapshot(world, kAll);
-  for (CInstance* inst : snapshot.List()) {
+  const auto& list = snapshot.List();
+  for (size_t n = 0; n < list.size(); ++n) {
     if (world.RoomRequest() != kRoomRequestNone) return;
-    if (inst->Alive()) Advance(game, *inst);
+    FetchAhead(list, n);
+    if (list[n]->Alive()) Advance(game, *list[n]);
   }
 }
 

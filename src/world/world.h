@@ -200,6 +200,15 @@ class InstanceSnapshot {
   std::vector<CInstance*>* list_;
 };
 
+// In a walk over a list of instances (pointers or owners), asks for the
+// hot lines of the one a few places after place k: instances lie anywhere
+// in memory, and each is fetched while those before it are handled.
+template <class List>
+void FetchAhead(const List& list, size_t k) {
+  constexpr size_t kAhead = 4;
+  if (k + kAhead < list.size()) PrefetchInstance(&*list[k + kAhead]);
+}
+
 // The built-in variables the world serves.
 BuiltinVariableTable WorldVariables();
 BuiltinVariableTable InstanceVariables();
