@@ -196,6 +196,10 @@ L_LOADS:
   NEXT;
 L_MOVE: {
   const RValue& s = R[ip->b];
+  if (LUDORA_LIKELY(s.IsReal())) {
+    Put(R[ip->a], s.RawReal());
+    NEXT;
+  }
   if (LUDORA_LIKELY(!s.IsUnset())) {
     R[ip->a] = s;
     NEXT;
