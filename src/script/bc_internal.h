@@ -68,9 +68,10 @@ struct CallSlot {
   int reg_capacity = 0;
   std::unique_ptr<WithState[]> withs;
   int with_capacity = 0;
-  // The code the frame is ready for (storage, program, script and the
-  // unbudgeted instructions): a call of the same code needs none of that again.
-  const CCode* fitted = nullptr;
+  // The script number the frame is ready for (storage, program, script and
+  // the unbudgeted instructions), -1 for none: a call of the same script
+  // needs none of that again. Compiling the scripts anew forgets it.
+  int fitted = -1;
 };
 
 // Readies `slot` for `code`, script number `script` (storage grown as needed).

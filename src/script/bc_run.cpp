@@ -531,14 +531,16 @@ L_CALLS: {
   // The common call inline: a free frame with room, below the depth limit
   // and without a step budget (CallLimit), and the script exists; anything
   // else goes the long way.
+  // A frame fitted for the script was fitted for code that exists.
   VmFrame* callee = nullptr;
   if (LUDORA_LIKELY(rt.call_top < call_limit)) {
-    const unsigned script = static_cast<unsigned>(ip->x);
-    if (LUDORA_LIKELY(script < rt.scripts.size())) {
-      const CCode* code = rt.scripts[script].get();
-      CallSlot& slot = *rt.call_slots[static_cast<size_t>(rt.call_top)];
-      if (LUDORA_LIKELY(code != nullptr)) {
-        if (slot.fitted != code) FitCallSlot(slot, *code, static_cast<int>(script));
+    CallSlot& slot = *rt.call_slots[static_cast<size_t>(rt.call_top)];
+    if (LUDORA_LIKELY(slot.fitted == ip->x)) {
+      callee = EnterCallSlot(*F, ip, slot);
+    } else {
+      const unsigned script = static_cast<unsigned>(ip->x);
+      if (script < rt.scripts.size() && rt.scripts[script] != nullptr) {
+        FitCallSlot(slot, *rt.scripts[script], static_cast<int>(script));
         callee = EnterCallSlot(*F, ip, slot);
       }
     }

@@ -174,11 +174,11 @@ VmFrame* EnterScript(VmFrame& f, const BcIns* ins) {
   if (rt.call_top == static_cast<int>(rt.call_slots.size()))
     rt.call_slots.emplace_back(new CallSlot(f.game, rt));
   CallSlot& slot = *rt.call_slots[static_cast<size_t>(rt.call_top)];
-  if (slot.fitted != &code) FitCallSlot(slot, code, script);
+  if (slot.fitted != script) FitCallSlot(slot, code, script);
   if (rt.step_budget >= 0) {
     // The counting instructions: the slot is no longer fitted for a call without a budget.
     slot.frame.base = code.program->code.data();
-    slot.fitted = nullptr;
+    slot.fitted = -1;
   }
   return EnterCallSlot(f, ins, slot);
 }
@@ -204,7 +204,7 @@ void FitCallSlot(CallSlot& slot, const CCode& code, int script) {
   slot.frame.prog = &prog;
   slot.frame.base = prog.unbudgeted.data();
   slot.frame.script = script;
-  slot.fitted = &code;
+  slot.fitted = script;
 }
 
 }  // namespace ludora
