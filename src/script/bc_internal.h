@@ -46,6 +46,7 @@ struct VmFrame {
   // Rows of the locals used as arrays: rows[local][row][col] ([0][0] is the register).
   std::unique_ptr<std::vector<std::vector<std::vector<RValue>>>> arrays;
   std::unique_ptr<CVariableList> extra_locals;  // locals named only at run time
+  bool has_extras = false;  // arrays or extra_locals exist: one test when a call returns
   int at = 0;  // the instruction running when an exception left the loop
   const BcIns* base = nullptr;  // the instructions running (code or unbudgeted)
   // Of a called script's frame only:
@@ -161,7 +162,7 @@ inline void LeaveScript(VmFrame& f) {
   rt.arguments = f.caller_arguments;
   --rt.run_depth;
   --rt.call_top;
-  if (f.arrays || f.extra_locals) ReleaseFrameExtras(f);
+  if (f.has_extras) ReleaseFrameExtras(f);
 }
 bool CallExtension(VmFrame& f, const BcIns* ins);
 

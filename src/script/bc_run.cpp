@@ -585,17 +585,16 @@ L_RETURN: {
   }
   goto L_EXIT;
 }
-L_EXIT:
-  if (F == &entry) return true;
-  {
-    VmFrame* caller = F->caller;
-    ip = F->return_ip;
-    bc::LeaveScript(*F);
-    F = caller;
-    R = F->regs;
-    base = F->base;
-  }
+L_EXIT: {
+  VmFrame* caller = F->caller;
+  if (caller == nullptr) return true;  // the frame the loop was entered with
+  ip = F->return_ip;
+  bc::LeaveScript(*F);
+  F = caller;
+  R = F->regs;
+  base = F->base;
   NEXT;
+}
 L_FAIL:
   bc::Fail(*F, ip->pos, static_cast<const char*>(ip->p));
   goto fail;

@@ -214,6 +214,7 @@ namespace ludora::bc {
 void ReleaseFrameExtras(VmFrame& f) {
   f.arrays.reset();
   f.extra_locals.reset();
+  f.has_extras = false;
 }
 
 bool CallExtension(VmFrame& f, const BcIns* ins) {
