@@ -84,8 +84,9 @@ bool RunBytecode(VmFrame& f);
 
 // Enters `slot` (the next free one, fitted for the called code) for the
 // call instruction `ins` of frame `f`: the arguments are moved from the
-// caller's registers (the rest of the frame reads 0), `var` locals are Unset
-// and the result register reads 0 until the script returns.
+// caller's registers (the rest of the frame reads 0) and `var` locals are
+// Unset. The result register is written when the script ends: its value, or
+// 0 when it ends without one (an error abandons the caller as well).
 [[gnu::always_inline]] inline VmFrame* EnterCallSlot(VmFrame& f, const BcIns* ins, CallSlot& slot) {
   ScriptRuntime& rt = f.rt;
   ScriptRuntime::ArgumentFrame& args = slot.arguments;
@@ -104,8 +105,6 @@ bool RunBytecode(VmFrame& f);
   VmFrame& c = slot.frame;
   RValue* const regs = c.regs;
   for (int i = 0, locals = c.prog->locals; i < locals; ++i) regs[i].SetUnset();
-  RValue& result = f.regs[ins->a];
-  result.SetReal(0);
   ++rt.call_top;
   ++rt.run_depth;
   rt.error_pending = false;  // as every run starts
@@ -113,7 +112,7 @@ bool RunBytecode(VmFrame& f);
   rt.arguments = &args;
   c.self = f.self;
   c.other = f.other;
-  c.result = &result;
+  c.result = &f.regs[ins->a];
   c.caller = &f;
   c.return_ip = ins;
   c.with_depth = rt.with_depth;

@@ -583,9 +583,11 @@ L_RETURN: {
   } else if (!bc::Return(*F, ip)) {
     goto fail;
   }
-  goto L_EXIT;
+  goto leave;
 }
-L_EXIT: {
+L_EXIT:
+  if (F->caller != nullptr) Put(*F->result, 0);  // a script that ends without a value gives 0
+leave: {
   VmFrame* caller = F->caller;
   if (caller == nullptr) return true;  // the frame the loop was entered with
   ip = F->return_ip;
