@@ -73,6 +73,7 @@ struct CallSlot {
   // the unbudgeted instructions), -1 for none: a call of the same script
   // needs none of that again. Compiling the scripts anew forgets it.
   int fitted = -1;
+  int locals = 0;  // `var` locals of the fitted code
 };
 
 // Readies `slot` for `code`, script number `script` (storage grown as needed).
@@ -119,7 +120,7 @@ bool RunBytecode(VmFrame& f);
     else *to = std::move(*const_cast<RValue*>(from));
   }
   RValue* const regs = c.regs;
-  for (int i = 0, locals = c.prog->locals; i < locals; ++i) regs[i].SetUnset();
+  for (int i = 0, locals = slot.locals; i < locals; ++i) regs[i].SetUnset();
   return &c;
 }
 

@@ -209,6 +209,7 @@ void FitCallSlot(CallSlot& slot, const CCode& code, int script) {
   slot.frame.base = prog.unbudgeted.data();
   slot.frame.script = script;
   slot.fitted = script;
+  slot.locals = prog.locals;
 }
 
 }  // namespace ludora
