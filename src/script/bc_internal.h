@@ -46,6 +46,7 @@ struct VmFrame {
   // Rows of the locals used as arrays: rows[local][row][col] ([0][0] is the register).
   std::unique_ptr<std::vector<std::vector<std::vector<RValue>>>> arrays;
   std::unique_ptr<CVariableList> extra_locals;  // locals named only at run time
+  bool has_extras = false;  // arrays or extra_locals exist: one test when a call returns
   int at = 0;  // the instruction running when an exception left the loop
   const BcIns* base = nullptr;  // the instructions running (code or unbudgeted)
   // Of a called script's frame only:
@@ -68,9 +69,11 @@ struct CallSlot {
   int reg_capacity = 0;
   std::unique_ptr<WithState[]> withs;
   int with_capacity = 0;
-  // The code the frame is ready for (storage, program, script and the
-  // unbudgeted instructions): a call of the same code needs none of that again.
-  const CCode* fitted = nullptr;
+  // The script number the frame is ready for (storage, program, script and
+  // the unbudgeted instructions), -1 for none: a call of the same script
+  // needs none of that again. Compiling the scripts anew forgets it.
+  int fitted = -1;
+  int locals = 0;  // `var` locals of the fitted code
 };
 
 // Readies `slot` for `code`, script number `script` (storage grown as needed).
@@ -80,41 +83,44 @@ struct CallSlot {
 // error.
 bool RunBytecode(VmFrame& f);
 
+// Resets the values n .. mark-1 of `args` to 0 (those a former call passed or wrote).
+[[gnu::cold, gnu::noinline]] void ClearArgumentsFrom(ScriptRuntime::ArgumentFrame& args, int n);
+
 // Enters `slot` (the next free one, fitted for the called code) for the
 // call instruction `ins` of frame `f`: the arguments are moved from the
-// caller's registers (the rest of the frame reads 0), `var` locals are Unset
-// and the result register reads 0 until the script returns.
+// caller's registers (the rest of the frame reads 0) and `var` locals are
+// Unset. The result register is written when the script ends: its value, or
+// 0 when it ends without one (an error abandons the caller as well).
 [[gnu::always_inline]] inline VmFrame* EnterCallSlot(VmFrame& f, const BcIns* ins, CallSlot& slot) {
+  // The bookkeeping first and the copies last: only the slot stays live
+  // across the copying loops.
   ScriptRuntime& rt = f.rt;
-  ScriptRuntime::ArgumentFrame& args = slot.arguments;
-  RValue* to = args.values.data();
-  const RValue* from = f.regs + ins->b;
-  const RValue* const end = from + ins->c;  // at most 16 arguments: the compiler allows no more
-  // Reals are copied (the argument registers are temporaries, a stale real
-  // there costs nothing); a string moves, so that its count stays as it is.
-  for (; from != end; ++from, ++to) {
-    if (LUDORA_LIKELY(from->IsReal() && !to->IsString())) to->PutReal(from->RawReal());
-    else *to = std::move(*const_cast<RValue*>(from));
-  }
-  const int n = ins->c;
-  for (int i = n; i < args.mark; ++i) args.values[static_cast<size_t>(i)].SetReal(0);
-  args.mark = n;
   VmFrame& c = slot.frame;
-  RValue* const regs = c.regs;
-  for (int i = 0, locals = c.prog->locals; i < locals; ++i) regs[i].SetUnset();
-  RValue& result = f.regs[ins->a];
-  result.SetReal(0);
+  ScriptRuntime::ArgumentFrame& args = slot.arguments;
   ++rt.call_top;
   ++rt.run_depth;
   rt.error_pending = false;  // as every run starts
   c.caller_arguments = rt.arguments;
   rt.arguments = &args;
+  c.with_depth = rt.with_depth;
   c.self = f.self;
   c.other = f.other;
-  c.result = &result;
+  c.result = &f.regs[ins->a];
   c.caller = &f;
   c.return_ip = ins;
-  c.with_depth = rt.with_depth;
+  const int n = ins->c;  // at most 16 arguments: the compiler allows no more
+  if (__builtin_expect(args.mark > n, 0)) ClearArgumentsFrom(args, n);
+  args.mark = n;
+  // Reals are copied (the argument registers are temporaries, a stale real
+  // there costs nothing); a string moves, so that its count stays as it is.
+  RValue* to = args.values.data();
+  const RValue* from = f.regs + ins->b;
+  for (const RValue* const end = from + n; from != end; ++from, ++to) {
+    if (LUDORA_LIKELY(from->IsReal() && !to->IsString())) to->PutReal(from->RawReal());
+    else *to = std::move(*const_cast<RValue*>(from));
+  }
+  RValue* const regs = c.regs;
+  for (int i = 0, locals = slot.locals; i < locals; ++i) regs[i].SetUnset();
   return &c;
 }
 
@@ -160,7 +166,7 @@ inline void LeaveScript(VmFrame& f) {
   rt.arguments = f.caller_arguments;
   --rt.run_depth;
   --rt.call_top;
-  if (f.arrays || f.extra_locals) ReleaseFrameExtras(f);
+  if (f.has_extras) ReleaseFrameExtras(f);
 }
 bool CallExtension(VmFrame& f, const BcIns* ins);
 

@@ -196,6 +196,10 @@ L_LOADS:
   NEXT;
 L_MOVE: {
   const RValue& s = R[ip->b];
+  if (LUDORA_LIKELY(s.IsReal())) {
+    Put(R[ip->a], s.RawReal());
+    NEXT;
+  }
   if (LUDORA_LIKELY(!s.IsUnset())) {
     R[ip->a] = s;
     NEXT;
@@ -527,14 +531,16 @@ L_CALLS: {
   // The common call inline: a free frame with room, below the depth limit
   // and without a step budget (CallLimit), and the script exists; anything
   // else goes the long way.
+  // A frame fitted for the script was fitted for code that exists.
   VmFrame* callee = nullptr;
   if (LUDORA_LIKELY(rt.call_top < call_limit)) {
-    const unsigned script = static_cast<unsigned>(ip->x);
-    if (LUDORA_LIKELY(script < rt.scripts.size())) {
-      const CCode* code = rt.scripts[script].get();
-      CallSlot& slot = *rt.call_slots[static_cast<size_t>(rt.call_top)];
-      if (LUDORA_LIKELY(code != nullptr)) {
-        if (slot.fitted != code) FitCallSlot(slot, *code, static_cast<int>(script));
+    CallSlot& slot = *rt.call_slots[static_cast<size_t>(rt.call_top)];
+    if (LUDORA_LIKELY(slot.fitted == ip->x)) {
+      callee = EnterCallSlot(*F, ip, slot);
+    } else {
+      const unsigned script = static_cast<unsigned>(ip->x);
+      if (script < rt.scripts.size() && rt.scripts[script] != nullptr) {
+        FitCallSlot(slot, *rt.scripts[script], static_cast<int>(script));
         callee = EnterCallSlot(*F, ip, slot);
       }
     }
@@ -577,19 +583,20 @@ L_RETURN: {
   } else if (!bc::Return(*F, ip)) {
     goto fail;
   }
-  goto L_EXIT;
+  goto leave;
 }
 L_EXIT:
-  if (F == &entry) return true;
-  {
-    VmFrame* caller = F->caller;
-    ip = F->return_ip;
-    bc::LeaveScript(*F);
-    F = caller;
-    R = F->regs;
-    base = F->base;
-  }
+  if (F->caller != nullptr) Put(*F->result, 0);  // a script that ends without a value gives 0
+leave: {
+  VmFrame* caller = F->caller;
+  if (caller == nullptr) return true;  // the frame the loop was entered with
+  ip = F->return_ip;
+  bc::LeaveScript(*F);
+  F = caller;
+  R = F->regs;
+  base = F->base;
   NEXT;
+}
 L_FAIL:
   bc::Fail(*F, ip->pos, static_cast<const char*>(ip->p));
   goto fail;

@@ -174,11 +174,11 @@ VmFrame* EnterScript(VmFrame& f, const BcIns* ins) {
   if (rt.call_top == static_cast<int>(rt.call_slots.size()))
     rt.call_slots.emplace_back(new CallSlot(f.game, rt));
   CallSlot& slot = *rt.call_slots[static_cast<size_t>(rt.call_top)];
-  if (slot.fitted != &code) FitCallSlot(slot, code, script);
+  if (slot.fitted != script) FitCallSlot(slot, code, script);
   if (rt.step_budget >= 0) {
     // The counting instructions: the slot is no longer fitted for a call without a budget.
     slot.frame.base = code.program->code.data();
-    slot.fitted = nullptr;
+    slot.fitted = -1;
   }
   return EnterCallSlot(f, ins, slot);
 }
@@ -186,6 +186,10 @@ VmFrame* EnterScript(VmFrame& f, const BcIns* ins) {
 }  // namespace ludora::bc
 
 namespace ludora {
+
+void ClearArgumentsFrom(ScriptRuntime::ArgumentFrame& args, int n) {
+  for (int i = n; i < args.mark; ++i) args.values[static_cast<size_t>(i)].SetReal(0);
+}
 
 void FitCallSlot(CallSlot& slot, const CCode& code, int script) {
   const BcProgram& prog = *code.program;
@@ -204,7 +208,8 @@ void FitCallSlot(CallSlot& slot, const CCode& code, int script) {
   slot.frame.prog = &prog;
   slot.frame.base = prog.unbudgeted.data();
   slot.frame.script = script;
-  slot.fitted = &code;
+  slot.fitted = script;
+  slot.locals = prog.locals;
 }
 
 }  // namespace ludora
@@ -214,6 +219,7 @@ namespace ludora::bc {
 void ReleaseFrameExtras(VmFrame& f) {
   f.arrays.reset();
   f.extra_locals.reset();
+  f.has_extras = false;
 }
 
 bool CallExtension(VmFrame& f, const BcIns* ins) {

@@ -47,7 +47,10 @@ bool IndexOf(VmFrame& f, const BcIns* ins, int reg, int64_t& out) {
 using Rows = std::vector<std::vector<RValue>>;
 
 Rows& RowsOf(VmFrame& f, int local) {
-  if (!f.arrays) f.arrays = std::make_unique<std::vector<Rows>>(static_cast<size_t>(f.prog->locals));
+  if (!f.arrays) {
+    f.arrays = std::make_unique<std::vector<Rows>>(static_cast<size_t>(f.prog->locals));
+    f.has_extras = true;
+  }
   return (*f.arrays)[static_cast<size_t>(local)];
 }
 
@@ -96,7 +99,10 @@ const RValue* ReadLocal(VmFrame& f, int id, int index) {
 RValue& WriteLocal(VmFrame& f, int id, int index) {
   const int reg = LocalRegister(f, id);
   if (reg >= 0) return LocalSlot(f, reg, index);
-  if (!f.extra_locals) f.extra_locals = std::make_unique<CVariableList>();
+  if (!f.extra_locals) {
+    f.extra_locals = std::make_unique<CVariableList>();
+    f.has_extras = true;
+  }
   int hint = -1;
   return f.extra_locals->Variable(id, hint).MutableElement(index);
 }

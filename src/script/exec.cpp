@@ -176,6 +176,7 @@ bool CompileScripts(GameContext& game) {
   const int count = game.res.scripts.Count();
   rt.scripts.clear();
   rt.scripts.resize(count);
+  for (auto& slot : rt.call_slots) slot->fitted = -1;  // their code is gone
   for (int i = 0; i < count; ++i) {
     if (!game.res.scripts.Exists(i)) continue;
     auto code = std::make_unique<CCode>(game.res.scripts.Get(i)->code, false);

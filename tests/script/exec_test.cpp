@@ -25,6 +25,8 @@ class ExecTest : public ScriptFixture {
     AddScript("scr_nested", "t = scr_set5(); return scr_get(1, 2)");
     AddScript("scr_sum", "var n, s; n = argument0; if (n <= 0) return 0; s = scr_sum(n - 1); return n + s");
     AddScript("scr_exit", "exit; return 5");
+    AddScript("scr_pick", "if (argument0 == 2) exit; return argument0 + 10");
+    AddScript("scr_pick_text", "if (argument0 == 1) exit; return 'text'");
     AddScript("scr_with_exit", "with (obj_a) { hit += 1; exit; } return 7");
     AddScript("scr_self_x", "return x");
     AddScript("scr_big", "var s;\r\ns = global.big;\r\nreturn s + s");
@@ -164,6 +166,9 @@ TEST_F(ExecTest, CallsKeepTheirFramesApart) {
   ExpectValue("return scr_sum(200)", 20100);
   ExpectValue("var n; n = 3; t = scr_sum(10); return n + t", 58);
   ExpectValue("t = 1; t = scr_exit(); return t", 0);
+  // A call ending without a value gives 0 even where the same call site gave a value before.
+  ExpectValue("var i, s; s = 0; for (i = 0; i < 3; i += 1) s += scr_pick(i); return s", 21);
+  ExpectValue("var i, s; s = ''; for (i = 0; i < 2; i += 1) s = string(scr_pick_text(i)); return s", RValue(std::string_view("0")));
   const int a1 = Make(1);
   const std::string ids = "i1 = " + std::to_string(a1) + "; ";
   ExpectValue(ids + "x = 5; i1.x = 8; i1.hit = 0; t = scr_with_exit(); return string(t) + string(x) + string(i1.hit)",
