@@ -1,5 +1,7 @@
 #include "base/png.h"
 
+#include "base/file_bytes.h"
+
 #include "base/ico.h"
 
 #include <array>
@@ -123,9 +125,8 @@ std::optional<TBitmap32> DecodeImage(const uint8_t* bytes, size_t size) {
 }
 
 std::optional<TBitmap32> LoadImageFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!ReadRegularFile(path, bytes)) return std::nullopt;
   return DecodeImage(bytes.data(), bytes.size());
 }
 

@@ -8,6 +8,7 @@
 #include "base/codepage.h"
 #include "platform/platform.h"
 #include "base/atomic_file.h"
+#include "base/file_bytes.h"
 #include "base/paths.h"
 #include "shell/progress.h"
 #include "base/scramble.h"
@@ -21,17 +22,6 @@ namespace {
 constexpr const char* kNotValid = "Error: Not a valid game file.";
 constexpr const char* kResourceError = "Error: Error in resource data.";
 constexpr const char* kExtensionSection = "Loading extension packages";
-
-// Only a regular file is read: a device such as /dev/zero never ends and a
-// directory has no bytes, and neither is a game file.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
 
 // A file name (UTF-8) in the code page of messages; characters it lacks
 // show as '?'.
@@ -123,7 +113,7 @@ bool LocateGameData(CStream& s, size_t start, size_t step) {
 bool LoadGame(GameContext& game, const std::string& path) {
   SetTitleFromFile(game, path);
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) {
+  if (!ReadRegularFile(path, bytes)) {
     ShowShellMessage(game, "Error: Cannot read the game file.\r\n" + NameForMessage(path));
     return false;
   }

@@ -38,7 +38,4 @@ std::shared_ptr<const Pcm> DecodeSampled(std::span<const uint8_t> data);
 // streaming by its length); empty when neither.
 DecodedSound DecodeSound(std::span<const uint8_t> data);
 
-// Reads a whole file; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
-
 }  // namespace ludora

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "base/file_bytes.h"
 #include "sound/levels.h"
 
 namespace ludora {
@@ -76,7 +77,7 @@ int SoundLayer::SampleFromFile(const std::string& file, int kind) {
   if (!FileExists(file) || kind < kSoundNormal || kind > kSoundPlayer) return -1;
   if (kind != kSoundPlayer) {
     std::vector<uint8_t> data;
-    if (ReadWholeFile(file, data)) {
+    if (ReadRegularFile(file, data)) {
       const int index = SampleFromMemory(data, kind);
       if (index >= 0) return index;
     }
@@ -121,7 +122,7 @@ void SoundLayer::PlayOnPlayer(Sample& s, bool loop) {
   if (!FileExists(s.file_name)) return;
   if (s.sound.Empty()) {
     std::vector<uint8_t> data;
-    if (ReadWholeFile(s.file_name, data)) s.sound = DecodeSound(data);
+    if (ReadRegularFile(s.file_name, data)) s.sound = DecodeSound(data);
   }
   std::unique_ptr<VoiceSource> source = MakeSource(s.sound, loop);
   Locked([&] {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/file_bytes.h"
 #include "library/random.h"
 #include "platform/platform.h"
 #include "shell/context.h"
@@ -116,7 +117,7 @@ bool SoundSystem::LoadFromFile(GameContext& game, int index, const std::string& 
   std::error_code ec;
   if (!sound || !std::filesystem::is_regular_file(file, ec)) return false;
   std::vector<uint8_t> data;
-  if (!ReadWholeFile(file, data)) return false;
+  if (!ReadRegularFile(file, data)) return false;
   Release(index);
   State(index).temp_file.clear();
   const std::filesystem::path path(file);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "base/file_bytes.h"
 #include "sound/decoded_sound.h"
 
 namespace ludora::test {
@@ -39,7 +40,7 @@ std::vector<uint8_t> EncodedBytes(const std::vector<float>& samples, int channel
   sf_writef_float(f, samples.data(), static_cast<sf_count_t>(samples.size() / static_cast<size_t>(channels)));
   sf_close(f);
   std::vector<uint8_t> bytes;
-  ReadWholeFile(path, bytes);
+  ReadRegularFile(path, bytes);
   std::filesystem::remove(path);
   return bytes;
 }

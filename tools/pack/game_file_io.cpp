@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "pack_error.h"
+#include "base/file_bytes.h"
 #include "gamefile/game_file.h"
 
 namespace ludora::pack {
@@ -64,9 +65,9 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) throw PackError(path.string() + ": does not exist");
   if (!std::filesystem::is_regular_file(path, ec)) throw PackError(path.string() + ": is not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PackError(path.string() + ": cannot be read");
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!ReadRegularFile(path.string(), bytes)) throw PackError(path.string() + ": cannot be read");
+  return bytes;
 }
 
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
