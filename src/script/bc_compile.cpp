@@ -257,10 +257,17 @@ class Compiler {
     const bool script = n.index >= kScriptFunctionBase;
     // A script may fail after setting its result: it writes a temporary.
     const int target = (script && d < p_.locals) ? Alloc() : d;  // scripts and extensions
-    const int base = Arguments(n);
     const int argc = static_cast<int>(n.ChildCount());
+    // One local argument is read where it stands, without a copy first.
+    const bool local_argument = script && n.index < kExtensionFunctionBase && argc == 1 && IsPlainLocal(n.Child(0));
+    const int spare = local_argument ? Alloc() : 0;
+    const int base = local_argument ? Operand(n.Child(0)) : Arguments(n);
     BcIns i;
-    if (n.index >= kExtensionFunctionBase) {
+    if (local_argument) {
+      i = Make(BC_CALLSL, target, base, argc, n.position);
+      i.x = n.index - kScriptFunctionBase;
+      i.j = spare;
+    } else if (n.index >= kExtensionFunctionBase) {
       i = Make(BC_CALLX, target, base, argc, n.position);
       i.x = n.index - kExtensionFunctionBase;
     } else if (script) {

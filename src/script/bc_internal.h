@@ -87,11 +87,14 @@ bool RunBytecode(VmFrame& f);
 [[gnu::cold, gnu::noinline]] void ClearArgumentsFrom(ScriptRuntime::ArgumentFrame& args, int n);
 
 // Enters `slot` (the next free one, fitted for the called code) for the
-// call instruction `ins` of frame `f`: the arguments are moved from the
-// caller's registers (the rest of the frame reads 0) and `var` locals are
+// call instruction `ins` of frame `f`: the arguments are taken from the
+// caller's registers at `from` (the rest of the frame reads 0; a string moves
+// out of its temporary, a real is copied, so that a local passed where it
+// stands keeps its value) and `var` locals are
 // Unset. The result register is written when the script ends: its value, or
 // 0 when it ends without one (an error abandons the caller as well).
-[[gnu::always_inline]] inline VmFrame* EnterCallSlot(VmFrame& f, const BcIns* ins, CallSlot& slot) {
+[[gnu::always_inline]] inline VmFrame* EnterCallSlot(VmFrame& f, const BcIns* ins, CallSlot& slot,
+                                                     const RValue* from) {
   // The bookkeeping first and the copies last: only the slot stays live
   // across the copying loops.
   ScriptRuntime& rt = f.rt;
@@ -111,12 +114,11 @@ bool RunBytecode(VmFrame& f);
   const int n = ins->c;  // at most 16 arguments: the compiler allows no more
   if (__builtin_expect(args.mark > n, 0)) ClearArgumentsFrom(args, n);
   args.mark = n;
-  // Reals are copied (the argument registers are temporaries, a stale real
-  // there costs nothing); a string moves, so that its count stays as it is.
+  // Reals are copied; a string moves, so that its count stays as it is.
   RValue* to = args.values.data();
-  const RValue* from = f.regs + ins->b;
   for (const RValue* const end = from + n; from != end; ++from, ++to) {
     if (LUDORA_LIKELY(from->IsReal() && !to->IsString())) to->PutReal(from->RawReal());
+    else if (from->IsReal()) to->SetReal(from->RawReal());
     else *to = std::move(*const_cast<RValue*>(from));
   }
   RValue* const regs = c.regs;
@@ -157,7 +159,11 @@ bool VarSet(VmFrame& f, const BcIns* ins);
 bool CallBuiltin(VmFrame& f, const BcIns* ins);
 // The frame of the script instruction `ins` calls, entered (arguments
 // passed, result register 0), or null after an error.
-VmFrame* EnterScript(VmFrame& f, const BcIns* ins);
+VmFrame* EnterScript(VmFrame& f, const BcIns* ins, const RValue* from);
+// The argument of a CALLSL whose local is not a real: its value copied to
+// the spare temporary (a never-written local reads as 0 or fails), or null
+// after an error.
+[[gnu::cold]] const RValue* LocalArgument(VmFrame& f, const BcIns* ins);
 // Leaves the frame of a called script (the caller continues).
 [[gnu::cold]] void ReleaseFrameExtras(VmFrame& f);
 inline void LeaveScript(VmFrame& f) {

@@ -151,7 +151,7 @@ bool RunBytecode(VmFrame& entry) {
       &&L_BINARY,
       LUDORA_BC_CMPS(LUDORA_CMP_LABELS)
       &&L_JMP, &&L_JTRUE, &&L_JFALSE, &&L_STEP, &&L_REPINIT, &&L_REPLOOP, &&L_JSAME, &&L_CALLB, &&L_CALLS,
-      &&L_CALLX, &&L_WITH, &&L_WITHNEXT, &&L_WITHBREAK, &&L_GLOBALVAR, &&L_RETURN, &&L_EXIT, &&L_FAIL,
+      &&L_CALLSL, &&L_CALLX, &&L_WITH, &&L_WITHNEXT, &&L_WITHBREAK, &&L_GLOBALVAR, &&L_RETURN, &&L_EXIT, &&L_FAIL,
       LUDORA_BC_CMPS(LUDORA_ADDJ_LABELS)};
   static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == BC_COUNT, "one label per instruction");
 #undef LUDORA_BIN_LABELS
@@ -167,6 +167,7 @@ bool RunBytecode(VmFrame& entry) {
   const BcIns* ip = base;
   F->base = base;
   int call_limit = CallLimit(rt);
+  const RValue* call_args = nullptr;  // the first argument of the script call being entered
 
 #define NEXT                 \
   do {                       \
@@ -527,7 +528,17 @@ L_CALLB: {
   fn->handler(call, out);
   NEXT;
 }
-L_CALLS: {
+L_CALLSL:
+  // The argument is a local: read where it stands when it holds a real.
+  call_args = R + ip->b;
+  if (__builtin_expect(!call_args->IsReal(), 0)) {
+    call_args = bc::LocalArgument(*F, ip);
+    if (call_args == nullptr) goto fail;
+  }
+  goto call;
+L_CALLS:
+  call_args = R + ip->b;
+call: {
   // The common call inline: a free frame with room, below the depth limit
   // and without a step budget (CallLimit), and the script exists; anything
   // else goes the long way.
@@ -536,17 +547,17 @@ L_CALLS: {
   if (LUDORA_LIKELY(rt.call_top < call_limit)) {
     CallSlot& slot = *rt.call_slots[static_cast<size_t>(rt.call_top)];
     if (LUDORA_LIKELY(slot.fitted == ip->x)) {
-      callee = EnterCallSlot(*F, ip, slot);
+      callee = EnterCallSlot(*F, ip, slot, call_args);
     } else {
       const unsigned script = static_cast<unsigned>(ip->x);
       if (script < rt.scripts.size() && rt.scripts[script] != nullptr) {
         FitCallSlot(slot, *rt.scripts[script], static_cast<int>(script));
-        callee = EnterCallSlot(*F, ip, slot);
+        callee = EnterCallSlot(*F, ip, slot, call_args);
       }
     }
   }
   if (callee == nullptr) {
-    callee = bc::EnterScript(*F, ip);
+    callee = bc::EnterScript(*F, ip, call_args);
     if (callee == nullptr) goto fail;
     call_limit = CallLimit(rt);
   }

@@ -158,7 +158,15 @@ bool RepeatInit(VmFrame& f, const BcIns* ins) {
   return true;
 }
 
-VmFrame* EnterScript(VmFrame& f, const BcIns* ins) {
+const RValue* LocalArgument(VmFrame& f, const BcIns* ins) {
+  const RValue* v = Resolve(f, ins, ins->b);
+  if (v == nullptr) return nullptr;
+  RValue& spare = f.regs[ins->j];
+  spare = *v;
+  return &spare;
+}
+
+VmFrame* EnterScript(VmFrame& f, const BcIns* ins, const RValue* from) {
   const int script = ins->x;
   ScriptRuntime& rt = f.rt;
   if (static_cast<unsigned>(script) >= rt.scripts.size() || !rt.scripts[static_cast<size_t>(script)]) {
@@ -180,7 +188,7 @@ VmFrame* EnterScript(VmFrame& f, const BcIns* ins) {
     slot.frame.base = code.program->code.data();
     slot.fitted = -1;
   }
-  return EnterCallSlot(f, ins, slot);
+  return EnterCallSlot(f, ins, slot, from);
 }
 
 }  // namespace ludora::bc

@@ -62,6 +62,7 @@ enum BcOp : uint16_t {
   BC_JSAME,    // to j when a and b are the same value (switch labels)
   BC_CALLB,    // a = built-in p (args from b, c of them)
   BC_CALLS,    // a = script x (args from b, c of them)
+  BC_CALLSL,   // a = script x with the one argument local b (j: a temporary for it when not a real)
   BC_CALLX,    // a = extension function x (args from b, c of them)
   BC_WITH,     // with state x over the target in a; to j when there is nothing to visit
   BC_WITHNEXT, // the next instance of with state x, to j; otherwise restore

@@ -31,6 +31,7 @@ class ExecTest : public ScriptFixture {
     AddScript("scr_self_x", "return x");
     AddScript("scr_big", "var s;\r\ns = global.big;\r\nreturn s + s");
     AddScript("scr_calls_big", "return 1 + scr_big()");
+    AddScript("scr_set0", "argument0 = 9; return argument0");
     EXPECT_TRUE(CompileAllScripts());
   }
 
@@ -177,6 +178,20 @@ TEST_F(ExecTest, CallsKeepTheirFramesApart) {
   EXPECT_EQ(game->script->with_depth, 0);
   EXPECT_EQ(game->script->call_top, 0);
   EXPECT_EQ(game->script->arguments, &game->script->base_arguments);
+}
+
+// A local passed alone to a script: the script sees its value, whatever it
+// holds, and what the script does to its argument leaves the local alone.
+TEST_F(ExecTest, LocalArgumentsKeepTheirValue) {
+  ExpectValue("var s, t; s = 'ab'; t = scr_args(s); return s + t", RValue(std::string_view("abab00")));
+  ExpectValue("var s, t; s = 'ab'; t = scr_set0(s); return s + string(t)", RValue(std::string_view("ab9")));
+  ExpectValue("var n, t; n = 4; t = scr_set0(n); return n * 10 + t", 49);
+  ExpectValue("var n, t; t = scr_args('x', 'y'); n = 5; return scr_args(n) + string(n)", RValue(std::string_view("5005")));
+  ExpectValue("var i, s; s = 0; for (i = 0; i < 5; i += 1) s += scr_fib(i); return s * 10 + i", 75);
+  ExpectError("var q; return scr_args(q)", 24, "Unknown variable q");
+  EXPECT_EQ(game->script->call_top, 0);
+  game->settings.UninitializedAsZero = true;
+  ExpectValue("var q; return scr_args(q)", RValue(std::string_view("000")));
 }
 
 // A string past the limit inside a called script is reported there, with
