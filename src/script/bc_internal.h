@@ -54,7 +54,7 @@ struct VmFrame {
   const BcIns* return_ip = nullptr;    // the caller's call instruction
   int script = -1;
   int with_depth = 0;                  // the `with` level at the call, restored on leaving
-  ScriptRuntime::ArgumentFrame* caller_arguments = nullptr;
+  ScriptRuntime::Arguments caller_arguments{};
 };
 
 // A reusable frame of the call stack: its registers and `with` states keep
@@ -83,44 +83,26 @@ struct CallSlot {
 // error.
 bool RunBytecode(VmFrame& f);
 
-// Resets the values n .. mark-1 of `args` to 0 (those a former call passed or wrote).
-[[gnu::cold, gnu::noinline]] void ClearArgumentsFrom(ScriptRuntime::ArgumentFrame& args, int n);
-
 // Enters `slot` (the next free one, fitted for the called code) for the
-// call instruction `ins` of frame `f`: the arguments are taken from the
-// caller's registers at `from` (the rest of the frame reads 0; a string moves
-// out of its temporary, a real is copied, so that a local passed where it
-// stands keeps its value) and `var` locals are
+// call instruction `ins` of frame `f`: the script reads its arguments from
+// the caller's registers at `from` (the rest read 0) and `var` locals are
 // Unset. The result register is written when the script ends: its value, or
 // 0 when it ends without one (an error abandons the caller as well).
 [[gnu::always_inline]] inline VmFrame* EnterCallSlot(VmFrame& f, const BcIns* ins, CallSlot& slot,
                                                      const RValue* from) {
-  // The bookkeeping first and the copies last: only the slot stays live
-  // across the copying loops.
   ScriptRuntime& rt = f.rt;
   VmFrame& c = slot.frame;
-  ScriptRuntime::ArgumentFrame& args = slot.arguments;
   ++rt.call_top;
   ++rt.run_depth;
   rt.error_pending = false;  // as every run starts
   c.caller_arguments = rt.arguments;
-  rt.arguments = &args;
+  rt.arguments = {from, ins->c, &slot.arguments};  // at most 16: the compiler allows no more
   c.with_depth = rt.with_depth;
   c.self = f.self;
   c.other = f.other;
   c.result = &f.regs[ins->a];
   c.caller = &f;
   c.return_ip = ins;
-  const int n = ins->c;  // at most 16 arguments: the compiler allows no more
-  if (__builtin_expect(args.mark > n, 0)) ClearArgumentsFrom(args, n);
-  args.mark = n;
-  // Reals are copied; a string moves, so that its count stays as it is.
-  RValue* to = args.values.data();
-  for (const RValue* const end = from + n; from != end; ++from, ++to) {
-    if (LUDORA_LIKELY(from->IsReal() && !to->IsString())) to->PutReal(from->RawReal());
-    else if (from->IsReal()) to->SetReal(from->RawReal());
-    else *to = std::move(*const_cast<RValue*>(from));
-  }
   RValue* const regs = c.regs;
   for (int i = 0, locals = slot.locals; i < locals; ++i) regs[i].SetUnset();
   return &c;
@@ -161,8 +143,8 @@ bool CallBuiltin(VmFrame& f, const BcIns* ins);
 // passed, result register 0), or null after an error.
 VmFrame* EnterScript(VmFrame& f, const BcIns* ins, const RValue* from);
 // The argument of a CALLSL whose local is not a real: its value copied to
-// the spare temporary (a never-written local reads as 0 or fails), or null
-// after an error.
+// the spare temporary (a never-written local reads as 0 or fails; the
+// script must not see Unset), or null after an error.
 [[gnu::cold]] const RValue* LocalArgument(VmFrame& f, const BcIns* ins);
 // Leaves the frame of a called script (the caller continues).
 [[gnu::cold]] void ReleaseFrameExtras(VmFrame& f);

@@ -209,7 +209,7 @@ L_MOVE: {
   NEXT;
 }
 L_GETARG: {
-  const RValue& v = rt.arguments->values[ip->b];
+  const RValue& v = rt.ReadArgument(ip->b);
   if (LUDORA_LIKELY(v.IsReal())) Put(R[ip->a], v.RawReal());
   else R[ip->a] = v;
   NEXT;

@@ -195,10 +195,6 @@ VmFrame* EnterScript(VmFrame& f, const BcIns* ins, const RValue* from) {
 
 namespace ludora {
 
-void ClearArgumentsFrom(ScriptRuntime::ArgumentFrame& args, int n) {
-  for (int i = n; i < args.mark; ++i) args.values[static_cast<size_t>(i)].SetReal(0);
-}
-
 void FitCallSlot(CallSlot& slot, const CCode& code, int script) {
   const BcProgram& prog = *code.program;
   // Room for the registers and `with` states (stale contents need not be kept).

@@ -149,8 +149,8 @@ bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& r
   ScriptRuntime::ArgumentFrame frame;
   for (int i = 0; i < argc && i < kMaxArguments; ++i) frame.values[static_cast<size_t>(i)] = std::move(args[i]);
   frame.mark = kMaxArguments;
-  ScriptRuntime::ArgumentFrame* saved = rt.arguments;
-  rt.arguments = &frame;
+  const ScriptRuntime::Arguments saved = rt.arguments;
+  rt.arguments = ScriptRuntime::AllOf(frame);
   result.SetReal(0);
   const bool ok = RunCode(game, *rt.scripts[script], self, other, result);
   rt.arguments = saved;

@@ -35,20 +35,48 @@ struct ScriptRuntime {
   GlobalVariables globals;
   // Values of global built-ins that no subsystem serves yet (id * 64 + index).
   std::unordered_map<int, RValue> builtin_store;
-  // argument0..15 of the running script: a call points this at its own
-  // frame and restores it on return (so the runtime is never copied). A
-  // frame is filled lazily: its mark is one past the last value that may be
-  // other than 0 (those passed and those written since), and the next call
-  // that reuses the frame resets only the values below the mark.
+  // argument0..15 of the running script. A frame holds all sixteen and is
+  // filled lazily: its mark is one past the last value that may be other
+  // than 0 (those written since it was last cleared).
   struct ArgumentFrame {
     std::array<RValue, 16> values;
     int mark = 0;
   };
+  // What the running code reads as its arguments: `count` values at
+  // `values`, 0 past them. A script called by running bytecode reads those
+  // it was passed straight from its caller's registers; the first write
+  // gives it `frame`, its own (so the caller's values stay as they are).
+  // A call saves this and restores it on return (the runtime is never copied).
+  struct Arguments {
+    const RValue* values;
+    int count;
+    ArgumentFrame* frame;
+  };
+  static Arguments AllOf(ArgumentFrame& frame) { return {frame.values.data(), 16, &frame}; }
   ArgumentFrame base_arguments;
-  ArgumentFrame* arguments = &base_arguments;
+  Arguments arguments = AllOf(base_arguments);
+  const RValue& ReadArgument(int k) const {
+    static const RValue zero;
+    return k < arguments.count ? arguments.values[k] : zero;
+  }
+  // The sixteen values the running code reads, as a frame of its own.
+  ArgumentFrame CopyOfArguments() const {
+    ArgumentFrame copy;
+    for (int k = 0; k < arguments.count; ++k) copy.values[static_cast<size_t>(k)] = arguments.values[k];
+    copy.mark = 16;
+    return copy;
+  }
   void WriteArgument(int k, const RValue& v) {
-    arguments->values[static_cast<size_t>(k)] = v;
-    if (k >= arguments->mark) arguments->mark = k + 1;
+    ArgumentFrame& frame = *arguments.frame;
+    if (arguments.values != frame.values.data()) {
+      // The passed values move into the frame; the rest of it reads 0.
+      for (int i = 0; i < arguments.count; ++i) frame.values[static_cast<size_t>(i)] = arguments.values[i];
+      for (int i = arguments.count; i < frame.mark; ++i) frame.values[static_cast<size_t>(i)].SetReal(0);
+      frame.mark = arguments.count;
+      arguments = AllOf(frame);
+    }
+    frame.values[static_cast<size_t>(k)] = v;
+    if (k >= frame.mark) frame.mark = k + 1;
   }
   // The frames of scripts called by running bytecode, reused by depth.
   std::vector<std::unique_ptr<CallSlot, CallSlotDeleter>> call_slots;

@@ -18,7 +18,7 @@ namespace {
 
 template <int K>
 bool GetArgument(GameContext& game, CInstance*, int, RValue& out) {
-  out = game.script->arguments->values[K];
+  out = game.script->ReadArgument(K);
   return true;
 }
 template <int K>
@@ -32,7 +32,7 @@ constexpr const char* kArgumentNames[16] = {
 
 int ArgumentIndex(int index) { return index >= 0 && index < 16 ? index : 0; }
 bool GetArgumentArray(GameContext& game, CInstance*, int index, RValue& out) {
-  out = game.script->arguments->values[static_cast<size_t>(ArgumentIndex(index))];
+  out = game.script->ReadArgument(ArgumentIndex(index));
   return true;
 }
 bool SetArgumentArray(GameContext& game, CInstance*, int index, const RValue& v) {

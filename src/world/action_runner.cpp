@@ -168,13 +168,12 @@ bool ActionRunner::RunCodeAction(const CompiledAction& a, CInstance* self, CInst
   ScriptRuntime& rt = *game_.script;
   // The code sees the action's arguments as argument0...; the rest of the
   // caller's arguments stay as they were. Both come back afterwards.
-  ScriptRuntime::ArgumentFrame frame = *rt.arguments;
-  frame.mark = kMaxArguments;
+  ScriptRuntime::ArgumentFrame frame = rt.CopyOfArguments();
   if (!EvaluateArguments(a, self, other, frame.values.data())) return false;
   const bool saved_relative = world_.argument_relative;
   world_.argument_relative = a.may_be_relative && a.relative;
-  ScriptRuntime::ArgumentFrame* saved = rt.arguments;
-  rt.arguments = &frame;
+  const ScriptRuntime::Arguments saved = rt.arguments;
+  rt.arguments = ScriptRuntime::AllOf(frame);
   const bool ok = RunCodeReporting(game_, *a.code, self, other, result);
   rt.arguments = saved;
   world_.argument_relative = saved_relative;

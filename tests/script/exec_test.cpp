@@ -32,6 +32,7 @@ class ExecTest : public ScriptFixture {
     AddScript("scr_big", "var s;\r\ns = global.big;\r\nreturn s + s");
     AddScript("scr_calls_big", "return 1 + scr_big()");
     AddScript("scr_set0", "argument0 = 9; return argument0");
+    AddScript("scr_write2", "var t; t = argument[3]; argument2 = 'c'; return string(argument0) + string(argument1) + argument2 + string(t) + string(argument[3])");
     EXPECT_TRUE(CompileAllScripts());
   }
 
@@ -164,6 +165,9 @@ TEST_F(ExecTest, CallsKeepTheirFramesApart) {
   ExpectValue("t = scr_set5(); return scr_get()", RValue(std::string_view("000")));
   ExpectValue("return scr_nested()", RValue(std::string_view("002")));
   ExpectValue("argument5 = 4; t = scr_set5(); return argument5", 4);
+  // Writing one argument keeps those passed and leaves the rest at 0.
+  ExpectValue("t = scr_write2(5, 6, 7, 8); return t + scr_write2(1, 'b')", RValue(std::string_view("56c881bc00")));
+  ExpectValue("var a, t; a = 'x'; t = scr_write2(a); return t + a", RValue(std::string_view("x0c00x")));
   ExpectValue("return scr_sum(200)", 20100);
   ExpectValue("var n; n = 3; t = scr_sum(10); return n + t", 58);
   ExpectValue("t = 1; t = scr_exit(); return t", 0);
@@ -177,7 +181,7 @@ TEST_F(ExecTest, CallsKeepTheirFramesApart) {
   ExpectValue(ids + "x = 5; i1.x = 8; with (i1) other.t = scr_self_x(); return t + scr_self_x()", 13);
   EXPECT_EQ(game->script->with_depth, 0);
   EXPECT_EQ(game->script->call_top, 0);
-  EXPECT_EQ(game->script->arguments, &game->script->base_arguments);
+  EXPECT_EQ(game->script->arguments.frame, &game->script->base_arguments);
 }
 
 // A local passed alone to a script: the script sees its value, whatever it
@@ -214,7 +218,7 @@ TEST_F(ExecTest, RunawayRecursionIsAnError) {
   EXPECT_EQ(o.error.rfind("In script scr_forever:\r", 0), 0u);
   EXPECT_EQ(game->script->run_depth, 0);
   ExpectValue("return scr_add(1, 2)", 3);  // the arguments frame is back in place
-  EXPECT_EQ(game->script->arguments, &game->script->base_arguments);
+  EXPECT_EQ(game->script->arguments.frame, &game->script->base_arguments);
   EXPECT_EQ(game->script->call_top, 0);
 }
 
@@ -362,7 +366,7 @@ TEST_F(ExecTest, OutOfMemoryNamesTheStatement) {
                      "          ^\rat position 9: Out of memory.");
   EXPECT_EQ(game->script->run_depth, 0);
   EXPECT_EQ(game->script->call_top, 0);
-  EXPECT_EQ(game->script->arguments, &game->script->base_arguments);
+  EXPECT_EQ(game->script->arguments.frame, &game->script->base_arguments);
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(Actions, SetVariableAndCodeActionsBecomeCode) {
   PerformEvent(*game, &self, &self, kEventStep, 0);
   EXPECT_EQ(self.x, 10);
   EXPECT_EQ(Trace(), "20kept");
-  EXPECT_EQ(game->script->arguments->values[0].Real(), 0);
+  EXPECT_EQ(game->script->ReadArgument(0).Real(), 0);
 }
 
 TEST_F(Actions, CompilationErrorsStopThePreparation) {
