@@ -53,8 +53,7 @@ struct VmFrame {
   VmFrame* caller = nullptr;           // null for the frame the loop was entered with
   const BcIns* return_ip = nullptr;    // the caller's call instruction
   int script = -1;
-  int with_depth = 0;                  // the `with` level at the call, restored on leaving
-  ScriptRuntime::Arguments caller_arguments{};
+  ScriptCallState caller_state;        // restored on leaving (an exit inside `with` leaves it too)
 };
 
 // A reusable frame of the call stack: its registers and `with` states keep
@@ -92,12 +91,11 @@ bool RunBytecode(VmFrame& f);
                                                      const RValue* from) {
   ScriptRuntime& rt = f.rt;
   VmFrame& c = slot.frame;
+  c.caller_state = rt;
   ++rt.call_top;
   ++rt.run_depth;
   rt.error_pending = false;  // as every run starts
-  c.caller_arguments = rt.arguments;
   rt.arguments = {from, ins->c, &slot.arguments};  // at most 16: the compiler allows no more
-  c.with_depth = rt.with_depth;
   c.self = f.self;
   c.other = f.other;
   c.result = &f.regs[ins->a];
@@ -150,10 +148,7 @@ VmFrame* EnterScript(VmFrame& f, const BcIns* ins, const RValue* from);
 [[gnu::cold]] void ReleaseFrameExtras(VmFrame& f);
 inline void LeaveScript(VmFrame& f) {
   ScriptRuntime& rt = f.rt;
-  rt.with_depth = f.with_depth;  // an exit or error inside `with` leaves it
-  rt.arguments = f.caller_arguments;
-  --rt.run_depth;
-  --rt.call_top;
+  static_cast<ScriptCallState&>(rt) = f.caller_state;
   if (f.has_extras) ReleaseFrameExtras(f);
 }
 bool CallExtension(VmFrame& f, const BcIns* ins);

@@ -25,16 +25,9 @@ struct CallSlotDeleter {
   void operator()(CallSlot* slot) const;
 };
 
-struct ScriptRuntime {
-  // The pending error of game code (taken and cleared by whoever handles it).
-  bool error_pending = false;
-  PendingError error;
-
-  // Variables: user names get ids when code is compiled.
-  VariableNames variable_names;
-  GlobalVariables globals;
-  // Values of global built-ins that no subsystem serves yet (id * 64 + index).
-  std::unordered_map<int, RValue> builtin_store;
+// What a script call changes in the runtime and its return restores, kept
+// together so that one copy saves and restores it all.
+struct ScriptCallState {
   // argument0..15 of the running script. A frame holds all sixteen and is
   // filled lazily: its mark is one past the last value that may be other
   // than 0 (those written since it was last cleared).
@@ -46,18 +39,33 @@ struct ScriptRuntime {
   // `values`, 0 past them. A script called by running bytecode reads those
   // it was passed straight from its caller's registers; the first write
   // gives it `frame`, its own (so the caller's values stay as they are).
-  // A call saves this and restores it on return (the runtime is never copied).
   struct Arguments {
     const RValue* values;
     int count;
     ArgumentFrame* frame;
   };
+  Arguments arguments{};  // a call points this at its own arguments (the runtime is never copied)
+  int call_top = 0;   // the frames of scripts called by running bytecode in use
+  int run_depth = 0;  // nested code runs, to stop runaway recursion
+  int with_depth = 0;
+};
+
+struct ScriptRuntime : ScriptCallState {
+  // The pending error of game code (taken and cleared by whoever handles it).
+  bool error_pending = false;
+  PendingError error;
+
+  // Variables: user names get ids when code is compiled.
+  VariableNames variable_names;
+  GlobalVariables globals;
+  // Values of global built-ins that no subsystem serves yet (id * 64 + index).
+  std::unordered_map<int, RValue> builtin_store;
   static Arguments AllOf(ArgumentFrame& frame) { return {frame.values.data(), 16, &frame}; }
   ArgumentFrame base_arguments;
-  Arguments arguments = AllOf(base_arguments);
+  ScriptRuntime() { arguments = AllOf(base_arguments); }
+  static inline const RValue kUnpassedArgument{};
   const RValue& ReadArgument(int k) const {
-    static const RValue zero;
-    return k < arguments.count ? arguments.values[k] : zero;
+    return k < arguments.count ? arguments.values[k] : kUnpassedArgument;
   }
   // The sixteen values the running code reads, as a frame of its own.
   ArgumentFrame CopyOfArguments() const {
@@ -80,7 +88,6 @@ struct ScriptRuntime {
   }
   // The frames of scripts called by running bytecode, reused by depth.
   std::vector<std::unique_ptr<CallSlot, CallSlotDeleter>> call_slots;
-  int call_top = 0;
 
   // Compiled scripts by script number (null for an empty slot).
   std::vector<std::unique_ptr<CCode>> scripts;
@@ -88,14 +95,12 @@ struct ScriptRuntime {
   // before the built-in ones (constants.h).
   ConstantTable constants;
 
-  int run_depth = 0;  // nested code runs, to stop runaway recursion
   uintptr_t stack_floor = 0;  // lowest safe stack address of this thread, found on first use
   // Loop rounds and script calls left before runs fail; -1 for no limit
   // (tools and fuzzing bound the work of untrusted code with it).
   int64_t step_budget = -1;
   // Reusable buffers for the instance lists of `with`, one per nesting level.
   std::vector<std::vector<CInstance*>> with_buffers;
-  int with_depth = 0;
 };
 
 }  // namespace ludora
