@@ -41,8 +41,9 @@ struct VmFrame {
   const CCode* code;
   const BcProgram* prog;
   RValue* regs;
-  RValue* result;
+  RValue* result;  // of the frame the loop was entered with (a called script writes its caller's register)
   WithState* withs;
+  ScriptRuntime::Arguments* args;  // what argument0..15 read while this frame runs (the runtime's arguments)
   // Rows of the locals used as arrays: rows[local][row][col] ([0][0] is the register).
   std::unique_ptr<std::vector<std::vector<std::vector<RValue>>>> arrays;
   std::unique_ptr<CVariableList> extra_locals;  // locals named only at run time
@@ -53,7 +54,7 @@ struct VmFrame {
   VmFrame* caller = nullptr;           // null for the frame the loop was entered with
   const BcIns* return_ip = nullptr;    // the caller's call instruction
   int script = -1;
-  ScriptCallState caller_state;        // restored on leaving (an exit inside `with` leaves it too)
+  ScriptCallState caller_state{};      // restored on leaving (an exit inside `with` leaves it too)
 };
 
 // A reusable frame of the call stack: its registers and `with` states keep
@@ -61,9 +62,10 @@ struct VmFrame {
 // overwritten; `var` locals are reset to Unset on entry).
 struct CallSlot {
   CallSlot(GameContext& game, ScriptRuntime& rt)
-      : frame{game, rt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr} {}
+      : frame{game, rt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &view, nullptr, nullptr} {}
   VmFrame frame;
   ScriptRuntime::ArgumentFrame arguments;
+  ScriptRuntime::Arguments view{nullptr, 0, &arguments};
   std::unique_ptr<RValue[]> regs;
   int reg_capacity = 0;
   std::unique_ptr<WithState[]> withs;
@@ -93,12 +95,12 @@ bool RunBytecode(VmFrame& f);
   VmFrame& c = slot.frame;
   c.caller_state = rt;
   ++rt.call_top;
-  ++rt.run_depth;
   rt.error_pending = false;  // as every run starts
-  rt.arguments = {from, ins->c, &slot.arguments};  // at most 16: the compiler allows no more
+  slot.view.values = from;
+  slot.view.count = ins->c;  // at most 16: the compiler allows no more
+  rt.arguments = &slot.view;
   c.self = f.self;
   c.other = f.other;
-  c.result = &f.regs[ins->a];
   c.caller = &f;
   c.return_ip = ins;
   RValue* const regs = c.regs;
@@ -146,6 +148,8 @@ VmFrame* EnterScript(VmFrame& f, const BcIns* ins, const RValue* from);
 [[gnu::cold]] const RValue* LocalArgument(VmFrame& f, const BcIns* ins);
 // Leaves the frame of a called script (the caller continues).
 [[gnu::cold]] void ReleaseFrameExtras(VmFrame& f);
+// Where the value of frame `f` goes: the caller's register for a called script.
+inline RValue& ResultOf(VmFrame& f) { return f.caller != nullptr ? f.caller->regs[f.return_ip->a] : *f.result; }
 inline void LeaveScript(VmFrame& f) {
   ScriptRuntime& rt = f.rt;
   static_cast<ScriptCallState&>(rt) = f.caller_state;
@@ -158,7 +162,7 @@ bool WithNext(VmFrame& f, const BcIns* ins);  // true: the next instance is self
 bool WithEnd(VmFrame& f, int state);          // restores; true for a multi-instance with
 bool SameValue(const RValue& a, const RValue& b);
 void DeclareGlobals(VmFrame& f, const BcIns* ins);
-bool Return(VmFrame& f, const BcIns* ins);
+[[gnu::cold]] bool Return(VmFrame& f, const BcIns* ins);  // any value but a real, or the entry frame's
 
 }  // namespace bc
 }  // namespace ludora

@@ -103,12 +103,12 @@ inline RValue* LocalElement(VmFrame& f, int local, int64_t row, int64_t col) {
 // The call depth below which a script call may take the inline path: the
 // call frames that exist, within the recursion limit, and none while a step
 // budget is counting (its calls take the long way). Frames are only ever
-// added and the depth of code runs rises with the call depth, so the limit
-// only needs computing again after the long way added a frame.
+// added and the runs that enclose this loop stay the same while it runs, so
+// the limit only needs computing again after the long way added a frame.
 inline int CallLimit(const ScriptRuntime& rt) {
   if (rt.step_budget >= 0) return 0;
   const int slots = static_cast<int>(rt.call_slots.size());
-  const int room = rt.call_top + (kMaxRunDepth - rt.run_depth);
+  const int room = kMaxRunDepth - rt.run_depth;
   return slots < room ? slots : room;
 }
 
@@ -209,9 +209,13 @@ L_MOVE: {
   NEXT;
 }
 L_GETARG: {
-  const RValue& v = rt.ReadArgument(ip->b);
-  if (LUDORA_LIKELY(v.IsReal())) Put(R[ip->a], v.RawReal());
-  else R[ip->a] = v;
+  const ScriptRuntime::Arguments& args = *F->args;
+  const int k = ip->b;
+  if (LUDORA_LIKELY(k < args.count && args.values[k].IsReal())) {
+    Put(R[ip->a], args.values[k].RawReal());
+    NEXT;
+  }
+  R[ip->a] = rt.ReadArgument(k);  // a string, or 0 when not passed
   NEXT;
 }
 L_GETA1: {
@@ -586,18 +590,25 @@ L_GLOBALVAR:
   bc::DeclareGlobals(*F, ip);
   NEXT;
 L_RETURN: {
-  const RValue& v = R[ip->a];
-  if (LUDORA_LIKELY(v.IsReal())) {
-    Put(*F->result, v.RawReal());
-  } else if (!v.IsUnset()) {
-    *F->result = v;
-  } else if (!bc::Return(*F, ip)) {
-    goto fail;
+  // A real returned to the caller inline; the rest (the frame the loop was
+  // entered with, other values, a frame with arrays or run-time locals) the
+  // general way.
+  VmFrame* const caller = F->caller;
+  if (LUDORA_LIKELY(caller != nullptr && !F->has_extras && R[ip->a].IsReal())) {
+    const double d = R[ip->a].RawReal();
+    ip = F->return_ip;
+    static_cast<ScriptCallState&>(rt) = F->caller_state;
+    F = caller;
+    R = F->regs;
+    base = F->base;
+    Put(R[ip->a], d);
+    NEXT;
   }
+  if (!bc::Return(*F, ip)) goto fail;
   goto leave;
 }
 L_EXIT:
-  if (F->caller != nullptr) Put(*F->result, 0);  // a script that ends without a value gives 0
+  if (F->caller != nullptr) Put(bc::ResultOf(*F), 0);  // a script that ends without a value gives 0
 leave: {
   VmFrame* caller = F->caller;
   if (caller == nullptr) return true;  // the frame the loop was entered with

@@ -173,7 +173,7 @@ VmFrame* EnterScript(VmFrame& f, const BcIns* ins, const RValue* from) {
     Fail(f, ins->pos, msg::kNonExistingScript);
     return nullptr;
   }
-  if (rt.run_depth >= kMaxRunDepth) {
+  if (rt.Depth() >= kMaxRunDepth) {
     Fail(f, ins->pos, kRecursionTooDeepMessage);
     return nullptr;
   }
@@ -342,7 +342,7 @@ void DeclareGlobals(VmFrame& f, const BcIns* ins) {
 bool Return(VmFrame& f, const BcIns* ins) {
   const RValue* v = Resolve(f, ins, ins->a);
   if (v == nullptr) return false;
-  *f.result = *v;
+  ResultOf(f) = *v;
   return true;
 }
 

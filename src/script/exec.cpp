@@ -80,7 +80,7 @@ bool ExecuteBytecode(GameContext& game, const CCode& code, CInstance* self, CIns
     heap_withs = std::make_unique<WithState[]>(static_cast<size_t>(prog.with_states));
     withs = heap_withs.get();
   }
-  VmFrame f{game, *game.script, self, other, &code, &prog, regs.Regs(), &result, withs, nullptr, nullptr};
+  VmFrame f{game, *game.script, self, other, &code, &prog, regs.Regs(), &result, withs, game.script->arguments, nullptr, nullptr};
   return RunBytecode(f);
 }
 
@@ -95,7 +95,7 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
     return true;
   }
   if (self == nullptr || other == nullptr) return Report(rt, code, 0, "Internal Error: Executing code for nil instance.");
-  if (rt.run_depth >= kMaxRunDepth || StackNearlyFull(rt)) return Report(rt, code, 1, kRecursionTooDeepMessage);
+  if (rt.Depth() >= kMaxRunDepth || StackNearlyFull(rt)) return Report(rt, code, 1, kRecursionTooDeepMessage);
 
   const RToken& root = *code.root;
   ScriptHost* const outer_host = rt.run_depth == 0 ? game.host : nullptr;
@@ -149,8 +149,9 @@ bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& r
   ScriptRuntime::ArgumentFrame frame;
   for (int i = 0; i < argc && i < kMaxArguments; ++i) frame.values[static_cast<size_t>(i)] = std::move(args[i]);
   frame.mark = kMaxArguments;
-  const ScriptRuntime::Arguments saved = rt.arguments;
-  rt.arguments = ScriptRuntime::AllOf(frame);
+  ScriptRuntime::Arguments view = ScriptRuntime::AllOf(frame);
+  ScriptRuntime::Arguments* const saved = rt.arguments;
+  rt.arguments = &view;
   result.SetReal(0);
   const bool ok = RunCode(game, *rt.scripts[script], self, other, result);
   rt.arguments = saved;

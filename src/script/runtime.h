@@ -44,9 +44,8 @@ struct ScriptCallState {
     int count;
     ArgumentFrame* frame;
   };
-  Arguments arguments{};  // a call points this at its own arguments (the runtime is never copied)
-  int call_top = 0;   // the frames of scripts called by running bytecode in use
-  int run_depth = 0;  // nested code runs, to stop runaway recursion
+  Arguments* arguments = nullptr;  // what the running code reads; each call points it at its own
+  int call_top = 0;  // the frames of scripts called by running bytecode in use
   int with_depth = 0;
 };
 
@@ -62,26 +61,37 @@ struct ScriptRuntime : ScriptCallState {
   std::unordered_map<int, RValue> builtin_store;
   static Arguments AllOf(ArgumentFrame& frame) { return {frame.values.data(), 16, &frame}; }
   ArgumentFrame base_arguments;
-  ScriptRuntime() { arguments = AllOf(base_arguments); }
+  Arguments base_view = AllOf(base_arguments);
+  ScriptRuntime() { arguments = &base_view; }
+  ScriptRuntime(const ScriptRuntime&) = delete;
+  ScriptRuntime& operator=(const ScriptRuntime&) = delete;
+
+  // Nested runs of code objects (a run that calls a script through the call
+  // stack does not count again: that is call_top).
+  int run_depth = 0;
+  // How deep code is nested: runs and script calls, to stop runaway recursion.
+  int Depth() const { return run_depth + call_top; }
+
   static inline const RValue kUnpassedArgument{};
   const RValue& ReadArgument(int k) const {
-    return k < arguments.count ? arguments.values[k] : kUnpassedArgument;
+    return k < arguments->count ? arguments->values[k] : kUnpassedArgument;
   }
   // The sixteen values the running code reads, as a frame of its own.
   ArgumentFrame CopyOfArguments() const {
     ArgumentFrame copy;
-    for (int k = 0; k < arguments.count; ++k) copy.values[static_cast<size_t>(k)] = arguments.values[k];
+    for (int k = 0; k < arguments->count; ++k) copy.values[static_cast<size_t>(k)] = arguments->values[k];
     copy.mark = 16;
     return copy;
   }
   void WriteArgument(int k, const RValue& v) {
-    ArgumentFrame& frame = *arguments.frame;
-    if (arguments.values != frame.values.data()) {
+    Arguments& args = *arguments;
+    ArgumentFrame& frame = *args.frame;
+    if (args.values != frame.values.data()) {
       // The passed values move into the frame; the rest of it reads 0.
-      for (int i = 0; i < arguments.count; ++i) frame.values[static_cast<size_t>(i)] = arguments.values[i];
-      for (int i = arguments.count; i < frame.mark; ++i) frame.values[static_cast<size_t>(i)].SetReal(0);
-      frame.mark = arguments.count;
-      arguments = AllOf(frame);
+      for (int i = 0; i < args.count; ++i) frame.values[static_cast<size_t>(i)] = args.values[i];
+      for (int i = args.count; i < frame.mark; ++i) frame.values[static_cast<size_t>(i)].SetReal(0);
+      frame.mark = args.count;
+      args = AllOf(frame);
     }
     frame.values[static_cast<size_t>(k)] = v;
     if (k >= frame.mark) frame.mark = k + 1;

@@ -172,8 +172,9 @@ bool ActionRunner::RunCodeAction(const CompiledAction& a, CInstance* self, CInst
   if (!EvaluateArguments(a, self, other, frame.values.data())) return false;
   const bool saved_relative = world_.argument_relative;
   world_.argument_relative = a.may_be_relative && a.relative;
-  const ScriptRuntime::Arguments saved = rt.arguments;
-  rt.arguments = ScriptRuntime::AllOf(frame);
+  ScriptRuntime::Arguments view = ScriptRuntime::AllOf(frame);
+  ScriptRuntime::Arguments* const saved = rt.arguments;
+  rt.arguments = &view;
   const bool ok = RunCodeReporting(game_, *a.code, self, other, result);
   rt.arguments = saved;
   world_.argument_relative = saved_relative;

@@ -68,6 +68,7 @@ void ForgetAbandonedPass(GameContext& game) {
   world.Event() = EventContext{};
   game.script->run_depth = 0;
   game.script->with_depth = 0;
+  game.script->arguments = &game.script->base_view;  // the abandoned calls' own argument views are gone
 }
 
 void Pass(GameContext& game) {

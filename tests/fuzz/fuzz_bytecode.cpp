@@ -44,7 +44,7 @@ void Run(const std::string& text, bool expression) {
   RValue result;
   if (!RunCode(*game, code, &self, &other, result)) TakeError(*game->script);
   const ScriptRuntime& rt = *game->script;
-  if (rt.run_depth != 0 || rt.with_depth != 0 || rt.arguments.frame != &rt.base_arguments || rt.call_top != 0) __builtin_trap();
+  if (rt.run_depth != 0 || rt.with_depth != 0 || rt.arguments != &rt.base_view || rt.call_top != 0) __builtin_trap();
 }
 
 }  // namespace

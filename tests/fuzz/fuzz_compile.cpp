@@ -43,7 +43,7 @@ void CompileAndRun(const std::string& text, bool expression) {
   RValue result;
   if (!RunCode(*game, code, &self, &self, result) && TakeError(*game->script).empty()) __builtin_trap();
   if (game->script->run_depth != 0 || game->script->with_depth != 0) __builtin_trap();
-  if (game->script->arguments.frame != &game->script->base_arguments) __builtin_trap();
+  if (game->script->arguments != &game->script->base_view) __builtin_trap();
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST_F(ExecTest, CallsKeepTheirFramesApart) {
   ExpectValue(ids + "x = 5; i1.x = 8; with (i1) other.t = scr_self_x(); return t + scr_self_x()", 13);
   EXPECT_EQ(game->script->with_depth, 0);
   EXPECT_EQ(game->script->call_top, 0);
-  EXPECT_EQ(game->script->arguments.frame, &game->script->base_arguments);
+  EXPECT_EQ(game->script->arguments, &game->script->base_view);
 }
 
 // A local passed alone to a script: the script sees its value, whatever it
@@ -218,7 +218,7 @@ TEST_F(ExecTest, RunawayRecursionIsAnError) {
   EXPECT_EQ(o.error.rfind("In script scr_forever:\r", 0), 0u);
   EXPECT_EQ(game->script->run_depth, 0);
   ExpectValue("return scr_add(1, 2)", 3);  // the arguments frame is back in place
-  EXPECT_EQ(game->script->arguments.frame, &game->script->base_arguments);
+  EXPECT_EQ(game->script->arguments, &game->script->base_view);
   EXPECT_EQ(game->script->call_top, 0);
 }
 
@@ -366,7 +366,7 @@ TEST_F(ExecTest, OutOfMemoryNamesTheStatement) {
                      "          ^\rat position 9: Out of memory.");
   EXPECT_EQ(game->script->run_depth, 0);
   EXPECT_EQ(game->script->call_top, 0);
-  EXPECT_EQ(game->script->arguments.frame, &game->script->base_arguments);
+  EXPECT_EQ(game->script->arguments, &game->script->base_view);
 }
 
 }  // namespace
