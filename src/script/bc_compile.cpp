@@ -41,18 +41,6 @@ bool IsPlainLocal(const RToken& n) { return n.kind == kNodeConstVariable && IsLo
 bool IsSimple(const RToken& n) { return n.kind == kNodeConstant || IsPlainLocal(n); }
 bool SelfOrOther(int t) { return t == kSelf || t == kNotGiven || t == kOther; }
 
-int BinaryOf(int assign_op) {
-  switch (assign_op) {
-    case kTokAddAssign: return kOpPlus;
-    case kTokSubAssign: return kOpMinus;
-    case kTokMulAssign: return kOpMultiply;
-    case kTokDivAssign: return kOpDivide;
-    case kTokOrAssign: return kOpBitOr;
-    case kTokAndAssign: return kOpBitAnd;
-    default: return kOpBitXor;
-  }
-}
-
 // The first instruction of the three forms of a binary operator, or -1.
 int BinaryBase(int op) {
   switch (op) {
@@ -379,7 +367,7 @@ class Compiler {
     if (IsLocalVar(t) && !compound) return AssignLocalElement(n, t, e);
     if (konst && plain && t.index >= kBuiltinVariableLimit && StorageOf(target) >= 0) {
       const int v = Value(e);
-      BcIns i = Make(BC_SETV, v, compound ? BinaryOf(n.index) : 0, StorageOf(target), n.position);
+      BcIns i = Make(BC_SETV, v, compound ? CompoundAssignOperator(n.index) : 0, StorageOf(target), n.position);
       i.x = t.index;
       i.k = t.position;
       Emit(i);
@@ -416,7 +404,7 @@ class Compiler {
         Use(Make(BC_MOVE, t.slot, Value(e), 0, n.position));
       return;
     }
-    const int op = BinaryOf(n.index);
+    const int op = CompoundAssignOperator(n.index);
     const int base = BinaryBase(op);
     if (IsConstReal(e) && !(DivisionLike(op) && e.value.Real() == 0)) {
       pending_.push_back({0, static_cast<uint16_t>(t.slot), t.position});

@@ -204,18 +204,6 @@ bool ApplyCompound(VmFrame& f, int op, int position, RValue& current, const RVal
   return true;
 }
 
-int BinaryOfAssign(int assign_op) {
-  switch (assign_op) {
-    case kTokAddAssign: return kOpPlus;
-    case kTokSubAssign: return kOpMinus;
-    case kTokMulAssign: return kOpMultiply;
-    case kTokDivAssign: return kOpDivide;
-    case kTokOrAssign: return kOpBitOr;
-    case kTokAndAssign: return kOpBitAnd;
-    default: return kOpBitXor;
-  }
-}
-
 CVariableList& ListOf(VmFrame& f, int storage, int id) {
   switch (storage) {
     case kStoreSelf: return f.self->variables;
@@ -286,7 +274,7 @@ bool AssignBuiltin(VmFrame& f, const RToken& n, CInstance* inst, int index, RVal
   if (n.index != kTokAssign) {
     RValue current;
     if (!entry.getter(f.game, inst, index, current)) return Fail(f, t.position, UnknownMessage(f, t.index, index));
-    if (!ApplyCompound(f, BinaryOfAssign(n.index), n.position, current, value)) return false;
+    if (!ApplyCompound(f, CompoundAssignOperator(n.index), n.position, current, value)) return false;
     value = std::move(current);
   }
   if (entry.field.write_direct) {
@@ -309,7 +297,7 @@ bool AssignList(VmFrame& f, const RToken& n, int target, int index, const RValue
   RValue scratch;
   RValue* cur = target == kLocal ? const_cast<RValue*>(ReadLocal(f, t.index, index))
                                  : const_cast<RValue*>(ReadBySpecifier(f, target, t.index, index, scratch, t.hint));
-  const int op = BinaryOfAssign(n.index);
+  const int op = CompoundAssignOperator(n.index);
   if (cur != nullptr) return ApplyCompound(f, op, n.position, *cur, value);
   if (!f.game.settings.UninitializedAsZero) return Fail(f, t.position, UnknownMessage(f, t.index, index));
   RValue acc(0.0);
@@ -330,7 +318,7 @@ bool AssignGeneric(VmFrame& f, const RToken& n, int target, int index, RValue va
       cur = &scratch;
     }
     RValue acc = *cur;
-    if (!ApplyCompound(f, BinaryOfAssign(n.index), n.position, acc, value)) return false;
+    if (!ApplyCompound(f, CompoundAssignOperator(n.index), n.position, acc, value)) return false;
     value = std::move(acc);
   }
   if (!WriteBySpecifier(f, target, t.index, index, value, t.hint))

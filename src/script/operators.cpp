@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "script/lexer.h"
+
 namespace ludora {
 
 namespace {
@@ -198,6 +200,18 @@ bool BinaryOperation(int op, const RValue& a, const RValue& b, RValue& out, std:
   }
   if (&out != &a) out = a;
   return BinaryOperation(op, out, b, error);
+}
+
+int CompoundAssignOperator(int assign_token) {
+  switch (assign_token) {
+    case kTokAddAssign: return kOpPlus;
+    case kTokSubAssign: return kOpMinus;
+    case kTokMulAssign: return kOpMultiply;
+    case kTokDivAssign: return kOpDivide;
+    case kTokOrAssign: return kOpBitOr;
+    case kTokAndAssign: return kOpBitAnd;
+    default: return kOpBitXor;
+  }
 }
 
 }  // namespace ludora

@@ -114,6 +114,9 @@ inline bool RealBinaryFast(int op, double a, double b, double& out) {
 // Unary operators 203, 210, 211, 220 on `value`, in place.
 bool UnaryOperation(int op, RValue& value, std::string* error);
 
+// The binary operator of a compound assignment token (`+=` gives kOpPlus).
+int CompoundAssignOperator(int assign_token);
+
 // Binary operator `op` with `left` as the accumulator: left = left op right.
 // A string `left` that holds the only reference to its text is appended to
 // in place by `+`. `right` may be the same object as `left`.

@@ -52,6 +52,19 @@ std::vector<std::pair<int, int>> BuildPairs(const World& world) {
   return pairs;
 }
 
+// The first of `candidates` (keyed by place in the direct list) that
+// collides with a, taken in list order; `after` becomes its place.
+CInstance* FirstColliding(GameContext& game, CInstance& a, auto& candidates, int& after) {
+  if (candidates.size() > 1)
+    std::sort(candidates.begin(), candidates.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
+  for (const auto& c : candidates) {
+    if (!InstancesCollide(game, a, *c.inst)) continue;
+    after = static_cast<int>(c.key);
+    return c.inst;
+  }
+  return nullptr;
+}
+
 // The first b in j's direct list after place `after` colliding with a;
 // `after` becomes its place.
 CInstance* NextCollision(World& world, CInstance& a, int j, int& after) {
@@ -63,13 +76,7 @@ CInstance* NextCollision(World& world, CInstance& a, int j, int& after) {
   index.ForEachOverlapping(BoundingBox(game, a), [&](const SpatialIndex::Entry& e) {
     if (e.object == j && e.direct_pos > after) candidates.push_back({static_cast<uint64_t>(e.direct_pos), e.inst});
   });
-  std::sort(candidates.begin(), candidates.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
-  for (const auto& c : candidates) {
-    if (!InstancesCollide(game, a, *c.inst)) continue;
-    after = static_cast<int>(c.key);
-    return c.inst;
-  }
-  return nullptr;
+  return FirstColliding(game, a, candidates, after);
 }
 
 // As NextCollision, from the candidates found in bulk while a's box is
@@ -101,14 +108,7 @@ CInstance* NextCandidate(World& world, CollisionCandidates*& bulk, CInstance& a,
         candidates.push_back({static_cast<uint64_t>(e.direct_pos), e.inst});
     }
   }
-  if (candidates.size() > 1)
-    std::sort(candidates.begin(), candidates.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
-  for (const auto& c : candidates) {
-    if (!InstancesCollide(game, a, *c.inst)) continue;
-    after = static_cast<int>(c.key);
-    return c.inst;
-  }
-  return nullptr;
+  return FirstColliding(game, a, candidates, after);
 }
 
 bool HasMask(const GameContext& game, const CInstance& inst) {

@@ -19,17 +19,8 @@ namespace fs = std::filesystem;
 using test::ReadFileText;
 using test::ScratchDir;
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-int RunCommand(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
+using test::Quoted;
+using test::RunCommand;
 struct Played {
   int exit_code = -1;
   std::string errors;  // standard error

@@ -20,17 +20,8 @@ namespace fs = std::filesystem;
 using test::ReadFileText;
 using test::ScratchDir;
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-int Run(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
+using test::Quoted;
+using test::RunCommand;
 std::string Trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
   return text;
@@ -48,9 +39,9 @@ Played Play(const std::string& name, const std::string& options) {
   ScratchDir dir("game_" + name);
   const fs::path project = fs::path(LUDORA_SOURCE_DIR) / "tests/games" / name;
   const fs::path game = dir / "game.bin";
-  EXPECT_EQ(Run(Quoted(LUDORA_PACK_EXE) + " build " + Quoted(project.string()) + " " + Quoted(game.string())), 0);
+  EXPECT_EQ(RunCommand(Quoted(LUDORA_PACK_EXE) + " build " + Quoted(project.string()) + " " + Quoted(game.string())), 0);
   Played played;
-  played.exit_code = Run("cd " + Quoted(dir.path().string()) + " && SDL_AUDIODRIVER=dummy TMPDIR=" +
+  played.exit_code = RunCommand("cd " + Quoted(dir.path().string()) + " && SDL_AUDIODRIVER=dummy TMPDIR=" +
                          Quoted(dir.path().string()) + " timeout 60 " + Quoted(LUDORA_EXE) + " --headless " +
                          options + " game.bin </dev/null >/dev/null 2>stderr.txt");
   if (fs::exists(dir / "trace.txt")) played.trace = Trimmed(ReadFileText(dir / "trace.txt"));
@@ -143,7 +134,7 @@ TEST(GameReplay, BrokenRecordingIsAUsageError) {
   const fs::path broken = dir / "broken.rec";
   { std::ofstream(broken, std::ios::binary) << "# fine\n0 key_down 37\n1 mouse_down 4\n"; }
   const fs::path err = dir / "err.txt";
-  const int code = ludora::Run(Quoted(LUDORA_EXE) + " --headless --replay " + Quoted(broken.string()) + " nothing.bin 2>" +
+  const int code = RunCommand(Quoted(LUDORA_EXE) + " --headless --replay " + Quoted(broken.string()) + " nothing.bin 2>" +
                        Quoted(err.string()));
   EXPECT_EQ(code, 2);
   EXPECT_NE(ReadFileText(err).find(broken.string() + ":3: "), std::string::npos) << ReadFileText(err);

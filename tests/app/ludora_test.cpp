@@ -30,12 +30,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
+using test::Quoted;
 // Runs `program args` in `cwd` with TMPDIR set to `tmpdir`.
 RunResult RunProgram(const fs::path& cwd, const fs::path& tmpdir, const std::string& program,
               const std::vector<std::string>& args) {

@@ -16,24 +16,15 @@ namespace ludora {
 namespace {
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-int Shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
+using test::Quoted;
+using test::RunCommand;
 TEST(GameScreenshot, MatchesTheReferencePicture) {
   test::ScratchDir dir("game_drawing");
   const fs::path project = fs::path(LUDORA_SOURCE_DIR) / "tests/games/drawing";
-  ASSERT_EQ(Shell(Quoted(LUDORA_PACK_EXE) + " build " + Quoted(project.string()) + " " +
+  ASSERT_EQ(RunCommand(Quoted(LUDORA_PACK_EXE) + " build " + Quoted(project.string()) + " " +
                 Quoted((dir / "game.bin").string())),
             0);
-  ASSERT_EQ(Shell("cd " + Quoted(dir.path().string()) +
+  ASSERT_EQ(RunCommand("cd " + Quoted(dir.path().string()) +
                 " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 60 " + Quoted(LUDORA_EXE) +
                 " --headless --steps 9 --seed 1 --fast --screenshot shot.png game.bin </dev/null >/dev/null 2>&1"),
             0);

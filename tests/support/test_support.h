@@ -21,4 +21,10 @@ class ScratchDir {
 std::string ReadFileText(const std::filesystem::path& p);
 void WriteFileText(const std::filesystem::path& p, const std::string& text);
 
+// `s` as one word for the shell, whatever it holds.
+std::string Quoted(const std::string& s);
+
+// Runs `command` through the shell; its exit status, or -1 when it did not exit.
+int RunCommand(const std::string& command);
+
 }  // namespace ludora::test
