@@ -136,7 +136,8 @@ TEST(ExecToolTest, StartsWithoutMediaLibraries) {
   while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) trace.append(buf, n);
   ASSERT_EQ(pclose(pipe), 0) << trace;
   ASSERT_NE(trace.find("libc.so"), std::string::npos) << "no loader trace";
-  for (const char* lib : {"libSDL2", "libfluidsynth", "libsndfile", "libX11", "libpulse"})
+  for (const char* lib : {"libSDL2", "libfluidsynth", "libsndfile", "libX11", "libpulse", "libfreetype", "libfontconfig",
+                          "libgif", "libpng16", "libbrotli", "libexpat"})
     EXPECT_EQ(trace.find(lib), std::string::npos) << lib << " loaded";
 }
 
