@@ -1,6 +1,6 @@
 #include "graphics/gl_device.h"
 
-#include <epoxy/gl.h>
+#include "graphics/gl_library.h"
 
 #include <algorithm>
 #include <array>
@@ -134,7 +134,7 @@ class GlDevice final : public RenderDevice {
   }
 
   bool Init() {
-    if (epoxy_gl_version() < 33) return false;
+    if (Gl() == nullptr || Gl()->gl_version() < 33) return false;
     program_ = LinkProgram();
     if (!program_) return false;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_);

@@ -137,7 +137,7 @@ TEST(ExecToolTest, StartsWithoutMediaLibraries) {
   ASSERT_EQ(pclose(pipe), 0) << trace;
   ASSERT_NE(trace.find("libc.so"), std::string::npos) << "no loader trace";
   for (const char* lib : {"libSDL2", "libfluidsynth", "libsndfile", "libX11", "libpulse", "libfreetype", "libfontconfig",
-                          "libgif", "libpng16", "libbrotli", "libexpat"})
+                          "libgif", "libpng16", "libbrotli", "libexpat", "libepoxy"})
     EXPECT_EQ(trace.find(lib), std::string::npos) << lib << " loaded";
 }
 
