@@ -12,22 +12,24 @@ namespace {
 struct ScrambleTables {
   std::array<uint8_t, 256> forward{};
   std::array<uint8_t, 256> backward{};
-  ScrambleTables() {
+  constexpr ScrambleTables() {
     for (int i = 0; i < 256; ++i) forward[i] = static_cast<uint8_t>(i);
     uint32_t seed = 0x2f6b1d47u;
     for (int n = 0; n < 20000; ++n) {
       seed = seed * 1103515245u + 12345u;
       const int a = 1 + static_cast<int>((seed >> 16) % 254);  // 1..254
-      std::swap(forward[a], forward[a + 1]);
+      const uint8_t held = forward[a];
+      forward[a] = forward[a + 1];
+      forward[a + 1] = held;
     }
     for (int i = 0; i < 256; ++i) backward[forward[i]] = static_cast<uint8_t>(i);
   }
 };
 
-const ScrambleTables& Tables() {
-  static const ScrambleTables tables;
-  return tables;
-}
+// Computed by the compiler: building it at run time was a tenth of the
+// start-up of `ludora --exec`.
+constexpr ScrambleTables kTables;
+const ScrambleTables& Tables() { return kTables; }
 
 }  // namespace
 
