@@ -134,7 +134,7 @@ class GlDevice final : public RenderDevice {
   }
 
   bool Init() {
-    if (Gl() == nullptr || Gl()->gl_version() < 33) return false;
+    if (Gl() == nullptr || Gl()->fn_gl_version() < 33) return false;
     program_ = LinkProgram();
     if (!program_) return false;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_);

@@ -4,20 +4,11 @@
 
 namespace ludora {
 
-const GlLibrary* Gl() {
-  static const GlLibrary* const library = []() -> const GlLibrary* {
-    void* handle = OpenSharedLibrary({"libepoxy.so.0", "libepoxy.so"});
-    if (handle == nullptr) return nullptr;
-    static GlLibrary table;
-    bool ok = true;
+// Each entry is epoxy's symbol of the same name with the prefix.
 #define LUDORA_GL_LOAD(name) \
   ok = (table.fn_##name = reinterpret_cast<decltype(table.fn_##name)>(SharedSymbol(handle, "epoxy_" #name))) && ok;
-    LUDORA_GL_FUNCTIONS(LUDORA_GL_LOAD)
-#undef LUDORA_GL_LOAD
-    ok = (table.gl_version = reinterpret_cast<decltype(table.gl_version)>(SharedSymbol(handle, "epoxy_gl_version"))) && ok;
-    return ok ? &table : nullptr;
-  }();
-  return library;
-}
+#define LUDORA_GL_TABLE(X) LUDORA_GL_FUNCTIONS(X) X(gl_version)
+
+LUDORA_LIBRARY_ACCESSOR(GlLibrary, Gl, LUDORA_GL_TABLE, LUDORA_GL_LOAD, "libepoxy.so.0", "libepoxy.so")
 
 }  // namespace ludora

@@ -28,7 +28,7 @@ struct GlLibrary {
 #define LUDORA_GL_ENTRY(name) std::remove_reference_t<decltype(epoxy_##name)>* fn_##name = nullptr;
   LUDORA_GL_FUNCTIONS(LUDORA_GL_ENTRY)
 #undef LUDORA_GL_ENTRY
-  decltype(&::epoxy_gl_version) gl_version = nullptr;
+  decltype(&::epoxy_gl_version) fn_gl_version = nullptr;
 };
 
 // The entry points, loaded on first use; null when libepoxy cannot be loaded.

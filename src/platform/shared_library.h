@@ -22,3 +22,19 @@ void* SharedSymbol(void* library, const char* symbol);
 // symbol is missing.
 #define LUDORA_LIBRARY_LOAD(name) \
   ok = (table.name = reinterpret_cast<decltype(table.name)>(::ludora::SharedSymbol(handle, #name))) && ok;
+// Defines `const TABLE* ACCESSOR()`: the functions of LIST (an X-macro list,
+// each filled by LOAD from `handle` into `table`) from the first of the
+// library names that loads, filled on first use; null when none loads or a
+// function is missing.
+#define LUDORA_LIBRARY_ACCESSOR(Table, accessor, List, Load, ...) \
+  const Table* accessor() {                                       \
+    static const Table* const library = []() -> const Table* {    \
+      void* handle = ::ludora::OpenSharedLibrary({__VA_ARGS__});  \
+      if (handle == nullptr) return nullptr;                      \
+      static Table table;                                         \
+      bool ok = true;                                             \
+      List(Load)                                                  \
+      return ok ? &table : nullptr;                               \
+    }();                                                          \
+    return library;                                               \
+  }

@@ -34,17 +34,8 @@ sf_count_t Tell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
 }  // namespace
 
-const SndfileLibrary* Sndfile() {
-  static const SndfileLibrary* const library = []() -> const SndfileLibrary* {
-    void* handle = OpenSharedLibrary({"libsndfile.so.1", "libsndfile.so"});
-    if (handle == nullptr) return nullptr;
-    static SndfileLibrary table;
-    bool ok = true;
-    LUDORA_SNDFILE_FUNCTIONS(LUDORA_LIBRARY_LOAD)
-    return ok ? &table : nullptr;
-  }();
-  return library;
-}
+LUDORA_LIBRARY_ACCESSOR(SndfileLibrary, Sndfile, LUDORA_SNDFILE_FUNCTIONS, LUDORA_LIBRARY_LOAD, "libsndfile.so.1",
+                        "libsndfile.so")
 
 SNDFILE* OpenMemoryFile(MemoryFile& file, SF_INFO& info) {
   if (file.data.empty() || Sndfile() == nullptr) return nullptr;

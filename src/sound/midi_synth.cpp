@@ -8,17 +8,8 @@
 
 namespace ludora {
 
-const FluidLibrary* Fluid() {
-  static const FluidLibrary* const library = []() -> const FluidLibrary* {
-    void* handle = OpenSharedLibrary({"libfluidsynth.so.3", "libfluidsynth.so"});
-    if (handle == nullptr) return nullptr;
-    static FluidLibrary table;
-    bool ok = true;
-    LUDORA_FLUID_FUNCTIONS(LUDORA_LIBRARY_LOAD)
-    return ok ? &table : nullptr;
-  }();
-  return library;
-}
+LUDORA_LIBRARY_ACCESSOR(FluidLibrary, Fluid, LUDORA_FLUID_FUNCTIONS, LUDORA_LIBRARY_LOAD, "libfluidsynth.so.3",
+                        "libfluidsynth.so")
 
 namespace {
 // The library, once a synthesizer exists (which needs it).
