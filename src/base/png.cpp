@@ -1,13 +1,10 @@
 #include "base/png.h"
 
-#include "base/file_bytes.h"
-
-#include "base/ico.h"
-
 #include <array>
 #include <fstream>
-#include <iterator>
 
+#include "base/file_bytes.h"
+#include "base/ico.h"
 #include "base/stream.h"
 
 #pragma GCC diagnostic push

@@ -77,9 +77,6 @@ struct CallSlot {
   int locals = 0;  // `var` locals of the fitted code
 };
 
-// Readies `slot` for `code`, script number `script` (storage grown as needed).
-[[gnu::noinline]] void FitCallSlot(CallSlot& slot, const CCode& code, int script);
-
 // Runs the program of the frame, and every script it calls; false after an
 // error.
 bool RunBytecode(VmFrame& f);
@@ -109,6 +106,9 @@ bool RunBytecode(VmFrame& f);
 }
 
 namespace bc {
+
+// Readies `slot` for `code`, script number `script` (storage grown as needed).
+[[gnu::noinline]] void FitCallSlot(CallSlot& slot, const CCode& code, int script);
 
 // Reports at `position` of the running code; always false.
 [[gnu::cold]] bool Fail(VmFrame& f, int position, std::string_view message);

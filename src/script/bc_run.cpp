@@ -215,7 +215,7 @@ L_GETARG: {
     Put(R[ip->a], args.values[k].RawReal());
     NEXT;
   }
-  R[ip->a] = rt.ReadArgument(k);  // a string, or 0 when not passed
+  R[ip->a] = args.Read(k);  // a string, or 0 when not passed
   NEXT;
 }
 L_GETA1: {
@@ -555,7 +555,7 @@ call: {
     } else {
       const unsigned script = static_cast<unsigned>(ip->x);
       if (script < rt.scripts.size() && rt.scripts[script] != nullptr) {
-        FitCallSlot(slot, *rt.scripts[script], static_cast<int>(script));
+        bc::FitCallSlot(slot, *rt.scripts[script], static_cast<int>(script));
         callee = EnterCallSlot(*F, ip, slot, call_args);
       }
     }
@@ -597,7 +597,7 @@ L_RETURN: {
   if (LUDORA_LIKELY(caller != nullptr && !F->has_extras && R[ip->a].IsReal())) {
     const double d = R[ip->a].RawReal();
     ip = F->return_ip;
-    static_cast<ScriptCallState&>(rt) = F->caller_state;
+    bc::LeaveScript(*F);
     F = caller;
     R = F->regs;
     base = F->base;

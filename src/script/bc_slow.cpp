@@ -191,10 +191,6 @@ VmFrame* EnterScript(VmFrame& f, const BcIns* ins, const RValue* from) {
   return EnterCallSlot(f, ins, slot, from);
 }
 
-}  // namespace ludora::bc
-
-namespace ludora {
-
 void FitCallSlot(CallSlot& slot, const CCode& code, int script) {
   const BcProgram& prog = *code.program;
   // Room for the registers and `with` states (stale contents need not be kept).
@@ -215,10 +211,6 @@ void FitCallSlot(CallSlot& slot, const CCode& code, int script) {
   slot.fitted = script;
   slot.locals = prog.locals;
 }
-
-}  // namespace ludora
-
-namespace ludora::bc {
 
 void ReleaseFrameExtras(VmFrame& f) {
   f.arrays.reset();

@@ -43,6 +43,8 @@ struct ScriptCallState {
     const RValue* values;
     int count;
     ArgumentFrame* frame;
+    static inline const RValue kUnpassed{};
+    const RValue& Read(int k) const { return k < count ? values[k] : kUnpassed; }  // 0 when not passed
   };
   Arguments* arguments = nullptr;  // what the running code reads; each call points it at its own
   int call_top = 0;  // the frames of scripts called by running bytecode in use
@@ -72,10 +74,7 @@ struct ScriptRuntime : ScriptCallState {
   // How deep code is nested: runs and script calls, to stop runaway recursion.
   int Depth() const { return run_depth + call_top; }
 
-  static inline const RValue kUnpassedArgument{};
-  const RValue& ReadArgument(int k) const {
-    return k < arguments->count ? arguments->values[k] : kUnpassedArgument;
-  }
+  const RValue& ReadArgument(int k) const { return arguments->Read(k); }
   // The sixteen values the running code reads, as a frame of its own.
   ArgumentFrame CopyOfArguments() const {
     ArgumentFrame copy;

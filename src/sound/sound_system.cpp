@@ -114,10 +114,8 @@ void SoundSystem::Release(int index) {
 
 bool SoundSystem::LoadFromFile(GameContext& game, int index, const std::string& file, int kind, bool preload) {
   CSound* sound = game.res.sounds.Get(index);
-  std::error_code ec;
-  if (!sound || !std::filesystem::is_regular_file(file, ec)) return false;
   std::vector<uint8_t> data;
-  if (!ReadRegularFile(file, data)) return false;
+  if (!sound || !ReadRegularFile(file, data)) return false;
   Release(index);
   State(index).temp_file.clear();
   const std::filesystem::path path(file);

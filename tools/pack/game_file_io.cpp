@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "pack_error.h"
 #include "base/file_bytes.h"
