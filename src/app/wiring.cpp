@@ -6,6 +6,8 @@
 #include "graphics/families.h"
 #include "library/families.h"
 #include "library/random.h"
+#include "multiplayer/families.h"
+#include "multiplayer/wiring.h"
 #include "resources/families.h"
 #include "resources/timeline.h"
 #include "resources/triggers.h"
@@ -111,6 +113,9 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       TextureFunctions(),
       SurfaceFunctions(),
       ScreenFunctions(),
+      // multiplayer
+      MultiplayerSessionFunctions(),
+      MultiplayerMessageFunctions(),
   };
   return families;
 }
@@ -146,6 +151,7 @@ void WireGame(GameContext& game) {
   hooks.release_graphics = ReleaseGraphics;
   WireGameLoop(game);
   BindGraphicsToLoop(game);
+  WireMultiplayer(game);
 }
 
 }  // namespace ludora

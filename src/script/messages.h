@@ -58,4 +58,7 @@ inline constexpr std::string_view kAppendToMissingPath = "Appending to non-exist
 inline constexpr std::string_view kAppendMissingPath = "Appending a non-existing path.";
 inline constexpr std::string_view kDeleteMissingPath = "Trying to delete non-existing path.";
 
+// Multiplayer.
+inline constexpr std::string_view kUnknownPlayer = "(unknown)";
+
 }  // namespace ludora::msg

@@ -40,7 +40,7 @@ Allowed Layers() {
       {"graphics", with({"library", "resources", "world"})},
       {"particles", with({"resources", "world", "graphics"})},
       {"dialogs", with({})},
-      {"multiplayer", with({})},
+      {"multiplayer", with({"resources", "library", "world"})},
       {"debugger", with({"resources", "world", "dialogs"})},
       {"app", with({"library", "resources", "world", "sound", "graphics", "particles", "dialogs",
                     "multiplayer", "debugger", "app"})},
