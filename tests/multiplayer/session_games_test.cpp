@@ -24,5 +24,13 @@ TEST(SessionGames, TwoPlayersShareDataAndMessages) {
   ExpectTraces(games, games.Play({"host", "join"}));
 }
 
+// Three players, the third finding the session on the local network (the
+// discovery broadcast pointed at 127.0.0.1): when the host leaves a session
+// with host migration, the other two go on together under a new host.
+TEST(SessionGames, TheOthersGoOnWhenTheHostOfAMigratingSessionLeaves) {
+  SessionGames games("mplay_trio");
+  ExpectTraces(games, games.Play({"a", "b", "c"}));
+}
+
 }  // namespace
 }  // namespace ludora::test
