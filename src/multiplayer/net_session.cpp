@@ -228,6 +228,11 @@ void NetSession::Handle(const ENetEvent& event, const MessageSink& sink) {
 
 void NetSession::Connected(ENetPeer* peer) {
   enet_.enet_peer_timeout(peer, 0, 3000, 8000);
+  // A game services its session once a step, so round trips vary by a step;
+  // ENet's throttle would take that for congestion and shrink the window of
+  // guaranteed data to one datagram a round trip, far too little for a
+  // session exchanging a thousand messages a second.
+  enet_.enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
   if (peer == host_peer_) {
     SendTo(peer, JoinRequest(role_ == Role::kRejoining), true);
     return;
