@@ -9,6 +9,7 @@
 #include "script/errors.h"
 #include "script/functions.h"
 #include "script/lexer.h"
+#include "script/messages.h"
 #include "script/operators.h"
 #include "script/variables_builtin.h"
 #include "script/runtime.h"
@@ -168,7 +169,7 @@ class Compiler {
 
   Node ParseStatement() {
     Nesting nest(*this);
-    if (nest.TooDeep()) return Error(Pos(), kNestingTooDeepMessage);
+    if (nest.TooDeep()) return Error(Pos(), msg::Text(msg::kNestingTooDeep));
     Node n = ParseStatementBody();
     while (!Failed() && PeekKind() == kTokSemicolon) Advance();
     return Failed() ? nullptr : std::move(n);
@@ -350,7 +351,7 @@ class Compiler {
     ChainDepth chain(*this);
     while (!Failed() && Level(PeekKind()) == level) {
       const int op = PeekKind();
-      if (chain.Deeper()) return Error(Pos(), kNestingTooDeepMessage);
+      if (chain.Deeper()) return Error(Pos(), msg::Text(msg::kNestingTooDeep));
       Advance();
       Node right = ParseLevel(level + 1);
       if (Failed()) return nullptr;
@@ -366,7 +367,7 @@ class Compiler {
     Node e = ParsePrimary();
     ChainDepth chain(*this);
     while (!Failed() && PeekKind() == kTokDot) {
-      if (chain.Deeper()) return Error(Pos(), kNestingTooDeepMessage);
+      if (chain.Deeper()) return Error(Pos(), msg::Text(msg::kNestingTooDeep));
       Advance();
       if (PeekKind() != kResVariable) return Error(Pos(), "Variable name expected.");
       Node v = ParseVariable();
@@ -380,7 +381,7 @@ class Compiler {
 
   Node ParsePrimary() {
     Nesting nest(*this);
-    if (nest.TooDeep()) return Error(Pos(), kNestingTooDeepMessage);
+    if (nest.TooDeep()) return Error(Pos(), msg::Text(msg::kNestingTooDeep));
     const int start = Pos();
     switch (PeekKind()) {
       case 203: case 210: case 211: case 220: {
@@ -510,9 +511,9 @@ class Compiler {
     const RToken& operand = *n.children[0];
     if (operand.kind != kNodeConstant) return;
     RValue v = operand.value;
-    std::string error;
+    msg::Id error{};
     if (!UnaryOperation(n.index, v, &error)) {
-      Error(operand.position, error);
+      Error(operand.position, msg::Text(error));
       return;
     }
     ReplaceWithConstant(n, std::move(v));
@@ -523,9 +524,9 @@ class Compiler {
     const RToken& right = *n.children[1];
     if (left.kind != kNodeConstant || right.kind != kNodeConstant) return;
     RValue v = left.value;
-    std::string error;
+    msg::Id error{};
     if (!BinaryOperation(n.index, v, right.value, &error)) {
-      Error(right.position, error);
+      Error(right.position, msg::Text(error));
       return;
     }
     ReplaceWithConstant(n, std::move(v));

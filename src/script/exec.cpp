@@ -11,6 +11,7 @@
 #include "script/compiler.h"
 #include "script/errors.h"
 #include "script/host.h"
+#include "script/messages.h"
 #include "script/runtime.h"
 #include "shell/context.h"
 
@@ -95,7 +96,7 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
     return true;
   }
   if (self == nullptr || other == nullptr) return Report(rt, code, 0, "Internal Error: Executing code for nil instance.");
-  if (rt.Depth() >= kMaxRunDepth || StackNearlyFull(rt)) return Report(rt, code, 1, kRecursionTooDeepMessage);
+  if (rt.Depth() >= kMaxRunDepth || StackNearlyFull(rt)) return Report(rt, code, 1, msg::Text(msg::kRecursionTooDeep));
 
   const RToken& root = *code.root;
   ScriptHost* const outer_host = rt.run_depth == 0 ? game.host : nullptr;
@@ -114,10 +115,10 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
     ok = Report(rt, code, statement, e.what());
   } catch (const std::bad_alloc&) {
     rt.with_depth = with_depth;
-    ok = Report(rt, code, statement, kOutOfMemoryMessage);
+    ok = Report(rt, code, statement, msg::Text(msg::kOutOfMemory));
   } catch (const std::length_error&) {
     rt.with_depth = with_depth;
-    ok = Report(rt, code, statement, kOutOfMemoryMessage);
+    ok = Report(rt, code, statement, msg::Text(msg::kOutOfMemory));
   }
   --rt.run_depth;
   if (outer_host != nullptr) outer_host->CodeEnds();

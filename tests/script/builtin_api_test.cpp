@@ -59,7 +59,7 @@ TEST_F(BuiltinApi, ResourceResolverReportsTheFamilysMessage) {
   EXPECT_FALSE(game->errors->error_occurred);
   EXPECT_EQ(ArgResource(c, 1, game->res.scripts, msg::kNonExistingScript), nullptr);
   EXPECT_TRUE(game->errors->error_occurred);
-  EXPECT_NE(game->errors->error_last.find(msg::kNonExistingScript), std::string::npos);
+  EXPECT_NE(game->errors->error_last.find(msg::Text(msg::kNonExistingScript)), std::string::npos);
 }
 
 TEST_F(BuiltinApi, InstanceSetsNameSelfOtherObjectsAndIds) {
