@@ -94,7 +94,7 @@ void ReadByte(BuiltinCall& c, RValue& r) {
 
 void WriteByte(BuiltinCall& c, RValue&) {
   BinaryFile* file = OpenFile(c, msg::kFileNotOpened);
-  const auto byte = static_cast<uint8_t>(static_cast<uint64_t>(ArgInteger(c, 1)));
+  const auto byte = static_cast<uint8_t>(static_cast<uint64_t>(RoundToInt64(ArgReal(c, 1))));  // the low byte
   if (file != nullptr && !file->WriteByte(byte)) ReportRunError(c, msg::kWriteByteFailed);
 }
 

@@ -80,7 +80,7 @@ void CreateDirectory(BuiltinCall& c, RValue&) {
 
 void FindFirst(BuiltinCall& c, RValue& r) {
   FileSearch& search = FilesOf(c.game).search;
-  search.Start(ArgText(c, 0), static_cast<int>(ArgInteger(c, 1)));
+  search.Start(ArgText(c, 0), RoundToInt32(ArgReal(c, 1)));  // a bit mask, not a count
   ReturnText(r, search.Next());
 }
 
@@ -89,7 +89,7 @@ void FindClose(BuiltinCall& c, RValue&) { FilesOf(c.game).search.Close(); }
 
 void Attributes(BuiltinCall& c, RValue& r) {
   const int flags = FileAttributes(HostPath(ArgText(c, 0)));
-  r = flags < 0 ? -1.0 : (flags & ArgInteger(c, 1)) != 0 ? 1.0 : 0.0;
+  r = flags < 0 ? -1.0 : (flags & RoundToInt64(ArgReal(c, 1))) != 0 ? 1.0 : 0.0;
 }
 
 // Drives stand for the working directory, so every drive letter (and no
