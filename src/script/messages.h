@@ -17,9 +17,30 @@
   X(kNestingTooDeep, "Code is nested too deeply.")                                                               \
   X(kNotAProgram, "This is not a program.")                                                                      \
   X(kSubExpressionExpected, "(Sub-)expression expected.")                                                        \
-  X(kCaseOutsideSwitch, "Case statement only allowed inside switch statement.")                                 \
-  X(kDefaultOutsideSwitch, "Default statement only allowed inside switch statement.")                           \
+  X(kCaseOutsideSwitch, "Case statement only allowed inside switch statement.")                                  \
+  X(kDefaultOutsideSwitch, "Default statement only allowed inside switch statement.")                            \
   X(kStatementExpected, "Statement expected.")                                                                   \
+  X(kUnexpectedSymbol, "Unexpected symbol.")                                                                     \
+  X(kUnknownFunction, "Unknown function or script: ")                                                            \
+  X(kProgramEndsEarly, "Program ends before end of the code.")                                                   \
+  X(kUnexpectedEnd, "Unexpected end of code reached.")                                                           \
+  X(kColonExpected, "Symbol : expected.")                                                                        \
+  X(kCloseBraceExpected, "Symbol } expected.")                                                                   \
+  X(kUntilExpected, "Keyword until expected.")                                                                   \
+  X(kOpenParenExpected, "Symbol ( expected.")                                                                    \
+  X(kCloseParenExpected, "Symbol ) expected.")                                                                   \
+  X(kOpenBraceExpected, "Symbol { expected.")                                                                    \
+  X(kRedeclareBuiltin, "Cannot redeclare a builtin variable.")                                                   \
+  X(kVariableNameExpected, "Variable name expected.")                                                            \
+  X(kAssignmentExpected, "Assignment operator expected.")                                                        \
+  X(kUnexpectedSymbolInExpression, "Unexpected symbol in expression.")                                           \
+  X(kCommaOrCloseParenExpected, "Symbol , or ) expected.")                                                       \
+  X(kWrongArgumentCount, "Wrong number of arguments to function or script.")                                     \
+  X(kTooManyDimensions, "Only 1- and 2-dimensional arrays are supported.")                                       \
+  X(kCloseBracketExpected, "Symbol ] expected.")                                                                 \
+  X(kCommaOrCloseBracketExpected, "Symbol , or ] expected.")                                                     \
+  X(kLeftSideNotReal, "Left hand side must be a real value.")                                                    \
+  X(kRecompilingCode, "Internal Error: Recompiling compiled code.")                                              \
   /* The executor. */                                                                                            \
   X(kNonExistingScript, "Trying to execute non-existing script.")                                                \
   X(kNoExtension, "Extension function is not available.")                                                        \
@@ -30,6 +51,8 @@
   X(kOutOfMemory, "Out of memory.")                                                                              \
   X(kRecursionTooDeep, "Script recursion is too deep.")                                                          \
   X(kStepBudgetExhausted, "Step budget exhausted.")                                                              \
+  X(kExecutingUncompiledCode, "Internal Error: Executing non-compiled code.")                                    \
+  X(kExecutingForNoInstance, "Internal Error: Executing code for nil instance.")                                 \
   X(kUnknownVariable, "Unknown variable ")                                                                       \
   X(kOrArrayIndexOutOfBounds, " or array index out of bounds")                                                   \
   X(kCannotAssign, "Cannot assign to the variable")                                                              \
