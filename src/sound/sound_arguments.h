@@ -6,7 +6,6 @@
 
 namespace ludora {
 
-
 // The sound named by argument 0 exists. Otherwise reports "Sound does not
 // exist." and answers false.
 bool SoundExists(BuiltinCall& c);
