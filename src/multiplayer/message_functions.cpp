@@ -29,7 +29,7 @@ RValue& SharedValue(MultiplayerState& s, size_t index) {
 // The player argument i names: an id (0 all or any), or a name looked up in
 // a fresh list of players; nothing for a name nobody has.
 std::optional<int64_t> PlayerArg(BuiltinCall& c, MultiplayerState& s, int i) {
-  if (!Arg(c, i).IsString()) return ArgInt(c, i);
+  if (!Arg(c, i).IsString()) return ArgInteger(c, i);
   return PlayerNamed(s, ArgText(c, i));
 }
 
@@ -98,11 +98,11 @@ void MessageName(BuiltinCall& c, RValue& r) {
   FindPlayers(s);
   for (const PlayerInfo& p : s.found_players) {
     if (static_cast<int64_t>(p.id) == s.current.player) {
-      r = RValue(p.name);
+      ReturnText(r, p.name);
       return;
     }
   }
-  r = RValue(msg::kUnknownPlayer);
+  ReturnText(r, msg::Text(msg::kUnknownPlayer));
 }
 
 constexpr BuiltinFunction kFunctions[] = {

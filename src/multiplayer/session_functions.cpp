@@ -16,8 +16,6 @@ constexpr int kHostSearchMs = 1000;
 
 MultiplayerState& State(BuiltinCall& c) { return MultiplayerOf(c.game); }
 
-void SetText(RValue& r, std::string_view text) { r = RValue(text); }
-
 void Unsupported(BuiltinCall&, RValue&) {}
 
 void InitTcpIp(BuiltinCall& c, RValue& r) {
@@ -40,7 +38,7 @@ void End(BuiltinCall& c, RValue&) {
   s.connection = kNoConnection;
 }
 
-void IpAddress(BuiltinCall&, RValue& r) { SetText(r, OwnIPv4Address()); }
+void IpAddress(BuiltinCall&, RValue& r) { ReturnText(r, OwnIPv4Address()); }
 
 void SessionMode(BuiltinCall& c, RValue&) { State(c).migrate_host = ArgInt(c, 0) != 0; }
 
@@ -83,7 +81,7 @@ auto Entry(BuiltinCall& c, List& list) -> decltype(&list[0]) {
 
 void SessionName(BuiltinCall& c, RValue& r) {
   const FoundSession* found = Entry(c, State(c).found_sessions);
-  SetText(r, found != nullptr ? std::string_view(found->name) : std::string_view());
+  ReturnText(r, found != nullptr ? std::string_view(found->name) : std::string_view());
 }
 
 void SessionJoin(BuiltinCall& c, RValue& r) {
@@ -108,7 +106,7 @@ void PlayerFind(BuiltinCall& c, RValue& r) {
 
 void PlayerName(BuiltinCall& c, RValue& r) {
   const PlayerInfo* p = Entry(c, State(c).found_players);
-  SetText(r, p != nullptr ? std::string_view(p->name) : std::string_view());
+  ReturnText(r, p != nullptr ? std::string_view(p->name) : std::string_view());
 }
 
 void PlayerId(BuiltinCall& c, RValue& r) {

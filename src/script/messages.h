@@ -175,7 +175,9 @@
   X(kAssignPathFailed, "Error assigning a path.")                                                                \
   X(kAppendToMissingPath, "Appending to non-existing path.")                                                     \
   X(kAppendMissingPath, "Appending a non-existing path.")                                                        \
-  X(kDeleteMissingPath, "Trying to delete non-existing path.")
+  X(kDeleteMissingPath, "Trying to delete non-existing path.")                                                 \
+  /* Multiplayer: the sender's name when it is not in the session. */                                           \
+  X(kUnknownPlayer, "(unknown)")
 
 namespace ludora::msg {
 
@@ -205,8 +207,5 @@ inline std::string With(Id id, std::string_view tail) {
   out.append(tail);
   return out;
 }
-
-// Multiplayer.
-inline constexpr std::string_view kUnknownPlayer = "(unknown)";
 
 }  // namespace ludora::msg
