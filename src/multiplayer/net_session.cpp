@@ -2,6 +2,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -122,6 +123,7 @@ std::unique_ptr<NetSession> NetSession::Join(const EnetLibrary& enet, const Guid
   s->session_ = found.session;
   s->name_ = found.name;
   s->own_.name = player_name;
+  s->found_at_ = found.address;
   const ENetAddress target{found.address.ip, found.address.port};
   s->host_peer_ = enet.enet_host_connect(host, &target, kChannels, 0);
   if (s->host_peer_ == nullptr) return nullptr;
@@ -136,6 +138,7 @@ std::unique_ptr<NetSession> NetSession::Join(const EnetLibrary& enet, const Guid
 }
 
 NetSession::~NetSession() {
+  if (discovery_socket_ >= 0) close(discovery_socket_);
   Leave();
   enet_.enet_host_destroy(host_);
 }
@@ -169,6 +172,7 @@ void NetSession::Pump(const MessageSink& sink) {
   for (GameMessage& m : held_) sink(std::move(m));
   held_.clear();
   Service(0, sink);
+  if (discovery_socket_ >= 0) ServiceDiscovery();
   Housekeeping();
   enet_.enet_host_flush(host_);
 }
@@ -191,11 +195,37 @@ int NetSession::Intercept(ENetHost* host, ENetEvent*) {
   NetSession* s = servicing;
   const std::span<const uint8_t> datagram(host->receivedData, host->receivedDataLength);
   if (s == nullptr || s->host_ != host || !IsDiscoveryDatagram(datagram)) return 0;
-  s->AnswerDiscovery(datagram, host->receivedAddress.host, host->receivedAddress.port);
+  s->AnswerDiscovery(host->socket, datagram, host->receivedAddress.host, host->receivedAddress.port);
   return 1;
 }
 
-void NetSession::AnswerDiscovery(std::span<const uint8_t> datagram, uint32_t ip, uint16_t port) {
+void NetSession::OpenDiscovery() {
+  next_discovery_try_ = Clock::now() + std::chrono::seconds(1);
+  if (discovery_socket_ >= 0 || found_at_.port == 0 || found_at_.port == port()) return;
+  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = IsLoopback(found_at_.ip) ? found_at_.ip : htonl(INADDR_ANY);
+  at.sin_port = htons(found_at_.port);
+  if (fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0) {
+    discovery_socket_ = fd;
+  } else if (fd >= 0) {
+    close(fd);
+  }
+}
+
+void NetSession::ServiceDiscovery() {
+  uint8_t buffer[256];
+  for (int i = 0; i < 64; ++i) {
+    sockaddr_in from{};
+    socklen_t size = sizeof from;
+    const ssize_t n = recvfrom(discovery_socket_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
+    if (n < 0) return;
+    AnswerDiscovery(discovery_socket_, {buffer, static_cast<size_t>(n)}, from.sin_addr.s_addr, ntohs(from.sin_port));
+  }
+}
+
+void NetSession::AnswerDiscovery(int socket, std::span<const uint8_t> datagram, uint32_t ip, uint16_t port) {
   const auto game = ReadDiscoveryQuery(datagram);
   if (role_ != Role::kHost || !game || *game != game_) return;
   SessionAnnouncement a{game_, session_, name_, this->port(), 1, max_players_};
@@ -205,7 +235,7 @@ void NetSession::AnswerDiscovery(std::span<const uint8_t> datagram, uint32_t ip,
   to.sin_family = AF_INET;
   to.sin_addr.s_addr = ip;
   to.sin_port = htons(port);
-  sendto(host_->socket, answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  sendto(socket, answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
 }
 
 void NetSession::Handle(const ENetEvent& event, const MessageSink& sink) {
@@ -438,6 +468,7 @@ void NetSession::BecomeHost() {
   role_ = Role::kHost;
   host_id_ = own_.id;
   host_peer_ = nullptr;
+  OpenDiscovery();
   const auto deadline = Clock::now() + kRejoinWindow;
   for (const PlayerInfo& p : others_) expected_[p.id] = deadline;
   for (auto& [peer, member] : members_) {
@@ -464,6 +495,7 @@ void NetSession::Housekeeping() {
     members_.erase(peer);
   }
   if (role_ != Role::kHost) return;
+  if (discovery_socket_ < 0 && found_at_.port != 0 && now > next_discovery_try_) OpenDiscovery();
   std::vector<uint32_t> missing;
   for (const auto& [id, deadline] : expected_)
     if (now > deadline) missing.push_back(id);

@@ -87,7 +87,9 @@ class NetSession {
 
   NetSession(const EnetLibrary& enet, _ENetHost* host);
   static int Intercept(_ENetHost* host, _ENetEvent* event);
-  void AnswerDiscovery(std::span<const uint8_t> datagram, uint32_t ip, uint16_t port);
+  void AnswerDiscovery(int socket, std::span<const uint8_t> datagram, uint32_t ip, uint16_t port);
+  void OpenDiscovery();
+  void ServiceDiscovery();
   void Service(int wait_ms, const MessageSink& sink);
   void Handle(const _ENetEvent& event, const MessageSink& sink);
   void Connected(_ENetPeer* peer);
@@ -133,6 +135,11 @@ class NetSession {
   // migrated session still expected back.
   std::unordered_map<_ENetPeer*, Member> members_;
   std::unordered_map<uint32_t, Clock::time_point> expected_;
+  // Where the session was found: a new host answers searches there too
+  // (when it can bind that port), since that is where players look.
+  NetAddress found_at_;
+  int discovery_socket_ = -1;
+  Clock::time_point next_discovery_try_;  // the old host may hold that port a moment longer
   // The other players' side: the connection to the host.
   _ENetPeer* host_peer_ = nullptr;
   std::vector<GameMessage> held_;  // arrived while joining

@@ -26,10 +26,11 @@ TEST(SessionGames, TwoPlayersShareDataAndMessages) {
 
 // Three players, the third finding the session on the local network (the
 // discovery broadcast pointed at 127.0.0.1): when the host leaves a session
-// with host migration, the other two go on together under a new host.
+// with host migration, the other two go on together under a new host, and a
+// fourth finds the session where the old host ran it and joins the new one.
 TEST(SessionGames, TheOthersGoOnWhenTheHostOfAMigratingSessionLeaves) {
   SessionGames games("mplay_trio");
-  ExpectTraces(games, games.Play({"a", "b", "c"}));
+  ExpectTraces(games, games.Play({"a", "b", "c", "d"}));
 }
 
 }  // namespace
