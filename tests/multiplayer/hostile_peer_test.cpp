@@ -167,5 +167,87 @@ TEST(HostilePeer, EverythingMalformedIsDroppedAndCountedAndTheGameGoesOn) {
       << played[0].errors;
 }
 
+// A hostile host: it answers the search, admits the game's player, then
+// sends what no host would: player records cut short or too long, packets
+// posing as the system (sender 0), malformed game packets, a second
+// acceptance. The player drops them and takes the messages that follow.
+Guid fake_session = {9, 9, 9};
+uint16_t fake_port = 0;
+
+int AnswerSearches(ENetHost* host, ENetEvent*) {
+  const std::span<const uint8_t> d(host->receivedData, host->receivedDataLength);
+  if (!ReadDiscoveryQuery(d)) return 0;
+  const std::string answer = DiscoveryAnswer({kGame, fake_session, "fake", fake_port, 1, 0});
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = host->receivedAddress.host;
+  to.sin_port = htons(host->receivedAddress.port);
+  sendto(host->socket, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  return 1;
+}
+
+std::string FromHost(uint32_t from, const std::string& packet) { return Bytes({7}) + U32(from) + packet; }
+std::string Joined(uint32_t id, const std::string& name, int declared) {
+  return Bytes({4}) + U32(id) + U32(0) + Bytes({0, 0, declared & 0xff, declared >> 8}) + name;
+}
+
+void Host(uint16_t port) {
+  const EnetLibrary* enet = Enet();
+  ASSERT_NE(enet, nullptr);
+  fake_port = port;
+  ENetAddress at{htonl(INADDR_LOOPBACK), port};
+  ENetHost* host = enet->enet_host_create(&at, 4, 2, 0, 0);
+  ASSERT_NE(host, nullptr);
+  host->intercept = AnswerSearches;
+  ENetPeer* player = nullptr;
+  bool sent = false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  ENetEvent e;
+  auto send = [&](const std::string& bytes) {
+    enet->enet_peer_send(player, 0, enet->enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+  };
+  while (std::chrono::steady_clock::now() < end) {
+    if (enet->enet_host_service(host, &e, 20) <= 0) continue;
+    if (e.type == ENET_EVENT_TYPE_CONNECT) player = e.peer;
+    if (e.type == ENET_EVENT_TYPE_DISCONNECT) break;
+    if (e.type != ENET_EVENT_TYPE_RECEIVE) continue;
+    const bool join = e.packet->dataLength > 0 && e.packet->data[0] == 1;
+    enet->enet_packet_destroy(e.packet);
+    if (!join || sent) continue;
+    sent = true;
+    send(Bytes({2}) + U32(2) + U32(1) + Bytes({0}) + U32(2) + U32(3));  // you are 2, the host is 1
+    send(Joined(1, "alice", 5));
+    const std::string malformed[] = {
+        "",
+        Joined(3, "mallory", 9),               // cut short
+        Joined(3, std::string(300, 'm'), 300),  // longer than a name may be
+        Joined(0, "zero", 4),                   // no player is 0
+        Bytes({2}) + U32(5) + U32(1) + Bytes({0}) + U32(2) + U32(6),  // accepted again, as someone else
+        FromHost(0, RealPacket(1, 5, 5)),       // posing as the system
+        FromHost(1, RealPacket(3, 5, 5)),
+        FromHost(1, TextPacket(5, "abc", 0x7fffffff)),
+        FromHost(1, RealPacket(0, 1000001, 5)),
+        Bytes({6}) + U32(0) + RealPacket(1, 5, 5),  // what players send to the host
+        Bytes({1}),
+        Bytes({42, 1, 2, 3}),
+    };
+    for (const std::string& bytes : malformed) send(bytes);
+    send(FromHost(1, TextPacket(7, "ok", 2)));
+    send(FromHost(1, TextPacket(99, "end", 3)));
+  }
+  enet->enet_host_destroy(host);
+  EXPECT_TRUE(sent);
+}
+
+TEST(HostilePeer, APlayerDropsWhatAHostileHostSends) {
+  SessionGames games("mplay_pair");
+  const auto played = games.Play({"guest"}, {}, Host);
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].exit_code, 0) << played[0].errors;
+  EXPECT_EQ(played[0].trace, games.Expected("guest"));
+  EXPECT_NE(played[0].errors.find("multiplayer: 12 malformed or unexpected packets dropped"), std::string::npos)
+      << played[0].errors;
+}
+
 }  // namespace
 }  // namespace ludora::test
