@@ -157,15 +157,19 @@ void Attack(uint16_t port) {
   EXPECT_EQ(mallory.received.substr(0, 2), Bytes({2, 4}));
 }
 
-TEST(HostilePeer, EverythingMalformedIsDroppedAndCountedAndTheGameGoesOn) {
+// Plays the game's `role` against `peer`: the game takes the well-formed
+// messages and reports how many packets it dropped.
+void ExpectGameGoesOn(const std::string& role, void (*peer)(uint16_t), int dropped) {
   SessionGames games("mplay_pair");
-  const auto played = games.Play({"listen"}, {}, Attack);
+  const auto played = games.Play({role}, {}, peer);
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(played[0].exit_code, 0) << played[0].errors;
-  EXPECT_EQ(played[0].trace, games.Expected("listen"));
-  EXPECT_NE(played[0].errors.find("multiplayer: 17 malformed or unexpected packets dropped"), std::string::npos)
-      << played[0].errors;
+  EXPECT_EQ(played[0].trace, games.Expected(role));
+  const std::string report = "multiplayer: " + std::to_string(dropped) + " malformed or unexpected packets dropped";
+  EXPECT_NE(played[0].errors.find(report), std::string::npos) << played[0].errors;
 }
+
+TEST(HostilePeer, EverythingMalformedIsDroppedAndCountedAndTheGameGoesOn) { ExpectGameGoesOn("listen", Attack, 17); }
 
 // A hostile host: it answers the search, admits the game's player, then
 // sends what no host would: player records cut short or too long, packets
@@ -239,15 +243,7 @@ void Host(uint16_t port) {
   EXPECT_TRUE(sent);
 }
 
-TEST(HostilePeer, APlayerDropsWhatAHostileHostSends) {
-  SessionGames games("mplay_pair");
-  const auto played = games.Play({"guest"}, {}, Host);
-  ASSERT_EQ(played.size(), 1u);
-  EXPECT_EQ(played[0].exit_code, 0) << played[0].errors;
-  EXPECT_EQ(played[0].trace, games.Expected("guest"));
-  EXPECT_NE(played[0].errors.find("multiplayer: 12 malformed or unexpected packets dropped"), std::string::npos)
-      << played[0].errors;
-}
+TEST(HostilePeer, APlayerDropsWhatAHostileHostSends) { ExpectGameGoesOn("guest", Host, 12); }
 
 }  // namespace
 }  // namespace ludora::test
