@@ -18,13 +18,17 @@ void Apply(MultiplayerState& state, GameMessage&& m) {
   state.shared_data[index] = std::move(m.value);
 }
 
+void ApplyOldest(MultiplayerState& state) {
+  state.pending_bytes -= state.pending.front().value.Text().size();
+  Apply(state, std::move(state.pending.front()));
+  state.pending.pop_front();
+}
+
 MessageSink PendingSink(MultiplayerState& state) {
   return [&state](GameMessage&& m) {
-    if (state.pending.size() >= kMaxPendingMessages) {
-      Apply(state, std::move(state.pending.front()));
-      state.pending.pop_front();
-    }
+    state.pending_bytes += m.value.Text().size();
     state.pending.push_back(std::move(m));
+    while (state.pending.size() > kMaxPendingMessages || state.pending_bytes > kMaxPendingBytes) ApplyOldest(state);
   };
 }
 
@@ -47,10 +51,7 @@ void PollMultiplayer(GameContext& game) {
 
 void ReceivePending(MultiplayerState& state) {
   if (state.session) state.session->Pump(PendingSink(state));
-  while (!state.pending.empty()) {
-    Apply(state, std::move(state.pending.front()));
-    state.pending.pop_front();
-  }
+  while (!state.pending.empty()) ApplyOldest(state);
 }
 
 void EndSession(MultiplayerState& state) {

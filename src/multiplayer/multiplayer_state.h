@@ -23,9 +23,11 @@ class GameContext;
 enum ConnectionKind { kNoConnection = 0, kIpx = 1, kTcpIp = 2, kModem = 3, kSerial = 4 };
 enum SessionStatus { kNoSession = 0, kSessionCreated = 1, kSessionJoined = 2 };
 
-// Received game messages wait here between steps until a built-in reads;
-// past this many, the oldest are applied at once so waiting stays bounded.
+// Received game messages wait between steps until a built-in reads; past
+// this many, or this many bytes of text, the oldest are applied at once, so
+// what waits stays small beside the queue itself.
 inline constexpr size_t kMaxPendingMessages = 4096;
+inline constexpr size_t kMaxPendingBytes = size_t{8} << 20;
 
 struct MultiplayerState {
   int connection = kNoConnection;
@@ -39,6 +41,7 @@ struct MultiplayerState {
   MessageQueue queue;
   GameMessage current;
   std::deque<GameMessage> pending;
+  size_t pending_bytes = 0;  // of the texts in `pending`
   std::unique_ptr<NetSession> session;
   uint64_t dropped_before = 0;  // by sessions already ended
 

@@ -39,6 +39,7 @@ constexpr size_t kMaxWaitingBytes = size_t{8} << 20;
 constexpr size_t kMaxRequestBytes = 1 + 16 + 16 + 1 + 4 + 2 + kMaxNameBytes;
 constexpr size_t kMaxOthers = 4096;
 constexpr int kMaxEventsPerPump = 4096;
+constexpr size_t kMaxHeldMessages = 256;  // before the host has accepted, it has no reason to send many
 constexpr auto kAdmitWindow = std::chrono::seconds(3);
 constexpr auto kRejoinWindow = std::chrono::seconds(5);
 constexpr int kJoinWaitMs = 3000;
@@ -127,7 +128,13 @@ std::unique_ptr<NetSession> NetSession::Join(const EnetLibrary& enet, const Guid
   const ENetAddress target{found.address.ip, found.address.port};
   s->host_peer_ = enet.enet_host_connect(host, &target, kChannels, 0);
   if (s->host_peer_ == nullptr) return nullptr;
-  const MessageSink hold = [&s](GameMessage&& m) { s->held_.push_back(std::move(m)); };
+  const MessageSink hold = [&s](GameMessage&& m) {
+    if (s->held_.size() < kMaxHeldMessages) {
+      s->held_.push_back(std::move(m));
+    } else {
+      ++s->dropped_;
+    }
+  };
   const auto deadline = Clock::now() + std::chrono::milliseconds(kJoinWaitMs);
   for (auto now = Clock::now(); s->role_ == Role::kJoining && now < deadline; now = Clock::now()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
