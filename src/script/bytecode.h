@@ -19,12 +19,16 @@ struct RToken;
 
 // How an instruction's operands read (the form column of LUDORA_BC_OPS).
 enum class BcForm : uint8_t {
-  kPlain,  // operands of its own
-  kJump,   // operands of its own, and j is where it may jump
-  kRR, kRK, kKR,  // a = b op c, a = b op k, a = k op c
-  kBranchRR, kBranchRK,  // compare a with b or k, to j on the outcome
-  kForK, kForR,          // a += k, compare a with k2 or b, to j; to x when a is no real
-  kAddJump,              // a = b + k2, and the compare-branch after it at once
+  kPlain,     // operands of its own
+  kJump,      // operands of its own, and j is where it may jump
+  kRR,        // a = b op c
+  kRK,        // a = b op k
+  kKR,        // a = k op c
+  kBranchRR,  // compare a with b, to j on the outcome
+  kBranchRK,  // compare a with k, to j on the outcome
+  kForK,      // a += k, compare a with k2, to j; to x when a is no real
+  kForR,      // a += k, compare a with b, to j; to x when a is no real
+  kAddJump,   // a = b + k2, and the compare-branch after it at once
 };
 
 enum BcOp : uint16_t {
@@ -77,22 +81,20 @@ constexpr BcOp FusedAddJump(int first, bool when) {
 
 // Each helper lands on the instruction of that name, for every family: a row
 // moved within a family fails here, not in a program.
-#define LUDORA_BC_PIN_BINARY(N, O, ...)                                          \
-  static_assert(BinaryOp(BC_##N##_RR, BcForm::kRR) == BC_##N##_RR &&             \
-                BinaryOp(BC_##N##_RR, BcForm::kRK) == BC_##N##_RK &&             \
+#define LUDORA_BC_PIN_BINARY(N, O, ...)                              \
+  static_assert(BinaryOp(BC_##N##_RR, BcForm::kRR) == BC_##N##_RR && \
+                BinaryOp(BC_##N##_RR, BcForm::kRK) == BC_##N##_RK && \
                 BinaryOp(BC_##N##_RR, BcForm::kKR) == BC_##N##_KR);
-#define LUDORA_BC_PIN_COMPARE(N, O, ...)                                                        \
-  static_assert(CompareBranch(BC_J##N##_RR_T, true, BcForm::kBranchRR) == BC_J##N##_RR_T &&      \
-                CompareBranch(BC_J##N##_RR_T, true, BcForm::kBranchRK) == BC_J##N##_RK_T &&      \
-                CompareBranch(BC_J##N##_RR_T, false, BcForm::kBranchRR) == BC_J##N##_RR_F &&     \
-                CompareBranch(BC_J##N##_RR_T, false, BcForm::kBranchRK) == BC_J##N##_RK_F &&     \
-                ForStep(BC_J##N##_RR_T, BcForm::kForK) == BC_FOR##N##_K &&                       \
-                ForStep(BC_J##N##_RR_T, BcForm::kForR) == BC_FOR##N##_R &&                       \
-                CompareFirst(BC_J##N##_RR_T) == BC_J##N##_RR_T &&                                \
-                CompareFirst(BC_FOR##N##_R) == BC_J##N##_RR_T &&                                 \
-                BranchWhen(BC_J##N##_RR_T) && BranchWhen(BC_J##N##_RK_T) &&                      \
-                !BranchWhen(BC_J##N##_RR_F) && !BranchWhen(BC_J##N##_RK_F) &&                    \
-                FusedAddJump(BC_J##N##_RR_T, true) == BC_ADDJ##N##_T &&                          \
+#define LUDORA_BC_PIN_COMPARE(N, O, ...)                                                                           \
+  static_assert(CompareBranch(BC_J##N##_RR_T, true, BcForm::kBranchRR) == BC_J##N##_RR_T &&                        \
+                CompareBranch(BC_J##N##_RR_T, true, BcForm::kBranchRK) == BC_J##N##_RK_T &&                        \
+                CompareBranch(BC_J##N##_RR_T, false, BcForm::kBranchRR) == BC_J##N##_RR_F &&                       \
+                CompareBranch(BC_J##N##_RR_T, false, BcForm::kBranchRK) == BC_J##N##_RK_F &&                       \
+                ForStep(BC_J##N##_RR_T, BcForm::kForK) == BC_FOR##N##_K &&                                         \
+                ForStep(BC_J##N##_RR_T, BcForm::kForR) == BC_FOR##N##_R &&                                         \
+                CompareFirst(BC_J##N##_RR_T) == BC_J##N##_RR_T && CompareFirst(BC_FOR##N##_R) == BC_J##N##_RR_T && \
+                BranchWhen(BC_J##N##_RR_T) && BranchWhen(BC_J##N##_RK_T) && !BranchWhen(BC_J##N##_RR_F) &&         \
+                !BranchWhen(BC_J##N##_RK_F) && FusedAddJump(BC_J##N##_RR_T, true) == BC_ADDJ##N##_T &&             \
                 FusedAddJump(BC_J##N##_RR_T, false) == BC_ADDJ##N##_F);
 LUDORA_BC_BINOPS(LUDORA_BC_PIN_BINARY)
 LUDORA_BC_CMPS(LUDORA_BC_PIN_COMPARE)
