@@ -107,5 +107,5 @@
   X(GLOBALVAR, kPlain, "declares the names of node p")                                                    \
   X(RETURN, kPlain, "result = a, end")                                                                    \
   X(EXIT, kPlain, "end")                                                                                  \
-  X(FAIL, kPlain, "error: the message in p")                                                              \
+  X(FAIL, kPlain, "error: the message id in x")                                                           \
   LUDORA_BC_CMPS(LUDORA_BC_ADD_JUMP_ROWS, X)
