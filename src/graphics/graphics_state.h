@@ -64,13 +64,12 @@ struct SurfaceRecord {
   bool exists = false;
 };
 
-// The caption's score, lives and health parts and the cursor sprite, as
-// the game's built-in variables set them.
+// The caption's score, lives and health parts, as the game's built-in
+// variables set them.
 struct CaptionState {
   bool show_score = true, show_lives = false, show_health = false;
   bool show_score_assigned = false;  // once set, a score of 0 is shown too
   std::string score_text = "Score: ", lives_text = "Lives: ", health_text = "Health: ";
-  int cursor_sprite = -1;
 };
 
 // An automatically drawn particle system as room drawing sees it.
@@ -93,9 +92,6 @@ struct GraphicsState {
   // drawing.
   std::function<void(GameContext&)> draw_room;
   CaptionState caption;
-  // The tile id counter, from the game file's on the first tile_add.
-  bool tile_ids_started = false;
-  int32_t last_tile_id = 0;
   // The particle systems that draw themselves, and drawing one of them;
   // bound by the particle subsystem (room drawing merges them by depth).
   std::function<std::vector<ParticleLayer>(GameContext&)> particle_layers;
