@@ -6,7 +6,6 @@
 #include "base/png.h"
 #include "graphics/gl_device.h"
 #include "graphics/image_files.h"
-#include "graphics/room_drawing.h"
 #include "graphics/surfaces.h"
 #include "graphics/window.h"
 #include "platform/platform.h"
@@ -132,17 +131,6 @@ void FitWindowToRoom(GameContext& game) {
   SetRegionSize(game, size.width, size.height, true);
   DefaultWindow(game);
   if (g.device) g.device->SetDrawingSize(size.width, size.height);
-}
-
-void BindGraphicsToLoop(GameContext& game) {
-  LoopHooks& hooks = LoopOf(game).hooks;
-  hooks.present_frame = PresentFrame;
-  hooks.show_window = ShowGameWindow;
-  hooks.fit_window = FitWindowToRoom;
-  hooks.toggle_full_screen = ToggleFullScreen;
-  hooks.save_screenshot = [](GameContext& g, const std::string& name) { SaveScreen(g, name); };
-  hooks.draw_room = DrawRoomFrame;
-  GraphicsOf(game).draw_room = DrawRoomFrame;
 }
 
 }  // namespace ludora

@@ -88,9 +88,6 @@ struct GraphicsState {
   int target_surface = -1;
   // The view being drawn (draw_getpixel reads through it); -1 for none.
   int drawing_view = -1;
-  // Draws the room into the back buffer (screen_redraw); bound by room
-  // drawing.
-  std::function<void(GameContext&)> draw_room;
   CaptionState caption;
   // The particle systems that draw themselves, and drawing one of them;
   // bound by the particle subsystem (room drawing merges them by depth).
