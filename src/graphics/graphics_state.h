@@ -1,7 +1,8 @@
 // The graphics of one game: the window and its region, the render device,
 // the drawing state of the drawing functions, surfaces, the view mapping
 // used for mouse conversion, and the default font. Without a started
-// device (tests, tools, a failed start) every drawing operation does nothing.
+// device (tests, tools, a failed start) drawing goes to the null device,
+// which does nothing.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "gamefile/resource_records.h"
+#include "graphics/null_render_device.h"
 #include "graphics/render_device.h"
 #include "platform/game_window.h"
 
@@ -81,6 +83,7 @@ struct ParticleLayer {
 struct GraphicsState {
   std::shared_ptr<GameWindow> window;
   std::shared_ptr<RenderDevice> device;  // null until started
+  NullRenderDevice null_device;           // what DeviceOf gives until then
   WindowState win;
   std::array<ViewMapping, 32> views{};
   DrawState draw;
@@ -110,7 +113,7 @@ struct GraphicsState {
 };
 
 GraphicsState& GraphicsOf(GameContext& game);
-// The device when graphics run, else null.
+// The device when graphics run, else the null device; never null.
 RenderDevice* DeviceOf(GameContext& game);
 
 }  // namespace ludora
