@@ -150,7 +150,7 @@ void ActionRunner::CallFunction(const CompiledAction& a, CInstance* self, CInsta
   if (index >= kExtensionFunctionBase) {
     ExtensionHost* extensions = game_.script->extensions;
     if (extensions == nullptr) {
-      ReportRuntimeError(game_, msg::kNoExtension, false);
+      ReportRuntimeError(game_, msg::Text(msg::kNoExtension), false);
       return;
     }
     extensions->Call(game_, index - kExtensionFunctionBase, self, other, a.argument_count, args, result);

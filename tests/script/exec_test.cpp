@@ -2,11 +2,15 @@
 #include <new>
 
 #include "script/extension_host.h"
+#include "script/messages.h"
 #include "script/operators.h"
 #include "script_fixture.h"
 
 namespace ludora {
 namespace {
+
+constexpr const char* kConcatenationTooLongMessage = msg::Text(msg::kConcatenationTooLong).data();
+constexpr const char* kRecursionTooDeepMessage = msg::Text(msg::kRecursionTooDeep).data();
 
 class ExecTest : public ScriptFixture {
  protected:
