@@ -46,7 +46,7 @@ void Play(PlayerRun& run, Clock::time_point start, std::chrono::microseconds per
   for (auto now = Clock::now(); now < stop; now = Clock::now()) {
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::min(now, stop_sending) - start);
     const long due = elapsed.count() * kRatePerSecond / 1000000;
-    for (; run.sent < due; ++run.sent) run.session->Send(0, {0, kKindMessage, 1, RValue(NowMicros())}, true, sink);
+    for (; run.sent < due; ++run.sent) run.session->Send(0, {0, kPacketKindMessage, 1, RValue(NowMicros())}, true, sink);
     run.session->Pump(sink);
     std::this_thread::sleep_for(period);
   }

@@ -101,7 +101,7 @@ std::string DiscoveryAnswer(const SessionAnnouncement& a) {
   out.U16(a.port);
   out.U32(a.players);
   out.U32(a.max_players);
-  out.ShortText(a.name, kMaxNameBytes);
+  out.ShortText(a.name, kMaxPeerNameBytes);
   return out.Take();
 }
 
@@ -114,7 +114,7 @@ std::optional<SessionAnnouncement> ReadDiscoveryAnswer(std::span<const uint8_t> 
   a.port = in.U16();
   a.players = in.U32();
   a.max_players = in.U32();
-  a.name = std::string(in.ShortText(kMaxNameBytes));
+  a.name = std::string(in.ShortText(kMaxPeerNameBytes));
   if (!in.done() || a.game != game || a.port == 0) return std::nullopt;
   return a;
 }

@@ -19,7 +19,7 @@ namespace ludora {
 using Guid = std::array<uint8_t, 16>;
 
 // Player and session names travel cut to this many bytes.
-inline constexpr size_t kMaxNameBytes = 255;
+inline constexpr size_t kMaxPeerNameBytes = 255;
 inline constexpr size_t kMaxFoundSessions = 256;
 
 struct FoundSession {

@@ -32,7 +32,7 @@ std::optional<GameMessage> DecodeGamePacket(std::span<const uint8_t> packet) {
   message.kind = in.U8();
   message.id = in.I32();
   const uint8_t is_string = in.U8();
-  if (message.kind > kKindMessage || is_string > 1) return std::nullopt;
+  if (message.kind > kPacketKindMessage || is_string > 1) return std::nullopt;
   if (is_string == 1) {
     const uint32_t n = in.U32();
     if (n > kMaxPacketString) return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<GameMessage> DecodeGamePacket(std::span<const uint8_t> packet) {
     message.value = in.F64();
     if (!in.done()) return std::nullopt;
   }
-  if (message.kind == kKindData && (message.id < 0 || message.id > kMaxDataIndex)) return std::nullopt;
+  if (message.kind == kPacketKindData && (message.id < 0 || message.id > kMaxDataIndex)) return std::nullopt;
   return message;
 }
 

@@ -18,8 +18,8 @@
 
 namespace ludora {
 
-inline constexpr uint8_t kKindData = 0;
-inline constexpr uint8_t kKindMessage = 1;
+inline constexpr uint8_t kPacketKindData = 0;
+inline constexpr uint8_t kPacketKindMessage = 1;
 inline constexpr size_t kMaxPacketString = 32000;
 // The largest packet: a string message of the longest length. Receiving
 // buffers hold at least this much, so that such a message arrives.
@@ -29,7 +29,7 @@ inline constexpr int32_t kMaxDataIndex = 1000000;
 
 struct GameMessage {
   int32_t player = 0;  // the sender on receipt, the addressee when sending; 0 all
-  uint8_t kind = kKindMessage;
+  uint8_t kind = kPacketKindMessage;
   int32_t id = 0;      // message id or data index
   RValue value;
 };

@@ -37,7 +37,7 @@ void DataWrite(BuiltinCall& c, RValue& r) {
   MultiplayerState& s = State(c);
   const auto index = DataIndex(c);
   if (!InSession(s) || !index) return;
-  GameMessage m{0, kKindData, static_cast<int32_t>(*index), Arg(c, 1)};
+  GameMessage m{0, kPacketKindData, static_cast<int32_t>(*index), Arg(c, 1)};
   if (!SendMessage(s, 0, m, s.guaranteed_data)) return;
   SharedValue(s, *index) = Arg(c, 1);
   r = 1.0;
@@ -58,7 +58,7 @@ void Send(BuiltinCall& c, RValue& r, bool guaranteed) {
   if (!InSession(s)) return;
   const auto to = PlayerArg(c, s, 0);
   if (!to || *to < 0) return;
-  GameMessage m{0, kKindMessage, ArgInt(c, 1), Arg(c, 2)};
+  GameMessage m{0, kPacketKindMessage, ArgInt(c, 1), Arg(c, 2)};
   if (SendMessage(s, static_cast<uint32_t>(*to), m, guaranteed)) r = 1.0;
 }
 

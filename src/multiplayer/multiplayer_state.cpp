@@ -8,7 +8,7 @@ namespace ludora {
 namespace {
 
 void Apply(MultiplayerState& state, GameMessage&& m) {
-  if (m.kind == kKindMessage) {
+  if (m.kind == kPacketKindMessage) {
     state.queue.Append(std::move(m));  // dropped when the queue stays full
     return;
   }

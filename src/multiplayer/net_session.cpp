@@ -34,9 +34,12 @@ constexpr uint8_t kReliableChannel = 0;
 constexpr uint8_t kUnreliableChannel = 1;
 constexpr size_t kChannels = 2;
 constexpr size_t kMaxConnections = 1024;
+// Players behind one address (a shared router) are few; more connections
+// from one are someone holding the host's places.
+constexpr size_t kMaxConnectionsFromOneAddress = 64;
 constexpr size_t kMaxEnvelope = 1 + 4 + kMaxGamePacket;
 constexpr size_t kMaxWaitingBytes = size_t{8} << 20;
-constexpr size_t kMaxRequestBytes = 1 + 16 + 16 + 1 + 4 + 2 + kMaxNameBytes;
+constexpr size_t kMaxRequestBytes = 1 + 16 + 16 + 1 + 4 + 2 + kMaxPeerNameBytes;
 constexpr size_t kMaxOthers = 4096;
 constexpr int kMaxEventsPerPump = 4096;
 constexpr size_t kMaxHeldMessages = 256;  // before the host has accepted, it has no reason to send many
@@ -86,6 +89,7 @@ std::string PlayerLeft(uint32_t id) {
 void Configure(ENetHost* host) {
   host->maximumPacketSize = kMaxEnvelope;
   host->maximumWaitingData = kMaxWaitingBytes;
+  host->duplicatePeers = kMaxConnectionsFromOneAddress;
 }
 
 }  // namespace
@@ -378,7 +382,7 @@ void NetSession::ReceivedFromHost(std::span<const uint8_t> data, const MessageSi
       p.id = in.U32();
       p.address.ip = in.U32();
       p.address.port = in.U16();
-      p.name = std::string(in.ShortText(kMaxNameBytes));
+      p.name = std::string(in.ShortText(kMaxPeerNameBytes));
       if (!in.done() || p.id == 0) break;
       if (p.id != own_.id) Remember(std::move(p));
       return;
@@ -409,7 +413,7 @@ void NetSession::Admit(ENetPeer* peer, Member& member, std::span<const uint8_t> 
   const Guid session = ReadGuid(in);
   const bool rejoin = in.U8() != 0;
   const uint32_t claimed = in.U32();
-  const std::string name(in.ShortText(kMaxNameBytes));
+  const std::string name(in.ShortText(kMaxPeerNameBytes));
   if (!in.done()) ++dropped_;
   if (!in.done() || game != game_ || session != session_) return Refuse(peer, member);
   uint32_t id = 0;
@@ -599,7 +603,7 @@ std::string NetSession::JoinRequest(bool rejoin) const {
   WriteGuid(out, session_);
   out.U8(rejoin ? 1 : 0);
   out.U32(rejoin ? own_.id : 0);
-  out.ShortText(own_.name, kMaxNameBytes);
+  out.ShortText(own_.name, kMaxPeerNameBytes);
   return out.Take();
 }
 
@@ -611,7 +615,7 @@ std::string NetSession::PlayerJoined(const PlayerInfo& p) const {
   out.U32(p.id);
   out.U32(migrate_ ? p.address.ip : 0);
   out.U16(migrate_ ? p.address.port : 0);
-  out.ShortText(p.name, kMaxNameBytes);
+  out.ShortText(p.name, kMaxPeerNameBytes);
   return out.Take();
 }
 

@@ -20,13 +20,13 @@ TEST(MultiplayerBounds, AFloodWaitsWithinItsBoundsAndTheQueueKeepsItsLimit) {
   ASSERT_NE(state.session, nullptr);
   const uint32_t self = state.session->own().id;
   // Messages to the own player arrive at once, like a flood from a peer.
-  const GameMessage text{0, kKindMessage, 1, RValue(std::string(kMaxPacketString, 't'))};
+  const GameMessage text{0, kPacketKindMessage, 1, RValue(std::string(kMaxPacketString, 't'))};
   for (int i = 0; i < 600; ++i) {
     ASSERT_TRUE(SendMessage(state, self, text, true));
     ASSERT_LE(state.pending_bytes, kMaxPendingBytes);
   }
   for (int i = 0; i < 5000; ++i) {
-    ASSERT_TRUE(SendMessage(state, self, {0, kKindMessage, 2, RValue(1.0)}, false));
+    ASSERT_TRUE(SendMessage(state, self, {0, kPacketKindMessage, 2, RValue(1.0)}, false));
     ASSERT_LE(state.pending.size(), kMaxPendingMessages);
   }
   ReceivePending(state);

@@ -26,10 +26,10 @@ std::string Hex(const std::string& bytes) {
 }
 
 TEST(GamePacket, KeepsTheBytesEveryCopyOfTheGameReads) {
-  EXPECT_EQ(Hex(EncodeGamePacket({0, kKindMessage, 258, RValue(1.5)})), "010201000000000000000000f83f");
-  EXPECT_EQ(Hex(EncodeGamePacket({0, kKindData, -1, RValue("hi")})), "00ffffffff01020000006869");
+  EXPECT_EQ(Hex(EncodeGamePacket({0, kPacketKindMessage, 258, RValue(1.5)})), "010201000000000000000000f83f");
+  EXPECT_EQ(Hex(EncodeGamePacket({0, kPacketKindData, -1, RValue("hi")})), "00ffffffff01020000006869");
   // A longer text is cut at 32000 bytes, and that packet still decodes.
-  const std::string packet = EncodeGamePacket({0, kKindMessage, 1, RValue(std::string(40000, 'x'))});
+  const std::string packet = EncodeGamePacket({0, kPacketKindMessage, 1, RValue(std::string(40000, 'x'))});
   EXPECT_EQ(packet.size(), kMaxGamePacket);
   const auto decoded = DecodeGamePacket(AsBytes(packet));
   ASSERT_TRUE(decoded);
@@ -37,14 +37,14 @@ TEST(GamePacket, KeepsTheBytesEveryCopyOfTheGameReads) {
 }
 
 TEST(GamePacket, DecodesOnlyWhatFitsItsFields) {
-  const std::string real = EncodeGamePacket({0, kKindMessage, 7, RValue(2.0)});
-  const std::string text = EncodeGamePacket({0, kKindData, 1000000, RValue("abc")});
+  const std::string real = EncodeGamePacket({0, kPacketKindMessage, 7, RValue(2.0)});
+  const std::string text = EncodeGamePacket({0, kPacketKindData, 1000000, RValue("abc")});
   std::string bad_kind = real, bad_flag = real, negative = text, long_count = text;
   bad_kind[0] = 2;
   bad_flag[5] = 2;
   std::memset(negative.data() + 6, 0xff, 4);
   long_count[6] = 4;
-  std::string out_of_range = EncodeGamePacket({0, kKindData, 1000001, RValue(1.0)});
+  std::string out_of_range = EncodeGamePacket({0, kPacketKindData, 1000001, RValue(1.0)});
   const struct {
     const char* what;
     std::string bytes;
@@ -63,12 +63,12 @@ TEST(GamePacket, DecodesOnlyWhatFitsItsFields) {
   for (const auto& c : cases) EXPECT_FALSE(DecodeGamePacket(AsBytes(c.bytes))) << c.what;
   const auto ok = DecodeGamePacket(AsBytes(text));
   ASSERT_TRUE(ok);
-  EXPECT_EQ(ok->kind, kKindData);
+  EXPECT_EQ(ok->kind, kPacketKindData);
   EXPECT_EQ(ok->id, 1000000);
   EXPECT_EQ(ok->value.Text(), "abc");
 }
 
-GameMessage From(int32_t player, int32_t id) { return {player, kKindMessage, id, RValue(static_cast<double>(id))}; }
+GameMessage From(int32_t player, int32_t id) { return {player, kPacketKindMessage, id, RValue(static_cast<double>(id))}; }
 
 TEST(MessageQueue, TakesTheFirstMatchingMessageInArrivalOrder) {
   MessageQueue q;
