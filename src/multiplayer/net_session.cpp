@@ -44,7 +44,10 @@ constexpr size_t kMaxOthers = 4096;
 constexpr int kMaxEventsPerPump = 4096;
 constexpr size_t kMaxHeldMessages = 256;  // before the host has accepted, it has no reason to send many
 constexpr auto kAdmitWindow = std::chrono::seconds(3);
-constexpr auto kRejoinWindow = std::chrono::seconds(5);
+// Players notice a host that vanished without a word only by a time-out
+// (up to 8 s), not all at once: a rejoin waits that long for the new host to
+// notice too.
+constexpr auto kRejoinWindow = std::chrono::seconds(10);
 constexpr int kJoinWaitMs = 3000;
 constexpr int kLeaveWaitMs = 200;
 
@@ -164,7 +167,8 @@ void NetSession::Leave() {
   host_peer_ = nullptr;
   members_.clear();
   if (peers.empty()) return;
-  for (ENetPeer* peer : peers) enet_.enet_peer_disconnect(peer, 0);
+  // Later: what was sent just before still goes out first.
+  for (ENetPeer* peer : peers) enet_.enet_peer_disconnect_later(peer, 0);
   size_t left = peers.size();
   const auto deadline = Clock::now() + std::chrono::milliseconds(kLeaveWaitMs);
   ENetEvent event;
@@ -500,7 +504,8 @@ void NetSession::Housekeeping() {
   }
   std::vector<ENetPeer*> stale;
   for (const auto& [peer, member] : members_)
-    if (member.id == 0 && now - member.since > kAdmitWindow) stale.push_back(peer);
+    if (member.id == 0 && now - member.since > (member.early_request.empty() ? kAdmitWindow : kRejoinWindow))
+      stale.push_back(peer);
   for (ENetPeer* peer : stale) {
     enet_.enet_peer_disconnect_now(peer, 0);
     members_.erase(peer);
