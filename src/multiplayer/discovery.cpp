@@ -134,7 +134,8 @@ std::vector<FoundSession> FindSessions(const NetAddress& target, bool broadcast,
   uint8_t buffer[kMaxDatagram];
   for (auto now = start; now < end && (broadcast || found.empty()); now = Clock::now()) {
     if (!asked_again && now - start > std::chrono::milliseconds(wait_ms / 3)) {
-      asked_again = SendTo(s, query, target) || true;
+      SendTo(s, query, target);
+      asked_again = true;
     }
     pollfd p{s.fd(), POLLIN, 0};
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
