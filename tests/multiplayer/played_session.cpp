@@ -48,8 +48,8 @@ std::vector<PlayedCopy> SessionGames::Play(const std::vector<std::string>& roles
     const std::string command = "cd " + Quoted(dir.string()) + " && MP_ROLE=" + Quoted(roles[i]) +
                                 " MP_PORT=" + std::to_string(port_) +
                                 " LUDORA_MPLAY_BROADCAST=127.0.0.1 SDL_AUDIODRIVER=dummy TMPDIR=" +
-                                Quoted(dir.string()) + " timeout 40 " + Quoted(LUDORA_EXE) +
-                                " --headless --steps 1500 --seed 1 ../game.bin </dev/null >/dev/null 2>stderr.txt";
+                                Quoted(dir.string()) + " timeout 90 " + Quoted(LUDORA_EXE) +
+                                " --headless --steps 3600 --seed 1 ../game.bin </dev/null >/dev/null 2>stderr.txt";
     if (i < delays_ms.size()) std::this_thread::sleep_for(std::chrono::milliseconds(delays_ms[i]));
     const pid_t child = fork();
     if (child == 0) {
