@@ -88,7 +88,8 @@ class ScriptHost {
   }
 
  private:
-  // The buffers of instance snapshots, one per nesting level.
+  // The buffers of instance snapshots, one per nesting level; a deque, so
+  // that growing it keeps the buffers of outer levels where they are.
   friend class InstanceSnapshot;
   std::deque<std::vector<CInstance*>> snapshot_lists_;
   int snapshot_depth_ = 0;
