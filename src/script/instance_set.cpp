@@ -1,42 +1,6 @@
 #include "script/instance_set.h"
 
-#include "shell/context.h"
-
 namespace ludora {
-
-InstanceSet::InstanceSet(GameContext& game, CInstance* self, CInstance* other, int target, Accept accept)
-    : host_(game.host) {
-  switch (KindOf(target, accept)) {
-    case TargetKind::kSelf: single_ = self; break;
-    case TargetKind::kOther: single_ = other; break;
-    case TargetKind::kAll:
-    case TargetKind::kObject: family_ = target; break;
-    case TargetKind::kId:
-      if (host_ != nullptr) single_ = host_->FindInstance(target);
-      break;
-    case TargetKind::kNone: break;
-  }
-}
-
-CInstance* InstanceSet::First() const {
-  if (single_ != nullptr) return single_->Alive() ? single_ : nullptr;
-  if (host_ == nullptr || family_ == kNoFamily) return nullptr;
-  return host_->FirstInstance(family_);
-}
-
-int InstanceSet::Count() const {
-  if (single_ != nullptr) return single_->Alive() ? 1 : 0;
-  if (host_ == nullptr || family_ == kNoFamily) return 0;
-  return host_->CountInstances(family_);
-}
-
-void InstanceSet::Collect(std::vector<CInstance*>& out) const {
-  if (single_ != nullptr) {
-    if (single_->Alive()) out.push_back(single_);
-  } else if (host_ != nullptr && family_ != kNoFamily) {
-    host_->CollectInstances(family_, out);
-  }
-}
 
 InstanceSnapshot InstanceSet::Snapshot() const { return InstanceSnapshot(host_, *this); }
 

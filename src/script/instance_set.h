@@ -15,10 +15,9 @@
 #include "script/code.h"
 #include "script/host.h"
 #include "script/instance.h"
+#include "shell/context.h"
 
 namespace ludora {
-
-class GameContext;
 
 // The forms of an object-or-instance value a function accepts.
 enum class Accept : uint8_t {
@@ -63,13 +62,33 @@ class InstanceSnapshot;
 
 class InstanceSet {
  public:
-  InstanceSet(GameContext& game, CInstance* self, CInstance* other, int target, Accept accept = Accept::kAny);
+  // Inline with the rest, so that a walk costs no more than the host's own
+  // (the `with` statement resolves one per statement).
+  InstanceSet(GameContext& game, CInstance* self, CInstance* other, int target, Accept accept = Accept::kAny)
+      : host_(game.host) {
+    switch (KindOf(target, accept)) {
+      case TargetKind::kSelf: single_ = self; break;
+      case TargetKind::kOther: single_ = other; break;
+      case TargetKind::kAll:
+      case TargetKind::kObject: family_ = target; break;
+      case TargetKind::kId:
+        if (host_ != nullptr) single_ = host_->FindInstance(target);
+        break;
+      case TargetKind::kNone: break;
+    }
+  }
 
   // The first alive instance, or null.
-  CInstance* First() const;
+  CInstance* First() const {
+    if (single_ != nullptr) return single_->Alive() ? single_ : nullptr;
+    return Hosted() ? host_->FirstInstance(family_) : nullptr;
+  }
   bool Empty() const { return First() == nullptr; }
   // How many alive instances the set holds (without walking a family).
-  int Count() const;
+  int Count() const {
+    if (single_ != nullptr) return single_->Alive() ? 1 : 0;
+    return Hosted() ? host_->CountInstances(family_) : 0;
+  }
 
   // Calls f(CInstance&) for each alive instance in list order; when f
   // returns bool, false stops the walk. `f` must not create or destroy
@@ -93,10 +112,17 @@ class InstanceSet {
   InstanceSnapshot Snapshot() const;
   // Appends the instances as Snapshot() takes them (the `with` statement
   // keeps its own buffers).
-  void Collect(std::vector<CInstance*>& out) const;
+  void Collect(std::vector<CInstance*>& out) const {
+    if (single_ != nullptr) {
+      if (single_->Alive()) out.push_back(single_);
+    } else if (Hosted()) {
+      host_->CollectInstances(family_, out);
+    }
+  }
 
  private:
   static constexpr int kNoFamily = -100;
+  bool Hosted() const { return host_ != nullptr && family_ != kNoFamily; }
 
   template <class F>
   static bool Call(F& f, CInstance& inst) {
@@ -113,7 +139,7 @@ class InstanceSet {
       if (single_->Alive()) Call(f, *single_);
       return;
     }
-    if (host_ == nullptr || family_ == kNoFamily) return;
+    if (!Hosted()) return;
     host_->VisitInstances(
         family_, use, [](CInstance& inst, void* context) { return Call(*static_cast<F*>(context), inst); },
         const_cast<void*>(static_cast<const void*>(&f)));
