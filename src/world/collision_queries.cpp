@@ -24,9 +24,7 @@ using Candidate = SpatialIndex::Candidate;
 
 // What the targets name. Self and other reach the queries as their ids
 // (collision_functions.cpp) or not at all.
-TargetKind KindOfTargets(const Targets& t) {
-  return KindOf(t.target, Accept::kAll | Accept::kObjects | Accept::kIds);
-}
+TargetKind KindOfTargets(const Targets& t) { return KindOf(t.target, Accept::kAll | Accept::kObjects | Accept::kIds); }
 
 bool Eligible(const World& world, const SpatialIndex::Entry& e, const Targets& t, TargetKind kind) {
   const CInstance& inst = *e.inst;

@@ -126,8 +126,8 @@ TEST_F(BuiltinApi, AcceptPoliciesAdmitTheirFormsOnly) {
       {"noone", kNoone, Accept::kAny, {}},
       {"below noone", -7, Accept::kAny, {}},
   };
-  const Accept policies[] = {Accept::kSelfOther, Accept::kAll, Accept::kObjects, Accept::kIds, Accept::kAny,
-                             Accept::kAll | Accept::kObjects};
+  const Accept policies[] = {Accept::kSelfOther, Accept::kAll, Accept::kObjects,
+                             Accept::kIds,       Accept::kAny, Accept::kAll | Accept::kObjects};
   for (const Row& row : rows) {
     for (Accept policy : policies) {
       const std::vector<int> want = Accepts(policy, row.form) ? row.ids : std::vector<int>{};
