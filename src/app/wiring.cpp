@@ -6,6 +6,8 @@
 #include "graphics/wiring.h"
 #include "library/families.h"
 #include "library/random.h"
+#include "multiplayer/families.h"
+#include "multiplayer/wiring.h"
 #include "resources/families.h"
 #include "resources/timeline.h"
 #include "resources/triggers.h"
@@ -113,6 +115,9 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       TextureFunctions(),
       SurfaceFunctions(),
       ScreenFunctions(),
+      // multiplayer
+      MultiplayerSessionFunctions(),
+      MultiplayerMessageFunctions(),
   };
   return families;
 }
@@ -150,6 +155,7 @@ void WireGame(GameContext& game) {
   WireSound(game);
   WireGraphics(game);
   WireInput(game);
+  WireMultiplayer(game);
 }
 
 }  // namespace ludora

@@ -175,7 +175,9 @@
   X(kAssignPathFailed, "Error assigning a path.")                                                                \
   X(kAppendToMissingPath, "Appending to non-existing path.")                                                     \
   X(kAppendMissingPath, "Appending a non-existing path.")                                                        \
-  X(kDeleteMissingPath, "Trying to delete non-existing path.")
+  X(kDeleteMissingPath, "Trying to delete non-existing path.")                                                 \
+  /* Multiplayer: the sender's name when it is not in the session. */                                           \
+  X(kUnknownPlayer, "(unknown)")
 
 namespace ludora::msg {
 

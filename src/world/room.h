@@ -67,6 +67,7 @@ struct LoopHooks {
   // Between steps.
   Action present_frame;
   Action process_messages;
+  Action between_steps;       // once a pass, after the room request: network services
   // The special keys.
   Action show_game_info;
   Action toggle_full_screen;
