@@ -6,6 +6,8 @@
 #include "graphics/families.h"
 #include "library/families.h"
 #include "library/random.h"
+#include "particles/families.h"
+#include "particles/wiring.h"
 #include "resources/families.h"
 #include "resources/timeline.h"
 #include "resources/triggers.h"
@@ -88,6 +90,11 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       CdFunctions(),
       // resources
       PathFunctions(),
+      // particles
+      ParticleTypeFunctions(),
+      ParticleSystemFunctions(),
+      ParticleElementFunctions(),
+      EffectFunctions(),
       // world
       EventFunctions(),
       InstanceLifeFunctions(),
@@ -146,6 +153,7 @@ void WireGame(GameContext& game) {
   hooks.release_graphics = ReleaseGraphics;
   WireGameLoop(game);
   BindGraphicsToLoop(game);
+  WireParticles(game);
 }
 
 }  // namespace ludora

@@ -38,7 +38,7 @@ Allowed Layers() {
       {"world", with({"resources", "library"})},
       {"sound", with({"library"})},
       {"graphics", with({"library", "resources", "world"})},
-      {"particles", with({"resources", "world", "graphics"})},
+      {"particles", with({"library", "resources", "world", "graphics"})},
       {"dialogs", with({})},
       {"multiplayer", with({})},
       {"debugger", with({"resources", "world", "dialogs"})},

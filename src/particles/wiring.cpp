@@ -1,0 +1,23 @@
+#include "particles/wiring.h"
+
+#include "graphics/graphics_state.h"
+#include "particles/particle_draw.h"
+#include "particles/particle_effects.h"
+#include "particles/particle_engine.h"
+#include "shell/context.h"
+#include "world/room.h"
+
+namespace ludora {
+
+// Types and systems outlive rooms and a restart: only the effects' own
+// particles go when a room starts.
+void WireParticles(GameContext& game) {
+  LoopHooks& hooks = LoopOf(game).hooks;
+  hooks.update_particles = UpdateAllSystems;
+  hooks.clear_effects = ClearEffects;
+  GraphicsState& g = GraphicsOf(game);
+  g.particle_layers = AutoDrawLayers;
+  g.draw_particle_system = DrawParticleSystemAt;
+}
+
+}  // namespace ludora

@@ -1,0 +1,153 @@
+// Particles on the offscreen device: shapes and sprites where they belong,
+// the drawing order, additive blending, systems among the instances by
+// depth, and every effect drawing something at its place and nothing once
+// its particles have died.
+#include <memory>
+
+#include "app/wiring.h"
+#include "graphics/room_drawing.h"
+#include "particles/particle_state.h"
+#include "resources/image_resources.h"
+#include "world/room.h"
+#include "world/world.h"
+
+#include "graphics/graphics_harness.h"
+
+namespace ludora::test {
+namespace {
+
+constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kBlack = 0, kWhite = 0xFFFFFF;
+
+class ParticlePixels : public GraphicsTest {
+ protected:
+  void SetUp() override {
+    WireGame(game);
+    GraphicsTest::SetUp();
+    if (IsSkipped()) return;
+    LoopState& loop = LoopOf(game);
+    loop.rooms.push_back(std::make_unique<LiveRoom>());
+    loop.room = 0;
+    CRoom& room = loop.rooms[0]->data;
+    room.width = room.height = 64;
+    room.background_color = kBlack;
+    game.graphics->win.region_width = game.graphics->win.region_height = 64;
+  }
+  double N(const char* name, std::initializer_list<RValue> args = {}) { return Call(name, args).Real(); }
+  // A type of one shape and colour at a scale, living long.
+  double Shape(int shape, double size, uint32_t color) {
+    const double t = N("part_type_create");
+    Call("part_type_shape", {t, double(shape)});
+    Call("part_type_size", {t, size, size, 0, 0});
+    Call("part_type_color1", {t, double(color)});
+    return t;
+  }
+  int SolidSprite(int w, int h, uint32_t bgr) {
+    CSprite& s = game.res.sprites.Add("s" + std::to_string(game.res.sprites.Count()));
+    TBitmap32 image;
+    image.Resize(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint8_t* p = image.Pixel(x, y);
+        p[0] = uint8_t(bgr >> 16), p[1] = uint8_t(bgr >> 8), p[2] = uint8_t(bgr), p[3] = 255;
+      }
+    s.images.push_back(image);
+    const int index = game.res.sprites.Count() - 1;
+    RenewSpriteTextures(game, index);
+    return index;
+  }
+  // Pixels in the square of half-side h around (x, y) that are not `color`.
+  int Differing(int x, int y, int h, uint32_t color) {
+    int n = 0;
+    for (int j = y - h; j <= y + h; ++j)
+      for (int i = x - h; i <= x + h; ++i) n += Pixel(i, j) != color;
+    return n;
+  }
+};
+
+TEST_F(ParticlePixels, ShapesAndSpritesInTheirPlaceAndOrder) {
+  const double ps = N("part_system_create");
+  const double red = Shape(2, 0.25, kRed), green = Shape(2, 0.25, kGreen);
+  Call("part_particles_create", {ps, 20, 20, red, 1});
+  Call("part_particles_create", {ps, 26, 20, green, 1});
+  const double sprite = N("part_type_create");
+  Call("part_type_sprite", {sprite, double(SolidSprite(4, 4, kBlue)), 0, 0, 0});
+  Call("part_particles_create", {ps, 40, 40, sprite, 1});
+  Call("part_system_drawit", {ps});
+  EXPECT_EQ(Pixel(20, 20), kRed);
+  EXPECT_EQ(Pixel(26, 20), kGreen);
+  EXPECT_EQ(Pixel(23, 20), kGreen);  // the newer particle on top
+  EXPECT_EQ(Pixel(20, 30), kBlack);
+  EXPECT_EQ(Rows(39, 39, 6, 6, kBlue),
+            (std::vector<std::string>{"......", ".####.", ".####.", ".####.", ".####.", "......"}));
+
+  device->Clear(kBlack, 1);
+  Call("part_system_draw_order", {ps, 0});
+  Call("part_system_position", {ps, 10, 0});
+  Call("part_system_drawit", {ps});
+  EXPECT_EQ(Pixel(33, 20), kRed);  // new to old: the older on top
+  EXPECT_EQ(Pixel(20, 20), kBlack);
+  EXPECT_EQ(game.graphics->interpolation, device->Interpolation());  // put back after drawing
+}
+
+TEST_F(ParticlePixels, AdditiveTypesAddTheirColourAndOthersBlendNormally) {
+  device->Clear(kBlue, 1);
+  const double ps = N("part_system_create");
+  const double added = Shape(2, 0.25, kRed), plain = Shape(2, 0.25, kRed);
+  Call("part_type_blend", {added, 1});
+  Call("part_particles_create", {ps, 16, 16, added, 1});
+  Call("part_particles_create", {ps, 40, 16, plain, 1});
+  Call("part_system_drawit", {ps});
+  EXPECT_EQ(Pixel(16, 16), 0xFF00FFu);
+  EXPECT_EQ(Pixel(40, 16), kRed);
+  Call("draw_rectangle", {0, 40, 10, 50, 0});  // the game's own drawing blends as before
+  EXPECT_EQ(Pixel(5, 45), kBlack);
+}
+
+// A system at depth 0 between instances at 10 and -10; one at -150,000,000
+// is never drawn by the room but still updates.
+TEST_F(ParticlePixels, SystemsAreDrawnAtTheirDepthAmongInstances) {
+  World& world = WorldOf(game);
+  auto object = [&](uint32_t color, int size) {
+    game.res.objects.Add("o" + std::to_string(game.res.objects.Count())).sprite = SolidSprite(size, size, color);
+    world.ObjectsChanged();
+    return game.res.objects.Count() - 1;
+  };
+  world.NewInstance(object(kRed, 20), 10, 10).depth = 10;
+  world.NewInstance(object(kBlue, 10), 28, 28).depth = -10;
+  const double ps = N("part_system_create"), hidden = N("part_system_create");
+  Call("part_system_depth", {hidden, -1.5e8});
+  const double green = Shape(2, 0.5, kGreen);
+  Call("part_particles_create", {ps, 25, 25, green, 1});
+  Call("part_particles_create", {hidden, 50, 50, green, 1});
+  DrawRoomFrame(game);
+  EXPECT_EQ(Pixel(12, 12), kRed);
+  EXPECT_EQ(Pixel(20, 20), kGreen);  // above the deeper instance
+  EXPECT_EQ(Pixel(30, 30), kBlue);   // below the shallower one
+  EXPECT_EQ(Pixel(50, 50), kBlack);
+  Call("part_system_drawit", {hidden});
+  EXPECT_EQ(Pixel(50, 50), kGreen);
+}
+
+TEST_F(ParticlePixels, EveryEffectDrawsAtItsPlaceAndLeavesNothingAfterItsLife) {
+  for (int kind = 0; kind < 12; ++kind) {
+    SCOPED_TRACE(kind);
+    device->Clear(kBlack, 1);
+    Call("effect_create_above", {double(kind), 32, 32, 1, double(kWhite)});
+    const double above = ParticlesOf(game).effects.above;
+    // Rain and snow start above the room wherever the call says: moved
+    // into view to be seen.
+    const bool from_above = kind >= 10;
+    Call("part_system_position", {above, from_above ? 20.0 : 0.0, from_above ? 30.0 : 0.0});
+    for (int k = 0; k < 5; ++k) Call("part_system_update", {above});
+    Call("part_system_drawit", {above});
+    EXPECT_GT(Differing(32, 32, from_above ? 31 : 16, kBlack), 0);
+    for (int k = 0; k < 240; ++k) Call("part_system_update", {above});
+    device->Clear(kBlack, 1);
+    Call("part_system_drawit", {above});
+    EXPECT_EQ(Differing(32, 32, 31, kBlack), 0);
+    Call("part_system_position", {above, 0, 0});
+  }
+}
+
+}  // namespace
+}  // namespace ludora::test
