@@ -1,0 +1,132 @@
+// One particle system of N small particles on the real device (offscreen
+// headless): the update alone, the drawing alone, and a whole frame
+// (update, draw, present) against a reference that hands the device the
+// same quads ready-made and presents. Prints time per particle, frames per
+// second and the ratio of a frame to the reference.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "graphics/device_life.h"
+#include "graphics/graphics_state.h"
+#include "library/random.h"
+#include "particles/particle_draw.h"
+#include "particles/particle_engine.h"
+#include "particles/particle_state.h"
+#include "shell/context.h"
+
+namespace ludora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+struct Scene {
+  GameContext game;
+  bool ok = false;
+  int system = -1;
+  explicit Scene(int count, bool gravity) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    game.runtime.launch.headless = true;
+    game.settings.DisplayErrors = false;
+    ok = StartGraphics(game);
+    if (!ok) return;
+    DeviceOf(game)->SetDrawingSize(640, 480);
+    SetRandomSeed(game, 1);
+    ParticleState& state = ParticlesOf(game);
+    const int type = CreateType(state);
+    ParticleType& t = state.types[size_t(type)];
+    t.shape = 1;  // a disk
+    t.size_min = 0.1, t.size_max = 0.2;
+    t.speed_min = 0.1, t.speed_max = 0.4;
+    t.dir_min = 0, t.dir_max = 360;
+    t.life_min = t.life_max = 1000000;  // the count stays N
+    t.color_kind = kColorTwo, t.colors[0] = 0x00FFFF, t.colors[1] = 0x0000FF;
+    t.alpha[0] = 1, t.alpha[1] = 0.8, t.alpha[2] = 0.6;
+    if (gravity) t.gravity = 0.001;
+    system = CreateSystem(state);
+    ParticleSystem& s = state.systems[size_t(system)];
+    ParticleEmitter e;
+    e.region = {0, 640, 0, 480, 0};
+    Burst(game, s, e, type, count);
+  }
+  ~Scene() {
+    if (ok) ReleaseGraphics(game);
+  }
+  ParticleSystem& System() { return ParticlesOf(game).systems[size_t(system)]; }
+};
+
+// The quads the system's particles would make, as plain vertices.
+std::vector<Vertex> ReferenceQuads(Scene& scene) {
+  std::vector<Vertex> v;
+  const ParticleArrays& a = scene.System().particles;
+  for (size_t i = 0; i < a.Size(); ++i) {
+    const float h = float(16 * a.size[i]), x = float(a.x[i]), y = float(a.y[i]);
+    const uint32_t c = DeviceColor(a.color[i], a.alpha[i]);
+    const Vertex p0{x - h, y - h, 0, c, 0, 0}, p1{x + h, y - h, 0, c, 1, 0}, p2{x + h, y + h, 0, c, 1, 1},
+        p3{x - h, y + h, 0, c, 0, 1};
+    v.insert(v.end(), {p0, p1, p2, p0, p2, p3});
+  }
+  return v;
+}
+
+void Measure(int count, bool gravity) {
+  Scene scene(count, gravity);
+  if (!scene.ok) {
+    std::printf("no OpenGL context\n");
+    return;
+  }
+  GameContext& game = scene.game;
+  const int frames = count >= 100000 ? 20 : (count >= 10000 ? 100 : 400);
+  const int updates = frames * 5;
+  ParticleSystem& s = scene.System();
+  DrawParticleSystem(game, s);  // makes the shape textures
+  PresentFrame(game);
+
+  Clock::time_point t0 = Clock::now();
+  for (int k = 0; k < updates; ++k) UpdateSystem(game, s);
+  const double update = Seconds(t0) / updates;
+
+  t0 = Clock::now();
+  for (int k = 0; k < frames; ++k) DrawParticleSystem(game, s);
+  DeviceOf(game)->Flush();
+  const double draw = Seconds(t0) / frames;
+  PresentFrame(game);
+
+  t0 = Clock::now();
+  for (int k = 0; k < frames; ++k) {
+    UpdateSystem(game, s);
+    DrawParticleSystem(game, s);
+    PresentFrame(game);
+  }
+  const double frame = Seconds(t0) / frames;
+
+  const std::vector<Vertex> quads = ReferenceQuads(scene);
+  RenderDevice& device = *DeviceOf(game);
+  const int texture = ParticlesOf(game).shapes.textures[1];
+  const bool interpolation = device.Interpolation();
+  device.SetInterpolation(true);
+  t0 = Clock::now();
+  for (int k = 0; k < frames; ++k) {
+    device.Draw(PrimitiveKind::kTriangles, quads.data(), quads.size(), texture, true);
+    PresentFrame(game);
+  }
+  const double reference = Seconds(t0) / frames;
+  device.SetInterpolation(interpolation);
+
+  std::printf("%8d %-8s %8.1f %8.1f %9.2f %8.0f %9.2f %7.2f\n", count, gravity ? "gravity" : "plain",
+              update / count * 1e9, draw / count * 1e9, frame * 1e3, 1 / frame, reference * 1e3, frame / reference);
+}
+
+}  // namespace
+}  // namespace ludora
+
+int main() {
+  std::printf("%8s %-8s %8s %8s %9s %8s %9s %7s\n", "count", "type", "upd ns/p", "drw ns/p", "frame ms", "fps",
+              "ref ms", "ratio");
+  for (int count : {1000, 10000, 50000, 100000}) ludora::Measure(count, false);
+  ludora::Measure(50000, true);
+  return 0;
+}
