@@ -86,9 +86,9 @@ double Coverage(int shape, double dx, double dy, double x, double y) {
     case 6: return std::pow(Clamp01(1 - std::abs(r - 11) / 4.5), 1.5);
     case 7: return std::sqrt(Clamp01(1 - (r / 15.5) * (r / 15.5)));  // a ball, densest at the middle
     case 8: {
-      const double glow = std::exp(-r * r / 18);
+      const double glow = std::exp(-r * r / 45);
       const double rays = std::exp(-std::abs(dx * dy) / 3) * Clamp01(1 - r / 15.5);
-      return Clamp01(glow + rays * 0.5);
+      return Clamp01(glow + rays * 0.35);
     }
     case 9: {
       const double ray_x = std::exp(-dy * dy / 0.8) * Clamp01(1 - std::abs(dx) / 15.5);
