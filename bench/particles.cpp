@@ -1,8 +1,10 @@
 // One particle system of N small particles on the real device (offscreen
-// headless): the update alone, the drawing alone, and a whole frame
+// headless): the update alone and a whole frame
 // (update, draw, present) against a reference that hands the device the
-// same quads ready-made and presents. Prints time per particle, frames per
-// second and the ratio of a frame to the reference.
+// same quads ready-made and presents. Prints the update's time per
+// particle, drawing and presenting per particle (a frame less its update),
+// frames per second and the ratio of a frame to the reference.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +74,19 @@ std::vector<Vertex> ReferenceQuads(Scene& scene) {
   return v;
 }
 
+// The best of a few rounds: the machine is shared, and the least disturbed
+// round is the closest to the cost.
+template <class Body>
+double Best(int rounds, int repeats, Body&& body) {
+  double best = 1e30;
+  for (int r = 0; r < rounds; ++r) {
+    const Clock::time_point t0 = Clock::now();
+    for (int k = 0; k < repeats; ++k) body();
+    best = std::min(best, Seconds(t0) / repeats);
+  }
+  return best;
+}
+
 void Measure(int count, bool gravity) {
   Scene scene(count, gravity);
   if (!scene.ok) {
@@ -79,53 +94,41 @@ void Measure(int count, bool gravity) {
     return;
   }
   GameContext& game = scene.game;
-  const int frames = count >= 100000 ? 20 : (count >= 10000 ? 100 : 400);
-  const int updates = frames * 5;
+  const int frames = count >= 100000 ? 10 : (count >= 10000 ? 40 : 200);
   ParticleSystem& s = scene.System();
   DrawParticleSystem(game, s);  // makes the shape textures
   PresentFrame(game);
 
-  Clock::time_point t0 = Clock::now();
-  for (int k = 0; k < updates; ++k) UpdateSystem(game, s);
-  const double update = Seconds(t0) / updates;
-
-  t0 = Clock::now();
-  for (int k = 0; k < frames; ++k) DrawParticleSystem(game, s);
-  DeviceOf(game)->Flush();
-  const double draw = Seconds(t0) / frames;
-  PresentFrame(game);
-
-  t0 = Clock::now();
-  for (int k = 0; k < frames; ++k) {
+  const double update = Best(5, frames * 2, [&] { UpdateSystem(game, s); });
+  const double frame = Best(5, frames, [&] {
     UpdateSystem(game, s);
     DrawParticleSystem(game, s);
     PresentFrame(game);
-  }
-  const double frame = Seconds(t0) / frames;
+  });
 
   const std::vector<Vertex> quads = ReferenceQuads(scene);
   RenderDevice& device = *DeviceOf(game);
   const int texture = ParticlesOf(game).shapes.textures[1];
   const bool interpolation = device.Interpolation();
   device.SetInterpolation(true);
-  t0 = Clock::now();
-  for (int k = 0; k < frames; ++k) {
+  const double reference = Best(5, frames, [&] {
     device.Draw(PrimitiveKind::kTriangles, quads.data(), quads.size(), texture, true);
     PresentFrame(game);
-  }
-  const double reference = Seconds(t0) / frames;
+  });
   device.SetInterpolation(interpolation);
 
-  std::printf("%8d %-8s %8.1f %8.1f %9.2f %8.0f %9.2f %7.2f\n", count, gravity ? "gravity" : "plain",
-              update / count * 1e9, draw / count * 1e9, frame * 1e3, 1 / frame, reference * 1e3, frame / reference);
+  std::printf("%8d %-8s %9.1f %10.1f %9.2f %6.0f %9.2f %6.2f\n", count, gravity ? "gravity" : "plain",
+              update / count * 1e9, (frame - update) / count * 1e9, frame * 1e3, 1 / frame, reference * 1e3,
+              frame / reference);
 }
 
 }  // namespace
 }  // namespace ludora
 
 int main() {
-  std::printf("%8s %-8s %8s %8s %9s %8s %9s %7s\n", "count", "type", "upd ns/p", "drw ns/p", "frame ms", "fps",
-              "ref ms", "ratio");
+  std::printf("%8s %-8s %9s %10s %9s %6s %9s %6s\n", "count", "type", "update", "draw", "frame", "fps",
+              "reference", "ratio");
+  std::printf("%8s %-8s %9s %10s %9s %6s %9s %6s\n", "", "", "ns/part.", "ns/part.", "ms", "", "ms", "");
   for (int count : {1000, 10000, 50000, 100000}) ludora::Measure(count, false);
   ludora::Measure(50000, true);
   return 0;

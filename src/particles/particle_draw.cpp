@@ -87,8 +87,12 @@ class QuadRuns {
   // The picture at (x, y), corners moved back half a pixel before scaling
   // and rotating, as every image quad is.
   void Quad(const Picture& p, double x, double y, double xscale, double yscale, double angle, uint32_t color) {
-    const double a = angle * std::numbers::pi / 180.0;
-    const double c = std::cos(a), s = std::sin(a);
+    if (angle != angle_) {  // particles of a run often share their angle
+      angle_ = angle;
+      const double a = angle * std::numbers::pi / 180.0;
+      cos_ = std::cos(a), sin_ = std::sin(a);
+    }
+    const double c = cos_, s = sin_;
     const double lx0 = (-p.origin_x - 0.5) * xscale, ly0 = (-p.origin_y - 0.5) * yscale;
     const double lx1 = (p.width - p.origin_x - 0.5) * xscale, ly1 = (p.height - p.origin_y - 0.5) * yscale;
     const float right = static_cast<float>(p.width / tw_), bottom = static_cast<float>(p.height / th_);
@@ -114,6 +118,7 @@ class QuadRuns {
   int texture_ = kNoTexture - 1;
   bool valid_ = false, additive_ = false;
   double tw_ = 1, th_ = 1;
+  double angle_ = 0, cos_ = 1, sin_ = 0;
 };
 
 }  // namespace

@@ -145,43 +145,53 @@ void Age(GameContext& game, ParticleState& state, ParticleSystem& s) {
 
 // Gravity and attractors: the velocity as a vector, changed and turned back
 // into speed and direction; non-additive attractors push for this step only.
-void Accelerate(const ParticleType& t, const ParticleSystem& s, double x, double y, double& speed,
-                double& direction, double& push_x, double& push_y) {
-  double ux, uy;
-  Unit(direction, ux, uy);
-  double vx = ux * speed, vy = uy * speed;
-  if (t.gravity != 0) {
-    Unit(t.gravity_dir, ux, uy);
-    vx += ux * t.gravity;
-    vy += uy * t.gravity;
-  }
-  for (const ParticleAttractor& at : s.attractors) {
-    if (!at.exists || at.force == 0 || at.distance == 0) continue;
-    const double dx = at.x - x, dy = at.y - y;
-    const double d = std::sqrt(dx * dx + dy * dy);
-    if (!(d > 0 && d <= at.distance)) continue;
-    double fx = at.force * dx / d, fy = at.force * dy / d;
-    if (at.kind == 1 || at.kind == 2) {
-      double k = (at.distance - d) / at.distance;
-      if (at.kind == 2) k *= k;
-      fx *= k;
-      fy *= k;
+// The unit vector of the new direction is the velocity's own, which saves
+// the particle two trigonometric calls a step.
+struct Acceleration {
+  const ParticleSystem& s;
+  double gravity_x = 0, gravity_y = 0;  // of the type being moved
+  void Apply(ParticleArrays& a, size_t i, double& speed, double& direction, double& push_x, double& push_y) const {
+    if (a.unit_dir[i] != direction) {
+      Unit(direction, a.unit_x[i], a.unit_y[i]);
+      a.unit_dir[i] = direction;
     }
-    if (at.additive) {
-      vx += fx;
-      vy += fy;
-    } else {
-      push_x += fx;
-      push_y += fy;
+    double vx = a.unit_x[i] * speed + gravity_x, vy = a.unit_y[i] * speed + gravity_y;
+    const double x = a.x[i], y = a.y[i];
+    for (const ParticleAttractor& at : s.attractors) {
+      if (!at.exists || at.force == 0 || at.distance == 0) continue;
+      const double dx = at.x - x, dy = at.y - y;
+      const double d = std::sqrt(dx * dx + dy * dy);
+      if (!(d > 0 && d <= at.distance)) continue;
+      double fx = at.force * dx / d, fy = at.force * dy / d;
+      if (at.kind == 1 || at.kind == 2) {
+        double k = (at.distance - d) / at.distance;
+        if (at.kind == 2) k *= k;
+        fx *= k;
+        fy *= k;
+      }
+      if (at.additive) {
+        vx += fx;
+        vy += fy;
+      } else {
+        push_x += fx;
+        push_y += fy;
+      }
+    }
+    Polar(vx, vy, speed, direction);
+    if (speed > 0) {
+      a.unit_dir[i] = direction;
+      a.unit_x[i] = vx / speed;
+      a.unit_y[i] = vy / speed;
     }
   }
-  Polar(vx, vy, speed, direction);
-}
+};
 
 void Move(ParticleState& state, ParticleSystem& s) {
   ParticleArrays& a = s.particles;
   TypeCache types(state);
   const bool attract = AnyExists(s.attractors);
+  Acceleration accelerate{s};
+  const ParticleType* accelerated = nullptr;
   for (size_t i = 0; i < a.Size(); ++i) {
     const ParticleType& t = *types.At(a.type[i]);  // ageing removed the particles of no type
     a.xprevious[i] = a.x[i];
@@ -191,7 +201,13 @@ void Move(ParticleState& state, ParticleSystem& s) {
     a.angle[i] += t.angle_incr;
     double push_x = 0, push_y = 0;
     if (t.gravity != 0 || attract) [[unlikely]] {
-      Accelerate(t, s, a.x[i], a.y[i], speed, direction, push_x, push_y);
+      if (accelerated != &t) {
+        accelerated = &t;
+        double ux = 0, uy = 0;
+        if (t.gravity != 0) Unit(t.gravity_dir, ux, uy);
+        accelerate.gravity_x = ux * t.gravity, accelerate.gravity_y = uy * t.gravity;
+      }
+      accelerate.Apply(a, i, speed, direction, push_x, push_y);
     }
     a.speed[i] = speed;
     a.direction[i] = direction;
