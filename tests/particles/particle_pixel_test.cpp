@@ -89,6 +89,56 @@ TEST_F(ParticlePixels, ShapesAndSpritesInTheirPlaceAndOrder) {
   EXPECT_EQ(game.graphics->interpolation, device->Interpolation());  // put back after drawing
 }
 
+// Which image of its sprite a particle shows: the start while not
+// animated, one image a step, or the images spread over the life.
+TEST_F(ParticlePixels, SpriteImagesFollowTheAgeAsTheTypeAsks) {
+  const int sprite = SolidSprite(4, 4, kRed);
+  CSprite& s = *game.res.sprites.Get(sprite);
+  s.images.push_back(s.images[0]);
+  s.images.push_back(s.images[0]);
+  for (int image = 1; image < 3; ++image) {
+    for (size_t p = 0; p < s.images[size_t(image)].pixels.size(); p += 4) {
+      s.images[size_t(image)].pixels[p + 2] = 0;
+      s.images[size_t(image)].pixels[p + (image == 1 ? 1 : 0)] = 255;
+    }
+  }
+  RenewSpriteTextures(game, sprite);
+  const uint32_t image_color[] = {kRed, kGreen, kBlue};
+  struct Case {
+    bool animate, stretch;
+    int updates, image;
+  } cases[] = {{false, false, 2, 0}, {true, false, 1, 1}, {true, false, 4, 1}, {true, true, 2, 1}, {true, true, 5, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.updates + 10 * c.animate + 100 * c.stretch);
+    const double ps = N("part_system_create"), t = N("part_type_create");
+    Call("part_type_sprite", {t, double(sprite), double(c.animate), double(c.stretch), 0});
+    Call("part_type_life", {t, 6, 6});
+    Call("part_particles_create", {ps, 30, 30, t, 1});
+    for (int k = 0; k < c.updates; ++k) Call("part_system_update", {ps});
+    device->Clear(kBlack, 1);
+    Call("part_system_drawit", {ps});
+    EXPECT_EQ(Pixel(31, 31), image_color[c.image]);
+    Call("part_system_destroy", {ps});
+  }
+}
+
+// A line turned by its angle, or by its direction when the angle is
+// relative to it: counter-clockwise on the screen.
+TEST_F(ParticlePixels, OrientationTurnsTheShape) {
+  const double ps = N("part_system_create");
+  const double upright = Shape(3, 0.5, kWhite), along = Shape(3, 0.5, kWhite);
+  Call("part_type_orientation", {upright, 90, 90, 0, 0, 0});
+  Call("part_type_direction", {along, 45, 45, 0, 0});
+  Call("part_type_orientation", {along, 0, 0, 0, 0, 1});
+  Call("part_particles_create", {ps, 16, 32, upright, 1});
+  Call("part_particles_create", {ps, 46, 32, along, 1});
+  Call("part_system_drawit", {ps});
+  EXPECT_EQ(Pixel(16, 26), kWhite);
+  EXPECT_EQ(Pixel(22, 32), kBlack);
+  EXPECT_EQ(Pixel(50, 28), kWhite);  // up and to the right
+  EXPECT_EQ(Pixel(50, 36), kBlack);
+}
+
 TEST_F(ParticlePixels, AdditiveTypesAddTheirColourAndOthersBlendNormally) {
   device->Clear(kBlue, 1);
   const double ps = N("part_system_create");
