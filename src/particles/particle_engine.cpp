@@ -51,11 +51,8 @@ int Count(GameContext& game, int number) {
   return RandomBelow(game, range) == 0 ? 1 : 0;
 }
 
-uint32_t Rgb(double r, double g, double b) {
-  const int64_t value = static_cast<int64_t>(ColorOf(r)) + 256 * static_cast<int64_t>(ColorOf(g)) +
-                        65536 * static_cast<int64_t>(ColorOf(b));
-  return static_cast<uint32_t>(value) & 0xFFFFFFu;
-}
+// Channels combined as make_color_rgb does, unclamped, then taken as a colour.
+uint32_t Rgb(double r, double g, double b) { return ColorOf(r + 256 * g + 65536 * b); }
 
 double Linear(GameContext& game, double min, double max) {
   return RandomIn(game, kDistributionLinear, min, max);

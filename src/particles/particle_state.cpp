@@ -49,8 +49,6 @@ void ParticleArrays::RemoveDead() {
   count_ = kept;
 }
 
-void ParticleArrays::Release() { *this = ParticleArrays(); }
-
 bool ParticleRegion::Contains(double x, double y) const {
   if (!(x >= xmin && x <= xmax && y >= ymin && y <= ymax)) return false;
   const double dx = (x - (xmin + xmax) / 2) * 2 / (xmax - xmin);

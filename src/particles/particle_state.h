@@ -77,8 +77,6 @@ class ParticleArrays {
   // Removes the dead particles, keeping the order of the others.
   void RemoveDead();
   void Clear() { count_ = 0; }
-  // Frees the memory too.
-  void Release();
 
  private:
   void Grow();

@@ -3,6 +3,7 @@
 // depth, and every effect drawing something at its place and nothing once
 // its particles have died.
 #include <memory>
+#include <set>
 
 #include "app/wiring.h"
 #include "graphics/room_drawing.h"
@@ -137,6 +138,28 @@ TEST_F(ParticlePixels, OrientationTurnsTheShape) {
   EXPECT_EQ(Pixel(22, 32), kBlack);
   EXPECT_EQ(Pixel(50, 28), kWhite);  // up and to the right
   EXPECT_EQ(Pixel(50, 36), kBlack);
+}
+
+// Size and angle wiggles change how a particle is drawn from step to step,
+// never its stored size or angle.
+TEST_F(ParticlePixels, WigglesChangeTheDrawnSizeAndAngle) {
+  const double ps = N("part_system_create");
+  const double t = Shape(2, 0.4, kWhite);
+  Call("part_type_size", {t, 0.4, 0.4, 0, 0.2});
+  Call("part_type_orientation", {t, 0, 0, 0, 30, 0});
+  Call("part_particles_create", {ps, 32, 32, t, 1});
+  std::set<int> covered;
+  for (int k = 0; k < 16; ++k) {
+    device->Clear(kBlack, 1);
+    Call("part_system_drawit", {ps});
+    covered.insert(Differing(32, 32, 12, kBlack));
+    Call("part_system_update", {ps});
+    EXPECT_EQ(ParticlesOf(game).systems[size_t(ps)].particles.size[0], 0.4);
+    EXPECT_EQ(ParticlesOf(game).systems[size_t(ps)].particles.angle[0], 0);
+  }
+  EXPECT_GT(covered.size(), 3u);
+  EXPECT_LT(*covered.begin(), 100);   // as small as a square of 0.2
+  EXPECT_GT(*covered.rbegin(), 250);  // as large as one of 0.6
 }
 
 TEST_F(ParticlePixels, AdditiveTypesAddTheirColourAndOthersBlendNormally) {
