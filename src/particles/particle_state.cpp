@@ -128,6 +128,12 @@ void DestroyType(ParticleState& state, int index) {
   }
 }
 
+void ClearParticles(ParticleState& state) {
+  state.types.clear();
+  state.systems.clear();
+  state.effects = EffectState();
+}
+
 void DestroySystem(ParticleState& state, int index) {
   ParticleSystem* system = FindSystem(state, index);
   if (system != nullptr) *system = ParticleSystem{};

@@ -173,6 +173,8 @@ int CreateSystem(ParticleState& state);
 // particle is left pointing at a free or reused slot.
 void DestroyType(ParticleState& state, int index);
 void DestroySystem(ParticleState& state, int index);
+// Every type and system gone, the effects' included (a restart).
+void ClearParticles(ParticleState& state);
 // Back to the defaults, keeping the entry.
 void ClearType(ParticleType& type);
 void ClearSystem(ParticleSystem& system);
