@@ -1,13 +1,16 @@
 // One particle system of N small particles on the real device (offscreen
 // headless): the update alone and a whole frame
 // (update, draw, present) against a reference that hands the device the
-// same quads ready-made and presents. Prints the update's time per
-// particle, drawing and presenting per particle (a frame less its update),
-// frames per second and the ratio of a frame to the reference.
+// same quads ready-made and presents. Prints per particle the update, the
+// building of the quads alone (into a device that discards them) and the
+// drawing with presenting (a frame less its update), then frames per second
+// and the ratio of a frame to the reference.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "graphics/device_life.h"
@@ -74,6 +77,42 @@ std::vector<Vertex> ReferenceQuads(Scene& scene) {
   return v;
 }
 
+// A device that takes the quads and draws nothing: the cost of building
+// and handing over a system's quads, apart from the driver's.
+class DiscardingDevice final : public RenderDevice {
+ public:
+  int CreateTexture(const TBitmap32&) override { return next_++; }
+  int CreateAlphaTexture(int32_t, int32_t, const uint8_t*) override { return next_++; }
+  void FreeTexture(int) override {}
+  int CreateRenderTarget(int, int) override { return kNoTexture; }
+  std::optional<TextureInfo> Texture(int) const override { return TextureInfo{32, 32, 32, 32, false}; }
+  void Draw(PrimitiveKind, const Vertex* v, size_t n, int, bool) override { sink_ += n > 0 ? v[n - 1].x : 0; }
+  void Clear(uint32_t, double) override {}
+  bool SetTarget(int) override { return true; }
+  int Target() const override { return kNoTexture; }
+  void SetViewport(int, int, int, int) override {}
+  void SetProjection(double, double, double, double, double) override {}
+  void SetDrawingSize(int, int) override {}
+  int DrawingWidth() const override { return 640; }
+  int DrawingHeight() const override { return 480; }
+  std::optional<TBitmap32> ReadPixels(int, int, int, int, int) override { return std::nullopt; }
+  void CopyPixels(int, int, int, int, int, int, int, int) override {}
+  void SetBlendFactors(int, int) override {}
+  void SetInterpolation(bool linear) override { linear_ = linear; }
+  void SetTextureBlending(bool) override {}
+  void SetTextureRepeat(bool) override {}
+  bool Interpolation() const override { return linear_; }
+  void Present(int, int, int, int, uint32_t) override {}
+  void Flush() override {}
+  const DeviceStats& Stats() const override { return stats_; }
+  float sink_ = 0;
+
+ private:
+  int next_ = 0;
+  bool linear_ = false;
+  DeviceStats stats_;
+};
+
 // The best of a few rounds: the machine is shared, and the least disturbed
 // round is the closest to the cost.
 template <class Body>
@@ -117,18 +156,25 @@ void Measure(int count, bool gravity) {
   });
   device.SetInterpolation(interpolation);
 
-  std::printf("%8d %-8s %9.1f %10.1f %9.2f %6.0f %9.2f %6.2f\n", count, gravity ? "gravity" : "plain",
-              update / count * 1e9, (frame - update) / count * 1e9, frame * 1e3, 1 / frame, reference * 1e3,
-              frame / reference);
+  GraphicsState& g = *game.graphics;
+  const std::shared_ptr<RenderDevice> real = g.device;
+  g.device = std::make_shared<DiscardingDevice>();
+  const double quads_only = Best(5, frames * 2, [&] { DrawParticleSystem(game, s); });
+  g.device = real;
+
+  std::printf("%8d %-8s %9.1f %9.1f %10.1f %9.2f %6.0f %9.2f %6.2f\n", count, gravity ? "gravity" : "plain",
+              update / count * 1e9, quads_only / count * 1e9, (frame - update) / count * 1e9, frame * 1e3, 1 / frame,
+              reference * 1e3, frame / reference);
 }
 
 }  // namespace
 }  // namespace ludora
 
 int main() {
-  std::printf("%8s %-8s %9s %10s %9s %6s %9s %6s\n", "count", "type", "update", "draw", "frame", "fps",
+  std::printf("%8s %-8s %9s %9s %10s %9s %6s %9s %6s\n", "count", "type", "update", "quads", "draw", "frame", "fps",
               "reference", "ratio");
-  std::printf("%8s %-8s %9s %10s %9s %6s %9s %6s\n", "", "", "ns/part.", "ns/part.", "ms", "", "ms", "");
+  std::printf("%8s %-8s %9s %9s %10s %9s %6s %9s %6s\n", "", "", "ns/part.", "ns/part.", "ns/part.", "ms", "", "ms",
+              "");
   for (int count : {1000, 10000, 50000, 100000}) ludora::Measure(count, false);
   ludora::Measure(50000, true);
   return 0;
