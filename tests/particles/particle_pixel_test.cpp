@@ -42,20 +42,6 @@ class ParticlePixels : public GraphicsTest {
     Call("part_type_color1", {t, double(color)});
     return t;
   }
-  int SolidSprite(int w, int h, uint32_t bgr) {
-    CSprite& s = game.res.sprites.Add("s" + std::to_string(game.res.sprites.Count()));
-    TBitmap32 image;
-    image.Resize(w, h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        uint8_t* p = image.Pixel(x, y);
-        p[0] = uint8_t(bgr >> 16), p[1] = uint8_t(bgr >> 8), p[2] = uint8_t(bgr), p[3] = 255;
-      }
-    s.images.push_back(image);
-    const int index = game.res.sprites.Count() - 1;
-    RenewSpriteTextures(game, index);
-    return index;
-  }
   // Pixels in the square of half-side h around (x, y) that are not `color`.
   int Differing(int x, int y, int h, uint32_t color) {
     int n = 0;
@@ -71,7 +57,7 @@ TEST_F(ParticlePixels, ShapesAndSpritesInTheirPlaceAndOrder) {
   Call("part_particles_create", {ps, 20, 20, red, 1});
   Call("part_particles_create", {ps, 26, 20, green, 1});
   const double sprite = N("part_type_create");
-  Call("part_type_sprite", {sprite, double(SolidSprite(4, 4, kBlue)), 0, 0, 0});
+  Call("part_type_sprite", {sprite, double(AddSolidSprite(4, 4, kBlue)), 0, 0, 0});
   Call("part_particles_create", {ps, 40, 40, sprite, 1});
   Call("part_system_drawit", {ps});
   EXPECT_EQ(Pixel(20, 20), kRed);
@@ -93,7 +79,7 @@ TEST_F(ParticlePixels, ShapesAndSpritesInTheirPlaceAndOrder) {
 // Which image of its sprite a particle shows: the start while not
 // animated, one image a step, or the images spread over the life.
 TEST_F(ParticlePixels, SpriteImagesFollowTheAgeAsTheTypeAsks) {
-  const int sprite = SolidSprite(4, 4, kRed);
+  const int sprite = AddSolidSprite(4, 4, kRed);
   CSprite& s = *game.res.sprites.Get(sprite);
   s.images.push_back(s.images[0]);
   s.images.push_back(s.images[0]);
@@ -181,7 +167,7 @@ TEST_F(ParticlePixels, AdditiveTypesAddTheirColourAndOthersBlendNormally) {
 TEST_F(ParticlePixels, SystemsAreDrawnAtTheirDepthAmongInstances) {
   World& world = WorldOf(game);
   auto object = [&](uint32_t color, int size) {
-    game.res.objects.Add("o" + std::to_string(game.res.objects.Count())).sprite = SolidSprite(size, size, color);
+    game.res.objects.Add("o" + std::to_string(game.res.objects.Count())).sprite = AddSolidSprite(size, size, color);
     world.ObjectsChanged();
     return game.res.objects.Count() - 1;
   };
