@@ -25,7 +25,7 @@ void SetColors(ImagePlacement& placement, uint32_t device_color) {
 
 void DrawImage(GameContext& game, const ImageSource& source, const ImagePlacement& p) {
   RenderDevice* device = DeviceOf(game);
-  if (device == nullptr || source.width < 1 || source.height < 1) return;
+  if (source.width < 1 || source.height < 1) return;
   const auto info = device->Texture(source.texture);
   if (!info) return;
   const double left = std::max(p.left, 0.0), top = std::max(p.top, 0.0);
@@ -51,7 +51,6 @@ void DrawImage(GameContext& game, const ImageSource& source, const ImagePlacemen
 void DrawImageTiled(GameContext& game, const ImageSource& source, double x, double y, double origin_x,
                     double origin_y, double xscale, double yscale, uint32_t device_color) {
   RenderDevice* device = DeviceOf(game);
-  if (device == nullptr) return;
   const double tile_w = std::nearbyint(source.width * xscale), tile_h = std::nearbyint(source.height * yscale);
   if (!(tile_w >= 1 && tile_h >= 1)) return;
   const GraphicsState& g = *game.graphics;

@@ -20,10 +20,10 @@ const CFont& DefaultFont(GameContext& game) {
   if (!g.default_font_made) {
     g.default_font_made = true;
     CreateFontFromSystem(g.default_font, "Arial", 12, false, false, 32, 127);
-    if (g.device && !g.default_font.texture.empty()) {
-      g.default_font_texture = g.device->CreateAlphaTexture(g.default_font.texture_width,
-                                                            g.default_font.texture_height,
-                                                            g.default_font.texture.data());
+    if (!g.default_font.texture.empty()) {
+      g.default_font_texture = DeviceOf(game)->CreateAlphaTexture(g.default_font.texture_width,
+                                                                  g.default_font.texture_height,
+                                                                  g.default_font.texture.data());
     }
   }
   return g.default_font;
