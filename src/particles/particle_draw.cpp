@@ -1,8 +1,8 @@
 #include "particles/particle_draw.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "base/geometry.h"
 #include "graphics/sprite_images.h"
 #include "particles/particle_engine.h"
 #include "particles/shape_images.h"
@@ -89,8 +89,7 @@ class QuadRuns {
   void Quad(const Picture& p, double x, double y, double xscale, double yscale, double angle, uint32_t color) {
     if (angle != angle_) {  // particles of a run often share their angle
       angle_ = angle;
-      const double a = angle * std::numbers::pi / 180.0;
-      cos_ = std::cos(a), sin_ = std::sin(a);
+      cos_ = CosDegrees(angle), sin_ = SinDegrees(angle);
     }
     const double c = cos_, s = sin_;
     const double lx0 = (-p.origin_x - 0.5) * xscale, ly0 = (-p.origin_y - 0.5) * yscale;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
+#include "base/geometry.h"
 #include "graphics/colors.h"
 #include "library/random.h"
 #include "shell/context.h"
@@ -18,15 +18,14 @@ namespace {
 
 // (cos d, -sin d): the unit vector of direction d in degrees, y downwards.
 void Unit(double direction, double& ux, double& uy) {
-  const double a = direction * std::numbers::pi / 180.0;
-  ux = std::cos(a);
-  uy = -std::sin(a);
+  ux = CosDegrees(direction);
+  uy = -SinDegrees(direction);
 }
 
 // Speed and direction of a vector, the direction in [0, 360).
 void Polar(double vx, double vy, double& speed, double& direction) {
   if (vx != 0) {
-    const double a = std::atan2(vy, vx) * 180.0 / std::numbers::pi;
+    const double a = Degrees(std::atan2(vy, vx));
     direction = a > 0 ? 360 - a : -a;
   } else {
     direction = vy > 0 ? 270 : (vy == 0 ? 0 : 90);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
+
+#include "base/geometry.h"
 
 namespace ludora {
 namespace {
 
 constexpr double kCentre = kShapeSize / 2.0;  // shapes are drawn about their middle
-constexpr double kPi = std::numbers::pi;
 
 double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 // 1 inside the edge, falling to 0 over one pixel: antialiased edges.

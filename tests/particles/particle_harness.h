@@ -7,13 +7,11 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <vector>
 
 #include "library/random.h"
 #include "particles/particle_state.h"
-#include "script/errors.h"
-#include "script/functions.h"
 #include "shell/context.h"
+#include "support/builtin_caller.h"
 
 namespace ludora::test {
 
@@ -26,7 +24,8 @@ struct Lcg {
   double Between(double min, double max) { return max > min ? min + Real() * (max - min) : min; }
 };
 
-class ParticleHarness {
+// Calls answer their real result and must report no error.
+class ParticleHarness : public BuiltinCaller {
  public:
   ParticleHarness() {
     game.settings.DisplayErrors = false;
@@ -34,21 +33,9 @@ class ParticleHarness {
     game.settings.AbortOnErrors = false;
   }
 
-  double Call(const char* name, std::initializer_list<double> args = {}) {
-    const int index = Functions().Find(name);
-    EXPECT_GE(index, 0) << "not registered: " << name;
-    if (index < 0) return 0;
-    const BuiltinFunction& f = Functions().At(index);
-    if (f.arg_count >= 0) {
-      EXPECT_EQ(static_cast<int>(args.size()), f.arg_count) << name;
-    }
-    std::vector<RValue> values;
-    for (double a : args) values.emplace_back(a);
-    game.errors->error_occurred = false;
-    BuiltinCall call{game, nullptr, nullptr, static_cast<int>(values.size()), values.data()};
-    RValue result;
-    f.handler(call, result);
-    EXPECT_FALSE(game.errors->error_occurred) << name << " reported " << game.errors->error_last;
+  double Call(const char* name, std::initializer_list<RValue> args = {}) {
+    const RValue result = BuiltinCaller::Call(name, args);
+    EXPECT_EQ(LastError(), "") << name;
     return result.Real();
   }
 
@@ -74,7 +61,6 @@ class ParticleHarness {
     Call("part_particles_create", {double(system), x, y, double(type), double(number)});
   }
 
-  GameContext game;
 };
 
 }  // namespace ludora::test
