@@ -21,6 +21,8 @@
 #include "particles/particle_state.h"
 #include "shell/context.h"
 
+#include "offscreen_game.h"
+
 namespace ludora {
 namespace {
 
@@ -28,17 +30,10 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-struct Scene {
-  GameContext game;
-  bool ok = false;
+struct Scene : OffscreenGame {
   int system = -1;
   explicit Scene(int count, bool gravity) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    game.runtime.launch.headless = true;
-    game.settings.DisplayErrors = false;
-    ok = StartGraphics(game);
     if (!ok) return;
-    DeviceOf(game)->SetDrawingSize(640, 480);
     SetRandomSeed(game, 1);
     ParticleState& state = ParticlesOf(game);
     const int type = CreateType(state);
@@ -56,9 +51,6 @@ struct Scene {
     ParticleEmitter e;
     e.region = {0, 640, 0, 480, 0};
     Burst(game, s, e, type, count);
-  }
-  ~Scene() {
-    if (ok) ReleaseGraphics(game);
   }
   ParticleSystem& System() { return ParticlesOf(game).systems[size_t(system)]; }
 };
