@@ -195,10 +195,10 @@ TEST_F(RoomDrawing, BackgroundsTilesAndInstancesByDepth) {
 
 TEST_F(RoomDrawing, TheCursorSpriteFollowsTheMouseOverTheForeground) {
   CRoom& room = Room(64, 64);
-  room.backgrounds[0] = CBack{.visible = true, .foreground = true, .background = Background(Solid(64, 64, kMagenta))};
-  const int cursor = Sprite(4, 4, kRed);
+  room.backgrounds[0] = CBack{.visible = true, .foreground = true, .background = Background(SolidImage(64, 64, kMagenta))};
+  const int cursor = AddSolidSprite(4, 4, kRed);
   CSprite& s = *game.res.sprites.Get(cursor);
-  s.images.push_back(Solid(4, 4, kGreen));
+  s.images.push_back(SolidImage(4, 4, kGreen));
   s.origin_x = s.origin_y = 2;
   RenewSpriteTextures(game, cursor);
   LoopState& loop = LoopOf(game);
