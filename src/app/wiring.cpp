@@ -8,6 +8,8 @@
 #include "library/random.h"
 #include "multiplayer/families.h"
 #include "multiplayer/wiring.h"
+#include "particles/families.h"
+#include "particles/wiring.h"
 #include "resources/families.h"
 #include "resources/timeline.h"
 #include "resources/triggers.h"
@@ -92,6 +94,11 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       CdFunctions(),
       // resources
       PathFunctions(),
+      // particles
+      ParticleTypeFunctions(),
+      ParticleSystemFunctions(),
+      ParticleElementFunctions(),
+      EffectFunctions(),
       // world
       EventFunctions(),
       InstanceLifeFunctions(),
@@ -154,6 +161,7 @@ void WireGame(GameContext& game) {
   game.script->extensions = nullptr;
   WireSound(game);
   WireGraphics(game);
+  WireParticles(game);
   WireInput(game);
   WireMultiplayer(game);
 }

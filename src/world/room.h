@@ -46,6 +46,7 @@ struct LoopHooks {
   std::function<void(GameContext&, bool show)> set_cursor;
   Action set_display_mode;
   Action restore_display_mode;
+  Action clear_particles;    // restart: no particle type or system outlives it
   // Rooms.
   Action clear_input;        // keyboard and mouse state
   Action clear_effects;      // the particle systems of the built-in effects

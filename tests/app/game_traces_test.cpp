@@ -96,6 +96,10 @@ TEST_P(GameTrace, MatchesTheExpectedTrace) {
 // order, enter and leave, the wheel, the mouse through a scaled region and
 // a view, a joystick with its events and functions, an inactive window
 // clearing input, Esc ending the game.
+// particles: a stream updated every step but the one that asks for a
+// change of room, an effect cleared by that change while the game's own
+// system lives on, and a restart after which the game makes its system
+// anew in the first slot (none survives it) and effects work again.
 INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                          ::testing::Values(TracedGame{"step_order", "--steps 2 --seed 1 --fast"},
                                            TracedGame{"rooms", "--steps 6 --seed 2 --fast"},
@@ -103,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                                            TracedGame{"edges", "--steps 4 --seed 1 --fast"},
                                            TracedGame{"motion", "--steps 6 --seed 1 --fast"},
                                            TracedGame{"keys", "--steps 20 --seed 1 --fast", "keys.rec"},
-                                           TracedGame{"pointer", "--steps 30 --seed 1 --fast", "pointer.rec"}),
+                                           TracedGame{"pointer", "--steps 30 --seed 1 --fast", "pointer.rec"},
+                                           TracedGame{"particles", "--steps 7 --seed 1 --fast"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A replayed game reaches the same state and draws the same frame every
