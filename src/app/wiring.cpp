@@ -98,6 +98,8 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       RoomFunctions(),
       MotionFunctions(),
       CollisionFunctions(),
+      SaveFunctions(),
+      MotionPlanningFunctions(),
       InputFunctions(),
       JoystickFunctions(),
       // graphics
@@ -113,6 +115,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       TextureFunctions(),
       SurfaceFunctions(),
       ScreenFunctions(),
+      MotionGridDrawFunctions(),
   };
   return families;
 }
