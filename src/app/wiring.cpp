@@ -107,6 +107,8 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       RoomFunctions(),
       MotionFunctions(),
       CollisionFunctions(),
+      SaveFunctions(),
+      MotionPlanningFunctions(),
       InputFunctions(),
       JoystickFunctions(),
       // graphics
@@ -122,6 +124,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       TextureFunctions(),
       SurfaceFunctions(),
       ScreenFunctions(),
+      MotionGridDrawFunctions(),
       // multiplayer
       MultiplayerSessionFunctions(),
       MultiplayerMessageFunctions(),

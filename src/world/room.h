@@ -94,6 +94,7 @@ struct LoopState {
   bool tile_ids_started = false;
   int32_t last_tile_id = 0;
   int cursor_sprite = -1;  // the sprite shown as the mouse cursor; -1 none
+  std::string saved_game_to_load;  // the file game_load asked for, loaded with the request
 
   // ---- the loop ----
   bool running = false;
