@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "dialogs/families.h"
+#include "dialogs/wiring.h"
 #include "graphics/device_life.h"
 #include "graphics/families.h"
 #include "library/families.h"
@@ -111,6 +113,11 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       TextureFunctions(),
       SurfaceFunctions(),
       ScreenFunctions(),
+      // dialogs
+      MessageFunctions(),
+      HighscoreFunctions(),
+      SplashFunctions(),
+      InfoFunctions(),
   };
   return families;
 }
@@ -146,6 +153,7 @@ void WireGame(GameContext& game) {
   hooks.release_graphics = ReleaseGraphics;
   WireGameLoop(game);
   BindGraphicsToLoop(game);
+  WireDialogs(game);
 }
 
 }  // namespace ludora

@@ -58,4 +58,12 @@ inline constexpr std::string_view kAppendToMissingPath = "Appending to non-exist
 inline constexpr std::string_view kAppendMissingPath = "Appending a non-existing path.";
 inline constexpr std::string_view kDeleteMissingPath = "Trying to delete non-existing path.";
 
+// Dialogs, splash screens and the game information.
+inline constexpr std::string_view kMessageBackgroundMissing = "Trying to set a non-existing message background";
+inline constexpr std::string_view kMessageButtonMissing = "Trying to set a non-existing message button";
+inline constexpr std::string_view kVideoFileMissing = "Video file not found (or name too long).";
+inline constexpr std::string_view kImageFileMissing = "Image file not found.";
+inline constexpr std::string_view kTextFileMissing = "Text file not found.";
+inline constexpr std::string_view kWebpageNotDisplayed = "Failed to display the webpage";
+
 }  // namespace ludora::msg

@@ -39,7 +39,7 @@ Allowed Layers() {
       {"sound", with({"library"})},
       {"graphics", with({"library", "resources", "world"})},
       {"particles", with({"resources", "world", "graphics"})},
-      {"dialogs", with({})},
+      {"dialogs", with({"library", "resources", "world", "graphics"})},
       {"multiplayer", with({})},
       {"debugger", with({"resources", "world", "dialogs"})},
       {"app", with({"library", "resources", "world", "sound", "graphics", "particles", "dialogs",
