@@ -5,6 +5,7 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/game_info.h"
 #include "dialogs/loading_bar.h"
+#include "dialogs/window_dialog_host.h"
 #include "platform/platform.h"
 #include "shell/context.h"
 #include "world/input.h"
@@ -19,8 +20,10 @@ bool Headless(GameContext& game) {
 }
 
 std::unique_ptr<DialogHost> ChooseHost(GameContext& game) {
+  // A recording answers dialogs as its keys and clicks would.
+  if (!game.runtime.launch.replay.empty()) return MakeWindowDialogHost();
   if (Headless(game)) return MakeHeadlessDialogHost();
-  return MakeHeadlessDialogHost();
+  return MakeWindowDialogHost();
 }
 
 }  // namespace
