@@ -48,7 +48,7 @@ bool StartGraphics(GameContext& game) {
   if (g.window) g.device = MakeGlDevice(g.window);
   if (!g.device) {
     g.window.reset();
-    ShowShellMessage(game, msg::kDrawingSurfacesFailed);
+    ShowShellMessage(game, msg::Text(msg::kDrawingSurfacesFailed));
     return false;
   }
   g.win.client = g.window->ClientRect();

@@ -8,6 +8,7 @@
 #include "library/random.h"
 
 namespace ludora {
+namespace library_detail {
 
 RandomBelowFn GameRandom(BuiltinCall& c) {
   GameContext& game = c.game;
@@ -15,8 +16,10 @@ RandomBelowFn GameRandom(BuiltinCall& c) {
 }
 
 void ReportReadOutcome(BuiltinCall& c, ReadOutcome outcome) {
-  if (outcome == ReadOutcome::kCorrupt) ReportRunError(c, kCorruptTextMessage);
+  if (outcome == ReadOutcome::kCorrupt) ReportRunError(c, msg::kDataStructureTextCorrupt);
 }
+
+}  // namespace library_detail
 
 namespace {
 

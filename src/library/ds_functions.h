@@ -1,27 +1,15 @@
 // What the built-in functions of every kind of data structure share: the
-// lookup of a structure by its id argument with the one error message, the
-// functions every kind has in the same form, and argument conversions.
+// lookup of a structure by its id argument with the one error message and
+// the functions every kind has in the same form.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 #include "library/data_structures.h"
 #include "script/builtin.h"
 #include "script/number.h"
 
-namespace ludora {
-
-inline constexpr const char* kNoStructureMessage = "Data structure with index does not exist.";
-inline constexpr const char* kCorruptTextMessage = "Data structure text is truncated or corrupt.";
-inline constexpr const char* kGridSizeMessage = "Grid size is out of range.";
-
-// A rounded position, coordinate or count, clamped to +-2^53 so that sums of
-// two stay exact and cannot overflow.
-inline int64_t ArgInteger(const BuiltinCall& c, int i) {
-  constexpr int64_t kLimit = int64_t{1} << 53;
-  return std::clamp(RoundToInt64(ArgReal(c, i)), -kLimit, kLimit);
-}
+namespace ludora::library_detail {
 
 inline const ValueOrder& OrderOf(BuiltinCall& c) { return DataStructuresOf(c.game).order; }
 
@@ -29,7 +17,7 @@ inline const ValueOrder& OrderOf(BuiltinCall& c) { return DataStructuresOf(c.gam
 template <class T>
 T* StructureArg(BuiltinCall& c, int i = 0) {
   T* s = DataStructuresOf(c.game).Table<T>().Find(RoundToInt64(ArgReal(c, i)));
-  if (!s) ReportRunError(c, kNoStructureMessage);
+  if (!s) ReportRunError(c, msg::kDataStructureMissing);
   return s;
 }
 
@@ -43,7 +31,7 @@ void CreateStructure(BuiltinCall& c, RValue& r) {
 
 template <class T>
 void DestroyStructure(BuiltinCall& c, RValue&) {
-  if (!DataStructuresOf(c.game).Table<T>().Remove(RoundToInt64(ArgReal(c, 0)))) ReportRunError(c, kNoStructureMessage);
+  if (!DataStructuresOf(c.game).Table<T>().Remove(RoundToInt64(ArgReal(c, 0)))) ReportRunError(c, msg::kDataStructureMissing);
 }
 
 template <class T>
@@ -86,4 +74,4 @@ void ReadStructure(BuiltinCall& c, RValue&) {
                                          [&](CStream& in) { return T::ReadBody(in, order); }));
 }
 
-}  // namespace ludora
+}  // namespace ludora::library_detail

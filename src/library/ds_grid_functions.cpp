@@ -5,6 +5,8 @@
 
 namespace ludora {
 
+using namespace library_detail;
+
 namespace {
 
 // A grid size from arguments i and i + 1; reports a negative or huge one.
@@ -12,7 +14,7 @@ bool SizeArgs(BuiltinCall& c, int i, int64_t& w, int64_t& h) {
   w = ArgInteger(c, i);
   h = ArgInteger(c, i + 1);
   if (DsGrid::ValidSize(w, h)) return true;
-  ReportRunError(c, kGridSizeMessage);
+  ReportRunError(c, msg::kGridSizeOutOfRange);
   return false;
 }
 

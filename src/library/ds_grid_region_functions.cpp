@@ -5,6 +5,8 @@
 
 namespace ludora {
 
+using namespace library_detail;
+
 namespace {
 
 // The rectangle of arguments i .. i + 3.

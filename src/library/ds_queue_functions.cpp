@@ -4,6 +4,8 @@
 
 namespace ludora {
 
+using namespace library_detail;
+
 namespace {
 
 void Enqueue(BuiltinCall& c, RValue&) {

@@ -9,12 +9,13 @@
 
 namespace ludora {
 
+using namespace library_detail;
+
 namespace {
 
-constexpr const char* kNotOpened = "File is not opened.";
 
 // The open file of argument 0, or null after reporting `message`.
-BinaryFile* OpenFile(BuiltinCall& c, const char* message) {
+BinaryFile* OpenFile(BuiltinCall& c, msg::Id message) {
   const int slot = SlotArg(c, 0);
   BinaryFile* file = slot >= 0 ? &FilesOf(c.game).binary[static_cast<size_t>(slot)] : nullptr;
   if (file != nullptr && file->IsOpen()) return file;
@@ -34,18 +35,18 @@ void Open(BuiltinCall& c, RValue& r) {
   size_t slot = 0;
   while (slot < files.binary.size() && files.binary[slot].IsOpen()) ++slot;
   if (slot == files.binary.size()) {
-    ReportRunError(c, "Cannot open another file (maximum exceeded).");
+    ReportRunError(c, msg::kTooManyFiles);
     return;
   }
   const std::string_view name = ArgText(c, 0);
   GameWriteResult result;
   const int fd = OpenGameFile(c.game, name, OpenFlags(ArgInteger(c, 1)), result);
   if (result == GameWriteResult::kRefused) {
-    ReportRunError(c, "In secure mode you cannot write file " + std::string(name));
+    ReportRunError(c, msg::kSecureWriteFile, name);
     return;
   }
   if (fd < 0) {
-    ReportRunError(c, "Error opening binary file.");
+    ReportRunError(c, msg::kOpenBinaryFailed);
     return;
   }
   files.binary[slot].Attach(fd);
@@ -53,48 +54,48 @@ void Open(BuiltinCall& c, RValue& r) {
 }
 
 void Rewrite(BuiltinCall& c, RValue&) {
-  BinaryFile* file = OpenFile(c, "Trying to rewrite unopened file.");
-  if (file != nullptr && !file->Rewrite()) ReportRunError(c, "Error rewriting file.");
+  BinaryFile* file = OpenFile(c, msg::kRewriteUnopened);
+  if (file != nullptr && !file->Rewrite()) ReportRunError(c, msg::kRewriteFailed);
 }
 
 void Close(BuiltinCall& c, RValue&) {
-  BinaryFile* file = OpenFile(c, "Trying to close unopened file.");
-  if (file != nullptr && !file->Close()) ReportRunError(c, "Error closing file.");
+  BinaryFile* file = OpenFile(c, msg::kCloseUnopened);
+  if (file != nullptr && !file->Close()) ReportRunError(c, msg::kFileCloseFailed);
 }
 
 void Size(BuiltinCall& c, RValue& r) {
-  BinaryFile* file = OpenFile(c, kNotOpened);
+  BinaryFile* file = OpenFile(c, msg::kFileNotOpened);
   int64_t size = 0;
   if (file == nullptr) return;
   if (file->Size(size)) r = static_cast<double>(size);
-  else ReportRunError(c, "Error retrieving file size.");
+  else ReportRunError(c, msg::kFileSizeFailed);
 }
 
 void Position(BuiltinCall& c, RValue& r) {
-  BinaryFile* file = OpenFile(c, kNotOpened);
+  BinaryFile* file = OpenFile(c, msg::kFileNotOpened);
   int64_t position = 0;
   if (file == nullptr) return;
   if (file->Position(position)) r = static_cast<double>(position);
-  else ReportRunError(c, "Error retrieving file size.");
+  else ReportRunError(c, msg::kFileSizeFailed);
 }
 
 void Seek(BuiltinCall& c, RValue&) {
-  BinaryFile* file = OpenFile(c, kNotOpened);
-  if (file != nullptr && !file->Seek(ArgInteger(c, 1))) ReportRunError(c, "Error seeking.");
+  BinaryFile* file = OpenFile(c, msg::kFileNotOpened);
+  if (file != nullptr && !file->Seek(ArgInteger(c, 1))) ReportRunError(c, msg::kSeekFailed);
 }
 
 void ReadByte(BuiltinCall& c, RValue& r) {
-  BinaryFile* file = OpenFile(c, kNotOpened);
+  BinaryFile* file = OpenFile(c, msg::kFileNotOpened);
   uint8_t byte = 0;
   if (file == nullptr) return;
   if (file->ReadByte(byte)) r = static_cast<double>(byte);
-  else ReportRunError(c, "Error reading byte.");
+  else ReportRunError(c, msg::kReadByteFailed);
 }
 
 void WriteByte(BuiltinCall& c, RValue&) {
-  BinaryFile* file = OpenFile(c, kNotOpened);
-  const auto byte = static_cast<uint8_t>(static_cast<uint64_t>(ArgInteger(c, 1)));
-  if (file != nullptr && !file->WriteByte(byte)) ReportRunError(c, "Error writing byte.");
+  BinaryFile* file = OpenFile(c, msg::kFileNotOpened);
+  const auto byte = static_cast<uint8_t>(static_cast<uint64_t>(RoundToInt64(ArgReal(c, 1))));  // the low byte
+  if (file != nullptr && !file->WriteByte(byte)) ReportRunError(c, msg::kWriteByteFailed);
 }
 
 constexpr BuiltinFunction kFunctions[] = {

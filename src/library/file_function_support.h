@@ -8,9 +8,7 @@
 #include "script/builtin.h"
 #include "script/number.h"
 
-namespace ludora {
-
-inline int64_t ArgInteger(const BuiltinCall& c, int i) { return RoundToInt64(ArgReal(c, i)); }
+namespace ludora::library_detail {
 
 // The slot (0 to 31) of the file id in argument i (1 to 32, rounded), or -1.
 inline int SlotArg(const BuiltinCall& c, int i) {
@@ -18,6 +16,4 @@ inline int SlotArg(const BuiltinCall& c, int i) {
   return id >= 1 && id <= kFileSlots ? static_cast<int>(id - 1) : -1;
 }
 
-inline void SetText(RValue& r, std::string_view text) { r = RValue(text); }
-
-}  // namespace ludora
+}  // namespace ludora::library_detail

@@ -12,15 +12,15 @@ namespace {
 TextFile& Single(BuiltinCall& c) { return FilesOf(c.game).single; }
 
 // The file when it is open in `mode`, or null after reporting `message`.
-TextFile* SingleIn(BuiltinCall& c, TextFile::Mode mode, const char* message) {
+TextFile* SingleIn(BuiltinCall& c, TextFile::Mode mode, msg::Id message) {
   TextFile& file = Single(c);
   if (file.mode() == mode) return &file;
   ReportRunError(c, message);
   return nullptr;
 }
 
-TextFile* Reading(BuiltinCall& c) { return SingleIn(c, TextFile::Mode::kRead, "File not opened for reading."); }
-TextFile* Writing(BuiltinCall& c) { return SingleIn(c, TextFile::Mode::kWrite, "File not opened for writing."); }
+TextFile* Reading(BuiltinCall& c) { return SingleIn(c, TextFile::Mode::kRead, msg::kSingleFileNotForReading); }
+TextFile* Writing(BuiltinCall& c) { return SingleIn(c, TextFile::Mode::kWrite, msg::kSingleFileNotForWriting); }
 
 template <TextOpenMode Mode>
 void Open(BuiltinCall& c, RValue&) {
@@ -29,12 +29,12 @@ void Open(BuiltinCall& c, RValue&) {
 }
 
 void Close(BuiltinCall& c, RValue&) {
-  if (!Single(c).Close()) ReportRunError(c, "Error closing file.");
+  if (!Single(c).Close()) ReportRunError(c, msg::kFileCloseFailed);
 }
 
 template <bool (TextFile::*Test)()>
 void AtEnd(BuiltinCall& c, RValue& r) {
-  TextFile* file = SingleIn(c, TextFile::Mode::kRead, "File is not opened for reading.");
+  TextFile* file = SingleIn(c, TextFile::Mode::kRead, msg::kFileNotOpenedForReading);
   if (file != nullptr) r = (file->*Test)() ? 1.0 : 0.0;
 }
 

@@ -30,7 +30,7 @@ void DirectoryExists(BuiltinCall& c, RValue& r) { r = StatIs(ArgText(c, 0), true
 void Delete(BuiltinCall& c, RValue&) {
   const std::string_view name = ArgText(c, 0);
   if (!MayWrite(c.game, name)) {
-    ReportRunError(c, "In Secure mode you cannot delete file " + std::string(name));
+    ReportRunError(c, msg::kSecureDeleteFile, name);
     return;
   }
   const std::string host = HostPath(name);
@@ -51,7 +51,7 @@ void Rename(BuiltinCall& c, RValue&) {
   const std::string_view from = ArgText(c, 0);
   const std::string_view to = ArgText(c, 1);
   if (!MayWrite(c.game, from) || !MayWrite(c.game, to)) {
-    ReportRunError(c, "In Secure mode you cannot rename file " + std::string(from) + " into " + std::string(to));
+    ReportRunError(c, msg::kSecureRenameFile, std::string(from) + msg::With(msg::kSecureRenameInto, to));
     return;
   }
   const std::string host_from = HostPath(from);
@@ -63,14 +63,14 @@ void Copy(BuiltinCall& c, RValue&) {
   const std::string_view from = ArgText(c, 0);
   const std::string_view to = ArgText(c, 1);
   if (!MayWrite(c.game, from) || CopyGameFile(c.game, from, to) == GameWriteResult::kRefused) {
-    ReportRunError(c, "In Secure mode you cannot copy file " + std::string(from) + " to " + std::string(to));
+    ReportRunError(c, msg::kSecureCopyFile, std::string(from) + msg::With(msg::kSecureCopyTo, to));
   }
 }
 
 void CreateDirectory(BuiltinCall& c, RValue&) {
   const std::string_view name = ArgText(c, 0);
   if (!MayWrite(c.game, name)) {
-    ReportRunError(c, "In Secure mode you cannot create directory " + std::string(name));
+    ReportRunError(c, msg::kSecureCreateDirectory, name);
     return;
   }
   const std::string host = HostPath(name);
@@ -80,16 +80,16 @@ void CreateDirectory(BuiltinCall& c, RValue&) {
 
 void FindFirst(BuiltinCall& c, RValue& r) {
   FileSearch& search = FilesOf(c.game).search;
-  search.Start(ArgText(c, 0), static_cast<int>(ArgInteger(c, 1)));
-  SetText(r, search.Next());
+  search.Start(ArgText(c, 0), RoundToInt32(ArgReal(c, 1)));  // a bit mask, not a count
+  ReturnText(r, search.Next());
 }
 
-void FindNext(BuiltinCall& c, RValue& r) { SetText(r, FilesOf(c.game).search.Next()); }
+void FindNext(BuiltinCall& c, RValue& r) { ReturnText(r, FilesOf(c.game).search.Next()); }
 void FindClose(BuiltinCall& c, RValue&) { FilesOf(c.game).search.Close(); }
 
 void Attributes(BuiltinCall& c, RValue& r) {
   const int flags = FileAttributes(HostPath(ArgText(c, 0)));
-  r = flags < 0 ? -1.0 : (flags & ArgInteger(c, 1)) != 0 ? 1.0 : 0.0;
+  r = flags < 0 ? -1.0 : (flags & RoundToInt64(ArgReal(c, 1))) != 0 ? 1.0 : 0.0;
 }
 
 // Drives stand for the working directory, so every drive letter (and no

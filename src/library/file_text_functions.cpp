@@ -7,6 +7,8 @@
 
 namespace ludora {
 
+using namespace library_detail;
+
 namespace {
 
 // The file of argument 0 when it is open in `mode`, or null after reporting.
@@ -14,8 +16,7 @@ TextFile* FileIn(BuiltinCall& c, TextFile::Mode mode) {
   const int slot = SlotArg(c, 0);
   TextFile* file = slot >= 0 ? &FilesOf(c.game).text[static_cast<size_t>(slot)] : nullptr;
   if (file != nullptr && file->mode() == mode) return file;
-  ReportRunError(c, mode == TextFile::Mode::kRead ? "File is not opened for reading."
-                                                  : "File is not opened for writing.");
+  ReportRunError(c, mode == TextFile::Mode::kRead ? msg::kFileNotOpenedForReading : msg::kFileNotOpenedForWriting);
   return nullptr;
 }
 
@@ -26,7 +27,7 @@ void Open(BuiltinCall& c, RValue& r) {
   size_t slot = 0;
   while (slot < files.text.size() && files.text[slot].IsOpen()) ++slot;
   if (slot == files.text.size()) {
-    ReportRunError(c, "Cannot open another file (maximum exceeded).");
+    ReportRunError(c, msg::kTooManyFiles);
     return;
   }
   if (OpenTextFile(c, files.text[slot], ArgText(c, 0), Mode)) r = static_cast<double>(slot + 1);
@@ -35,10 +36,10 @@ void Open(BuiltinCall& c, RValue& r) {
 void Close(BuiltinCall& c, RValue&) {
   const int slot = SlotArg(c, 0);
   if (slot < 0) {
-    ReportRunError(c, "Trying to close unexisting text file.");
+    ReportRunError(c, msg::kCloseUnexistingTextFile);
     return;
   }
-  if (!FilesOf(c.game).text[static_cast<size_t>(slot)].Close()) ReportRunError(c, "Error closing file.");
+  if (!FilesOf(c.game).text[static_cast<size_t>(slot)].Close()) ReportRunError(c, msg::kFileCloseFailed);
 }
 
 void Eof(BuiltinCall& c, RValue& r) {

@@ -50,17 +50,17 @@ size_t ExtensionStart(std::string_view path) {
 
 template <std::string_view (*Part)(std::string_view)>
 void Give(BuiltinCall& c, RValue& r) {
-  SetText(r, Part(ArgText(c, 0)));
+  ReturnText(r, Part(ArgText(c, 0)));
 }
 
 void Extension(BuiltinCall& c, RValue& r) {
   const std::string_view path = ArgText(c, 0);
-  SetText(r, path.substr(ExtensionStart(path)));
+  ReturnText(r, path.substr(ExtensionStart(path)));
 }
 
 void ChangeExtension(BuiltinCall& c, RValue& r) {
   const std::string_view path = ArgText(c, 0);
-  SetText(r, std::string(path.substr(0, ExtensionStart(path))) + std::string(ArgText(c, 1)));
+  ReturnText(r, std::string(path.substr(0, ExtensionStart(path))) + std::string(ArgText(c, 1)));
 }
 
 constexpr BuiltinFunction kFunctions[] = {

@@ -12,7 +12,7 @@ namespace ludora {
 namespace {
 
 // The included file named by argument 0, or null after reporting `message`.
-CDataFile* Named(BuiltinCall& c, const char* message) {
+CDataFile* Named(BuiltinCall& c, msg::Id message) {
   std::vector<CDataFile>& files = c.game.res.included_files;
   const int index = FindIncludedFile(files, ArgText(c, 0));
   if (index >= 0) return &files[static_cast<size_t>(index)];
@@ -21,21 +21,21 @@ CDataFile* Named(BuiltinCall& c, const char* message) {
 }
 
 void Export(BuiltinCall& c, RValue&) {
-  if (CDataFile* file = Named(c, "Trying to export non-existing file.")) ExportIncludedFile(c.game, *file);
+  if (CDataFile* file = Named(c, msg::kExportMissingFile)) ExportIncludedFile(c.game, *file);
 }
 
 void ExportTo(BuiltinCall& c, RValue&) {
-  CDataFile* file = Named(c, "Trying to export non-existing file.");
+  CDataFile* file = Named(c, msg::kExportMissingFile);
   if (file == nullptr) return;
   if (c.game.runtime.secure_mode) {
-    ReportRunError(c, "In secure mode you cannot export a file to a location.");
+    ReportRunError(c, msg::kSecureExportLocation);
     return;
   }
   if (file->data_stored) WriteGameFile(c.game, ArgText(c, 1), file->data);
 }
 
 void Discard(BuiltinCall& c, RValue&) {
-  CDataFile* file = Named(c, "Trying to discard non-existing file.");
+  CDataFile* file = Named(c, msg::kDiscardMissingFile);
   if (file == nullptr) return;
   std::vector<uint8_t>().swap(file->data);
   file->data_stored = false;

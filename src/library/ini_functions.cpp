@@ -14,12 +14,9 @@ namespace ludora {
 
 namespace {
 
-constexpr const char* kReadUndefined = "Trying to read from undefined INI file";
-constexpr const char* kWriteUndefined = "Trying to write to undefined INI file";
-constexpr const char* kChangeUndefined = "Trying to change undefined INI file";
 
 // The open INI file's name, or null after reporting `message`.
-const std::string* OpenName(BuiltinCall& c, const char* message) {
+const std::string* OpenName(BuiltinCall& c, msg::Id message) {
   const std::string& name = FilesOf(c.game).ini_name;
   if (!name.empty()) return &name;
   ReportRunError(c, message);
@@ -47,7 +44,7 @@ void Open(BuiltinCall& c, RValue&) {
   const std::string_view name = ArgText(c, 0);
   // Only a bare name of the working directory, whatever secure mode says.
   if (!IsLocalFileName(name)) {
-    ReportRunError(c, "INI files must be located in the same directory as the program");
+    ReportRunError(c, msg::kIniOutsideProgramDirectory);
     return;
   }
   FilesOf(c.game).ini_name = name;
@@ -56,22 +53,22 @@ void Open(BuiltinCall& c, RValue&) {
 void Close(BuiltinCall& c, RValue&) { FilesOf(c.game).ini_name.clear(); }
 
 void ReadString(BuiltinCall& c, RValue& r) {
-  SetText(r, "");
-  const std::string* name = OpenName(c, kReadUndefined);
+  ReturnText(r, "");
+  const std::string* name = OpenName(c, msg::kIniReadUndefined);
   if (name == nullptr) return;
   const std::optional<std::string> value = Load(*name).Read(ArgText(c, 0), ArgText(c, 1));
-  SetText(r, value ? std::string_view(*value) : ArgText(c, 2));
+  ReturnText(r, value ? std::string_view(*value) : ArgText(c, 2));
 }
 
 void ReadReal(BuiltinCall& c, RValue& r) {
-  const std::string* name = OpenName(c, kReadUndefined);
+  const std::string* name = OpenName(c, msg::kIniReadUndefined);
   if (name == nullptr) return;
   const std::optional<std::string> value = Load(*name).Read(ArgText(c, 0), ArgText(c, 1));
   r = value ? ParseIniNumber(*value) : ArgReal(c, 2);
 }
 
 void Write(BuiltinCall& c, std::string_view value) {
-  const std::string* name = OpenName(c, kWriteUndefined);
+  const std::string* name = OpenName(c, msg::kIniWriteUndefined);
   if (name == nullptr) return;
   IniDocument doc = Load(*name);
   doc.Write(ArgText(c, 0), ArgText(c, 1), value);
@@ -82,18 +79,18 @@ void WriteString(BuiltinCall& c, RValue&) { Write(c, ArgText(c, 2)); }
 void WriteReal(BuiltinCall& c, RValue&) { Write(c, FormatIniNumber(ArgReal(c, 2))); }
 
 void KeyExists(BuiltinCall& c, RValue& r) {
-  const std::string* name = OpenName(c, kReadUndefined);
+  const std::string* name = OpenName(c, msg::kIniReadUndefined);
   if (name != nullptr) r = Load(*name).Read(ArgText(c, 0), ArgText(c, 1)) ? 1.0 : 0.0;
 }
 
 void SectionExists(BuiltinCall& c, RValue& r) {
-  const std::string* name = OpenName(c, kReadUndefined);
+  const std::string* name = OpenName(c, msg::kIniReadUndefined);
   if (name != nullptr) r = Load(*name).SectionExists(ArgText(c, 0)) ? 1.0 : 0.0;
 }
 
 template <bool Section>
 void Delete(BuiltinCall& c, RValue&) {
-  const std::string* name = OpenName(c, kChangeUndefined);
+  const std::string* name = OpenName(c, msg::kIniChangeUndefined);
   if (name == nullptr) return;
   IniDocument doc = Load(*name);
   const bool changed = Section ? doc.DeleteSection(ArgText(c, 0)) : doc.DeleteKey(ArgText(c, 0), ArgText(c, 1));

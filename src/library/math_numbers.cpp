@@ -16,7 +16,7 @@ constexpr double kPi = 3.141592653589793;
 
 // Reports `message` when `value` is not finite (the host's overflow and
 // invalid-operation faults); the result then stays 0.
-void SetChecked(BuiltinCall& c, RValue& r, double value, std::string_view message) {
+void SetChecked(BuiltinCall& c, RValue& r, double value, msg::Id message) {
   if (!std::isfinite(value)) {
     ReportRunError(c, message);
     return;
@@ -54,10 +54,10 @@ void Sqr(BuiltinCall& c, RValue& r) {
   r = x * x;
 }
 
-void Exp(BuiltinCall& c, RValue& r) { SetChecked(c, r, std::exp(ArgReal(c, 0)), "Error in function exp()."); }
+void Exp(BuiltinCall& c, RValue& r) { SetChecked(c, r, std::exp(ArgReal(c, 0)), msg::kExpError); }
 
 template <double (*F)(double)>
-void Logarithm(BuiltinCall& c, RValue& r, std::string_view message) {
+void Logarithm(BuiltinCall& c, RValue& r, msg::Id message) {
   const double x = ArgReal(c, 0);
   if (!(x > 0)) {
     ReportRunError(c, message);
@@ -69,9 +69,9 @@ void Logarithm(BuiltinCall& c, RValue& r, std::string_view message) {
 double Ln(double x) { return std::log(x); }
 double Lg2(double x) { return std::log2(x); }
 double Lg10(double x) { return std::log10(x); }
-void LnF(BuiltinCall& c, RValue& r) { Logarithm<Ln>(c, r, "Error in function ln()."); }
-void Log2F(BuiltinCall& c, RValue& r) { Logarithm<Lg2>(c, r, "Error in function log2()."); }
-void Log10F(BuiltinCall& c, RValue& r) { Logarithm<Lg10>(c, r, "Error in function log10()."); }
+void LnF(BuiltinCall& c, RValue& r) { Logarithm<Ln>(c, r, msg::kLnError); }
+void Log2F(BuiltinCall& c, RValue& r) { Logarithm<Lg2>(c, r, msg::kLog2Error); }
+void Log10F(BuiltinCall& c, RValue& r) { Logarithm<Lg10>(c, r, msg::kLog10Error); }
 
 void Logn(BuiltinCall& c, RValue& r) {
   const double n = ArgReal(c, 0);
@@ -105,9 +105,9 @@ void Arccos(BuiltinCall& c, RValue& r) {
   r = std::atan2(std::sqrt((1 + x) * (1 - x)), x);
 }
 
-void Arctan(BuiltinCall& c, RValue& r) { SetChecked(c, r, std::atan2(ArgReal(c, 0), 1.0), "Error in function arctan()."); }
+void Arctan(BuiltinCall& c, RValue& r) { SetChecked(c, r, std::atan2(ArgReal(c, 0), 1.0), msg::kArctanError); }
 void Arctan2(BuiltinCall& c, RValue& r) {
-  SetChecked(c, r, std::atan2(ArgReal(c, 0), ArgReal(c, 1)), "Error in function arctan2().");
+  SetChecked(c, r, std::atan2(ArgReal(c, 0), ArgReal(c, 1)), msg::kArctan2Error);
 }
 void DegToRad(BuiltinCall& c, RValue& r) { r = ArgReal(c, 0) * kPi / 180; }
 void RadToDeg(BuiltinCall& c, RValue& r) { r = ArgReal(c, 0) * 180 / kPi; }
@@ -133,7 +133,6 @@ double WholePower(double x, int64_t n) {
 void Power(BuiltinCall& c, RValue& r) {
   const double x = ArgReal(c, 0);
   const double n = ArgReal(c, 1);
-  constexpr const char* kMessage = "Error in function power().";
   if (n == 0) {
     r = 1.0;
     return;
@@ -143,18 +142,18 @@ void Power(BuiltinCall& c, RValue& r) {
     return;
   }
   if (x == 0) {
-    ReportRunError(c, kMessage);
+    ReportRunError(c, msg::kPowerError);
     return;
   }
   if (n == std::trunc(n) && n >= -2147483648.0 && n <= 2147483647.0) {
-    SetChecked(c, r, WholePower(x, static_cast<int64_t>(n)), kMessage);
+    SetChecked(c, r, WholePower(x, static_cast<int64_t>(n)), msg::kPowerError);
     return;
   }
   if (x < 0) {
-    ReportRunError(c, kMessage);
+    ReportRunError(c, msg::kPowerError);
     return;
   }
-  SetChecked(c, r, std::exp(n * std::log(x)), kMessage);
+  SetChecked(c, r, std::exp(n * std::log(x)), msg::kPowerError);
 }
 
 // Strings compare by their bytes; any other pair by the real fields.

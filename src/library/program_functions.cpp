@@ -31,12 +31,12 @@ std::vector<std::string> Arguments(std::string_view game_text) {
 // False after reporting the secure-mode refusal.
 bool MayExecute(BuiltinCall& c, std::string_view program) {
   if (!c.game.runtime.secure_mode) return true;
-  ReportRunError(c, "In Secure mode you cannot execute program " + std::string(program));
+  ReportRunError(c, msg::kSecureExecute, program);
   return false;
 }
 
 void ReportCannotExecute(BuiltinCall& c, std::string_view program) {
-  ReportRunError(c, "Cannot execute " + std::string(program));
+  ReportRunError(c, msg::kCannotExecute, program);
 }
 
 void ExecuteProgram(BuiltinCall& c, RValue&) {
@@ -93,7 +93,7 @@ void ParameterString(BuiltinCall& c, RValue& r) {
   const std::vector<std::string> parameters = Parameters(c.game);
   const int64_t n = ArgInteger(c, 0);
   const bool given = n >= 0 && n < static_cast<int64_t>(parameters.size());
-  SetText(r, given ? FileSystemTextToGame(parameters[static_cast<size_t>(n)]) : "");
+  ReturnText(r, given ? FileSystemTextToGame(parameters[static_cast<size_t>(n)]) : "");
 }
 
 // Names compare without case, as on the games' original platform.
@@ -126,7 +126,7 @@ std::string StandIn(const std::string& name) {
 void EnvironmentVariable(BuiltinCall& c, RValue& r) {
   const std::string name = Windows1252ToUtf8(ArgText(c, 0));
   const char* value = name.empty() ? nullptr : FindVariable(name);
-  SetText(r, FileSystemTextToGame(value != nullptr ? std::string(value) : StandIn(name)));
+  ReturnText(r, FileSystemTextToGame(value != nullptr ? std::string(value) : StandIn(name)));
 }
 
 constexpr BuiltinFunction kFunctions[] = {

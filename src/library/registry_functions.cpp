@@ -33,7 +33,7 @@ Place PlaceOf(BuiltinCall& c) {
 template <bool Ext>
 bool MayWriteRegistry(BuiltinCall& c) {
   if (!Ext || !c.game.runtime.secure_mode) return true;
-  ReportRunError(c, "In Secure mode you cannot write registry entries in " + std::string(ArgText(c, 0)));
+  ReportRunError(c, msg::kSecureRegistryWrite, ArgText(c, 0));
   return false;
 }
 
@@ -55,7 +55,7 @@ template <bool Ext>
 void ReadString(BuiltinCall& c, RValue& r) {
   const Place p = PlaceOf<Ext>(c);
   const std::optional<RegistryValue> v = Store(c).Read(p.root, p.key, ArgText(c, p.next));
-  SetText(r, v && v->type == RegistryValue::Type::kString ? std::string_view(v->text) : std::string_view());
+  ReturnText(r, v && v->type == RegistryValue::Type::kString ? std::string_view(v->text) : std::string_view());
 }
 
 template <bool Ext>

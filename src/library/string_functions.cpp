@@ -13,15 +13,6 @@ namespace ludora {
 
 namespace {
 
-// A rounded position or count, clamped so that arithmetic on it cannot
-// overflow and a huge real stays huge.
-int64_t Amount(const BuiltinCall& c, int i) {
-  constexpr int64_t kLimit = int64_t{1} << 53;
-  return RoundClamped(ArgReal(c, i), -kLimit, kLimit);
-}
-
-void SetText(RValue& r, std::string_view text) { r = RValue(text); }
-
 // The first occurrence of `sub` (not empty) in `s` at or after `from`, or
 // npos. glibc's memmem runs in linear time for every needle (the two-way
 // algorithm for long ones), where std::string_view::find is quadratic in the
@@ -44,8 +35,8 @@ std::string_view Substring(std::string_view s, int64_t index, int64_t count) {
 // bytes would be longer than a string may be.
 bool TooLong(BuiltinCall& c, RValue& r, uint64_t size) {
   if (size <= kMaxStringSize) return false;
-  ReportRunError(c, kStringResultTooLongMessage);
-  SetText(r, {});
+  ReportRunError(c, msg::kStringResultTooLong);
+  ReturnText(r, {});
   return true;
 }
 
@@ -59,13 +50,13 @@ void Pos(BuiltinCall& c, RValue& r) {
   r = at == std::string_view::npos ? 0.0 : static_cast<double>(at + 1);
 }
 
-void Copy(BuiltinCall& c, RValue& r) { SetText(r, Substring(ArgText(c, 0), Amount(c, 1), Amount(c, 2))); }
-void CharAt(BuiltinCall& c, RValue& r) { SetText(r, Substring(ArgText(c, 0), Amount(c, 1), 1)); }
+void Copy(BuiltinCall& c, RValue& r) { ReturnText(r, Substring(ArgText(c, 0), ArgInteger(c, 1), ArgInteger(c, 2))); }
+void CharAt(BuiltinCall& c, RValue& r) { ReturnText(r, Substring(ArgText(c, 0), ArgInteger(c, 1), 1)); }
 
 void Delete(BuiltinCall& c, RValue& r) {
   const std::string_view s = ArgText(c, 0);
-  const int64_t index = Amount(c, 1);
-  const int64_t count = Amount(c, 2);
+  const int64_t index = ArgInteger(c, 1);
+  const int64_t count = ArgInteger(c, 2);
   const auto size = static_cast<int64_t>(s.size());
   if (index < 1 || index > size || count <= 0) {
     r = Arg(c, 0).IsString() ? Arg(c, 0) : RValue(s);
@@ -73,18 +64,18 @@ void Delete(BuiltinCall& c, RValue& r) {
   }
   std::string out(s.substr(0, static_cast<size_t>(index - 1)));
   if (count < size - index + 1) out += s.substr(static_cast<size_t>(index - 1 + count));
-  SetText(r, out);
+  ReturnText(r, out);
 }
 
 void Insert(BuiltinCall& c, RValue& r) {
   const std::string_view sub = ArgText(c, 0);
   const std::string_view s = ArgText(c, 1);
-  const int64_t index = std::clamp<int64_t>(Amount(c, 2), 1, static_cast<int64_t>(s.size()) + 1);
+  const int64_t index = std::clamp<int64_t>(ArgInteger(c, 2), 1, static_cast<int64_t>(s.size()) + 1);
   if (TooLong(c, r, s.size() + sub.size())) return;
   std::string out;
   out.reserve(s.size() + sub.size());
   out.append(s.substr(0, static_cast<size_t>(index - 1))).append(sub).append(s.substr(static_cast<size_t>(index - 1)));
-  SetText(r, out);
+  ReturnText(r, out);
 }
 
 template <char From, char To>
@@ -92,19 +83,19 @@ void MapCase(BuiltinCall& c, RValue& r) {
   std::string out(ArgText(c, 0));
   for (char& ch : out)
     if (ch >= From && ch <= From + 25) ch = static_cast<char>(ch - From + To);
-  SetText(r, out);
+  ReturnText(r, out);
 }
 
 void Repeat(BuiltinCall& c, RValue& r) {
   if (!Arg(c, 0).IsString()) {
-    SetText(r, {});
+    ReturnText(r, {});
     return;
   }
-  RValue out(static_cast<double>(Amount(c, 1)));
-  std::string error;
+  RValue out(static_cast<double>(ArgInteger(c, 1)));
+  msg::Id error{};
   if (!BinaryOperation(kOpMultiply, out, Arg(c, 0), &error)) {
     ReportRunError(c, error);
-    SetText(r, {});
+    ReturnText(r, {});
     return;
   }
   r = std::move(out);
@@ -119,7 +110,7 @@ void Filter(BuiltinCall& c, RValue& r) {
   std::string out;
   for (char ch : ArgText(c, 0))
     if (Keep(ch)) out.push_back(ch);
-  SetText(r, out);
+  ReturnText(r, out);
 }
 
 // s with occurrences of sub replaced by with, left to right without overlap;
@@ -149,7 +140,7 @@ void ReplaceText(BuiltinCall& c, RValue& r, bool all) {
     at = all ? FindText(s, sub, from) : std::string_view::npos;
   } while (at != std::string_view::npos);
   out.append(s.substr(from));
-  SetText(r, out);
+  ReturnText(r, out);
 }
 
 void Replace(BuiltinCall& c, RValue& r) { ReplaceText(c, r, false); }

@@ -12,19 +12,19 @@ namespace ludora {
 bool OpenTextFile(BuiltinCall& c, TextFile& file, std::string_view name, TextOpenMode mode) {
   struct Form {
     int flags;
-    const char* refusal;
-    const char* failure;
+    msg::Id refusal;  // reading is never refused
+    msg::Id failure;
   };
   static constexpr Form kForms[] = {
-      {O_RDONLY, "", "Error opening file for reading."},
-      {O_WRONLY | O_CREAT | O_TRUNC, "In secure mode you cannot write file ", "Error opening file for writing."},
-      {O_WRONLY | O_CREAT | O_APPEND, "In secure mode you cannot append to file ", "Error opening file for appending."},
+      {O_RDONLY, msg::kOpenForReadingFailed, msg::kOpenForReadingFailed},
+      {O_WRONLY | O_CREAT | O_TRUNC, msg::kSecureWriteFile, msg::kOpenForWritingFailed},
+      {O_WRONLY | O_CREAT | O_APPEND, msg::kSecureAppendFile, msg::kOpenForAppendingFailed},
   };
   const Form& form = kForms[static_cast<int>(mode)];
   GameWriteResult result;
   const int fd = OpenGameFile(c.game, name, form.flags, result);
   if (result == GameWriteResult::kRefused) {
-    ReportRunError(c, form.refusal + std::string(name));
+    ReportRunError(c, form.refusal, name);
     return false;
   }
   if (fd < 0 && mode == TextOpenMode::kRead && (errno == ENOENT || errno == ENOTDIR)) return false;
@@ -40,18 +40,18 @@ void ReadTextString(BuiltinCall& c, TextFile* file, RValue& result) {
   std::string text;
   if (file == nullptr) return;
   if (file->ReadString(text)) result = RValue(std::string_view(text));
-  else ReportRunError(c, "Error reading string.");
+  else ReportRunError(c, msg::kReadStringFailed);
 }
 
 void ReadTextReal(BuiltinCall& c, TextFile* file, RValue& result) {
   double value = 0;
   if (file == nullptr) return;
   if (file->ReadReal(value)) result = value;
-  else ReportRunError(c, "Error reading real.");
+  else ReportRunError(c, msg::kReadRealFailed);
 }
 
 void ReadTextLine(BuiltinCall& c, TextFile* file) {
-  if (file != nullptr && !file->ReadLine()) ReportRunError(c, "Error reading line.");
+  if (file != nullptr && !file->ReadLine()) ReportRunError(c, msg::kReadLineFailed);
 }
 
 }  // namespace ludora

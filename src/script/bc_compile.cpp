@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "script/bc_internal.h"
 #include "script/bytecode.h"
 #include "script/code.h"
 #include "script/functions.h"
 #include "script/lexer.h"
+#include "script/messages.h"
 #include "script/operators.h"
 #include "script/variables.h"
 #include "script/variables_builtin.h"
@@ -19,17 +21,8 @@ namespace {
 
 bool IsConstReal(const RToken& n) { return n.kind == kNodeConstant && n.value.IsReal(); }
 
-// The constant specifier of a variable node, or false when it is computed.
-bool ConstSpec(const RToken& n, int& target) {
-  if (n.kind == kNodeConstVariable) {
-    target = n.instance;
-    return true;
-  }
-  const RToken& inst = n.Child(0);
-  if (inst.kind != kNodeConstant || !inst.value.IsReal()) return false;
-  target = SpecifierOf(inst.value.Real());
-  return true;
-}
+using bc::ConstSpec;
+using bc::SelfOrOther;
 
 bool IsLocalVar(const RToken& n) {
   int t;
@@ -39,7 +32,6 @@ bool IsLocalVar(const RToken& n) {
 bool IsPlainLocal(const RToken& n) { return n.kind == kNodeConstVariable && IsLocalVar(n); }
 // Constants and plain locals: reading them can neither fail nor act.
 bool IsSimple(const RToken& n) { return n.kind == kNodeConstant || IsPlainLocal(n); }
-bool SelfOrOther(int t) { return t == kSelf || t == kNotGiven || t == kOther; }
 
 // The first instruction of the three forms of a binary operator, or -1.
 int BinaryBase(int op) {
@@ -89,7 +81,7 @@ class Compiler {
       return;
     }
     if (root.kind == kNodeBlock) Stmt(root);
-    else if (root.kind != kNodeEmptyProgram) Fail(root.position, "This is not a program.");
+    else if (root.kind != kNodeEmptyProgram) Fail(root.position, msg::kNotAProgram);
     Emit(Make(BC_EXIT, 0, 0, 0, 0));
   }
 
@@ -132,9 +124,9 @@ class Compiler {
     p_.registers = std::max(p_.registers, top_);
     return r;
   }
-  void Fail(int pos, const char* message) {
+  void Fail(int pos, msg::Id message) {
     BcIns i = Make(BC_FAIL, 0, 0, 0, pos);
-    i.p = message;
+    i.x = message;
     Emit(i);
   }
 
@@ -171,7 +163,7 @@ class Compiler {
       case kNodeUnary: Unary(n, d); return;
       case kNodeBinary: Binary(n, d); return;
       case kNodeCall: Call(n, d); return;
-      default: Fail(n.position, "(Sub-)expression expected."); return;
+      default: Fail(n.position, msg::kSubExpressionExpected); return;
     }
   }
 
@@ -496,15 +488,15 @@ class Compiler {
       case kNodeWith: With(n); break;
       case kNodeReturn: Use(Make(BC_RETURN, Operand(n.Child(0)), 0, 0, n.position)); break;
       case kNodeSwitch: Switch(n); break;
-      case kNodeCase: Fail(n.position, "Case statement only allowed inside switch statement."); break;
-      case kNodeDefault: Fail(n.position, "Default statement only allowed inside switch statement."); break;
+      case kNodeCase: Fail(n.position, msg::kCaseOutsideSwitch); break;
+      case kNodeDefault: Fail(n.position, msg::kDefaultOutsideSwitch); break;
       case kNodeGlobalvar: {
         BcIns i = Make(BC_GLOBALVAR, 0, 0, 0, n.position);
         i.p = &n;
         Emit(i);
         break;
       }
-      default: Fail(n.position, "Statement expected."); break;
+      default: Fail(n.position, msg::kStatementExpected); break;
     }
     top_ = mark;
   }

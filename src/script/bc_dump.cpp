@@ -6,6 +6,7 @@
 #include "script/builtin.h"
 #include "script/bytecode.h"
 #include "script/code.h"
+#include "script/messages.h"
 #include "script/variables_builtin.h"
 
 namespace ludora {
@@ -72,7 +73,7 @@ std::string Operands(const BcProgram& p, const BcIns& i) {
     case BC_WITH: return a + " state" + std::to_string(i.x) + " " + j;
     case BC_WITHNEXT: case BC_WITHBREAK: return "state" + std::to_string(i.x) + " " + j;
     case BC_RETURN: return a;
-    case BC_FAIL: return std::string("\"") + static_cast<const char*>(i.p) + "\"";
+    case BC_FAIL: return std::string("\"") + std::string(msg::Text(static_cast<msg::Id>(i.x))) + "\"";
     default: break;
   }
   if (i.op >= BC_ADD_RR && i.op < BC_BINARY) {

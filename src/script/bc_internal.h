@@ -9,6 +9,7 @@
 
 #include "script/bytecode.h"
 #include "script/code.h"
+#include "script/messages.h"
 #include "script/runtime.h"
 #include "script/variables.h"
 
@@ -110,8 +111,19 @@ namespace bc {
 // Readies `slot` for `code`, script number `script` (storage grown as needed).
 [[gnu::noinline]] void FitCallSlot(CallSlot& slot, const CCode& code, int script);
 
-// Reports at `position` of the running code; always false.
-[[gnu::cold]] bool Fail(VmFrame& f, int position, std::string_view message);
+// Reports the catalogue's message (with its tail, for a text that takes
+// one) at `position` of the running code; always false.
+[[gnu::cold]] bool Fail(VmFrame& f, int position, msg::Id message);
+[[gnu::cold]] bool Fail(VmFrame& f, int position, msg::Id message, std::string_view tail);
+
+// The array index in register `reg` for instruction `ins`, checked (a
+// number, 0 to 31999); false after the error.
+bool ArrayIndex(VmFrame& f, const BcIns* ins, int reg, int64_t& out);
+
+// The specifier of a variable node when it is known when compiling (a
+// constant instance or none given); false when it is computed.
+bool ConstSpec(const RToken& n, int& target);
+inline bool SelfOrOther(int t) { return t == kSelf || t == kNotGiven || t == kOther; }
 
 // The value of operand register `reg` of instruction `ins`: a never-written
 // local reads as 0 when the game asks for it, otherwise it is an error

@@ -11,6 +11,7 @@
 #include "script/errors.h"
 #include "script/exec.h"
 #include "script/instance.h"
+#include "script/messages.h"
 #include "script/operators.h"
 #include "script/runtime.h"
 #include "shell/context.h"
@@ -620,7 +621,7 @@ leave: {
   NEXT;
 }
 L_FAIL:
-  bc::Fail(*F, ip->pos, static_cast<const char*>(ip->p));
+  bc::Fail(*F, ip->pos, static_cast<msg::Id>(ip->x));
   goto fail;
 fail:
   // The error unwinds every script this loop called, naming each.
@@ -629,9 +630,9 @@ fail:
   } catch (const StringTooLong& e) {
     return Abort(*F, entry, static_cast<int>(ip - base), e.what());
   } catch (const std::bad_alloc&) {
-    return Abort(*F, entry, static_cast<int>(ip - base), kOutOfMemoryMessage);
+    return Abort(*F, entry, static_cast<int>(ip - base), msg::Text(msg::kOutOfMemory).data());
   } catch (const std::length_error&) {
-    return Abort(*F, entry, static_cast<int>(ip - base), kOutOfMemoryMessage);
+    return Abort(*F, entry, static_cast<int>(ip - base), msg::Text(msg::kOutOfMemory).data());
   } catch (...) {
     F->at = static_cast<int>(ip - base);
     Unwind(*F, entry);

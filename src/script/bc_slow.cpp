@@ -40,12 +40,15 @@ const RValue* OperandOf(VmFrame& f, const BcIns* ins, const RValue* v, RValue& c
   return v;
 }
 
-inline constexpr const char* kStepBudgetText = "Step budget exhausted.";
-
 }  // namespace
 
-bool Fail(VmFrame& f, int position, std::string_view message) {
-  ReportCodeError(f.rt, *f.code, position, message);
+bool Fail(VmFrame& f, int position, msg::Id message) {
+  ReportCodeError(f.rt, *f.code, position, msg::Text(message));
+  return false;
+}
+
+bool Fail(VmFrame& f, int position, msg::Id message, std::string_view tail) {
+  ReportCodeError(f.rt, *f.code, position, msg::With(message, tail));
   return false;
 }
 
@@ -54,7 +57,7 @@ const RValue* Resolve(VmFrame& f, const BcIns* ins, int reg) {
   if (!v.IsUnset()) return &v;
   if (f.game.settings.UninitializedAsZero) return &Zero();
   const int id = f.code->local_ids[reg];
-  Fail(f, LocalReadPosition(f, ins, reg), "Unknown variable " + VariableName(f.game, id));
+  Fail(f, LocalReadPosition(f, ins, reg), msg::kUnknownVariable, VariableName(f.game, id));
   return nullptr;
 }
 
@@ -67,7 +70,7 @@ bool Binary(VmFrame& f, const BcIns* ins, int op, int a, const RValue* l, const 
   RValue& dest = f.regs[a];
   if (&dest == l && op == kOpPlus && l->IsString() && r->IsString()) {
     // s += t appends in place when s holds the only reference.
-    if (r->Text().size() > kMaxStringSize - l->Text().size()) return Fail(f, ins->pos, kConcatenationTooLongMessage);
+    if (r->Text().size() > kMaxStringSize - l->Text().size()) return Fail(f, ins->pos, msg::kConcatenationTooLong);
     if (r == l) {
       const RValue copy = *r;
       dest.AppendText(copy.Text());
@@ -77,7 +80,7 @@ bool Binary(VmFrame& f, const BcIns* ins, int op, int a, const RValue* l, const 
     return true;
   }
   RValue out;
-  std::string error;
+  msg::Id error{};
   if (!BinaryOperation(op, *l, *r, out, &error)) return Fail(f, ins->pos, error);
   dest = std::move(out);
   return true;
@@ -90,7 +93,7 @@ int Compare(VmFrame& f, const BcIns* ins, const RValue* l, const RValue* r) {
   r = OperandOf(f, ins, r, kr);
   if (r == nullptr) return -1;
   RValue out;
-  std::string error;
+  msg::Id error{};
   if (!BinaryOperation(ins->x, *l, *r, out, &error)) {
     Fail(f, ins->pos, error);
     return -1;
@@ -102,7 +105,7 @@ bool Unary(VmFrame& f, const BcIns* ins, int op) {
   const RValue* v = Resolve(f, ins, ins->b);
   if (v == nullptr) return false;
   RValue s = *v;
-  std::string error;
+  msg::Id error{};
   if (!UnaryOperation(op, s, &error)) return Fail(f, ins->pos, error);
   f.regs[ins->a] = std::move(s);
   return true;
@@ -119,19 +122,15 @@ int Truth(VmFrame& f, const BcIns* ins) {
   const RValue* v = Resolve(f, ins, ins->a);
   if (v == nullptr) return -1;
   if (v->IsString()) {
-    Fail(f, ins->pos, ins->c == kMsgBoolean ? "Boolean expression expected" : "Expression expected");
+    Fail(f, ins->pos, ins->c == kMsgBoolean ? msg::kBooleanExpected : msg::kExpressionExpected);
     return -1;
   }
   return IsTrue(v->Real()) ? 1 : 0;
 }
 
 bool Index(VmFrame& f, const BcIns* ins) {
-  const RValue* v = Resolve(f, ins, ins->b);
-  if (v == nullptr) return false;
-  if (v->IsString()) return Fail(f, ins->pos, "Wrong type of array index");
-  const int64_t i = RoundClamped(v->Real(), -1, kArrayDimension);
-  if (i < 0) return Fail(f, ins->pos, msg::kNegativeArrayIndex);
-  if (i >= kArrayDimension) return Fail(f, ins->pos, msg::kArrayIndexTooLarge);
+  int64_t i;
+  if (!ArrayIndex(f, ins, ins->b, i)) return false;
   f.regs[ins->a].SetReal(static_cast<double>(i));
   return true;
 }
@@ -139,7 +138,7 @@ bool Index(VmFrame& f, const BcIns* ins) {
 bool SpecifierOfRegister(VmFrame& f, const BcIns* ins) {
   const RValue* v = Resolve(f, ins, ins->b);
   if (v == nullptr) return false;
-  if (v->IsString()) return Fail(f, ins->pos, "Wrong type of variable index");
+  if (v->IsString()) return Fail(f, ins->pos, msg::kVariableIndexType);
   f.regs[ins->a].SetReal(static_cast<int>(RoundClamped(v->Real(), INT32_MIN, INT32_MAX)));
   return true;
 }
@@ -147,13 +146,13 @@ bool SpecifierOfRegister(VmFrame& f, const BcIns* ins) {
 bool StepBudget(VmFrame& f, const BcIns* ins) {
   if (f.rt.step_budget-- > 0) return true;
   f.rt.step_budget = 0;
-  return Fail(f, ins->pos, kStepBudgetText);
+  return Fail(f, ins->pos, msg::kStepBudgetExhausted);
 }
 
 bool RepeatInit(VmFrame& f, const BcIns* ins) {
   const RValue* v = Resolve(f, ins, ins->b);
   if (v == nullptr) return false;
-  if (v->IsString()) return Fail(f, ins->pos, "Repeat count must be a number");
+  if (v->IsString()) return Fail(f, ins->pos, msg::kRepeatCountType);
   f.regs[ins->a].SetReal(static_cast<double>(RoundClamped(v->Real(), 0, INT64_MAX)));
   return true;
 }
@@ -174,7 +173,7 @@ VmFrame* EnterScript(VmFrame& f, const BcIns* ins, const RValue* from) {
     return nullptr;
   }
   if (rt.Depth() >= kMaxRunDepth) {
-    Fail(f, ins->pos, kRecursionTooDeepMessage);
+    Fail(f, ins->pos, msg::kRecursionTooDeep);
     return nullptr;
   }
   if (rt.step_budget >= 0 && !StepBudget(f, ins)) return nullptr;
@@ -269,7 +268,7 @@ int BeginEach(VmFrame& f, WithState& w, int object_or_all) {
 int WithBegin(VmFrame& f, const BcIns* ins) {
   const RValue* v = Resolve(f, ins, ins->a);
   if (v == nullptr) return -1;
-  if (v->IsString()) return Fail(f, ins->pos, "Object id expected") ? 0 : -1;
+  if (v->IsString()) return Fail(f, ins->pos, msg::kObjectIdExpected) ? 0 : -1;
   const int target = static_cast<int>(RoundClamped(v->Real(), INT32_MIN, INT32_MAX));
   WithState& w = f.withs[ins->x];
   CInstance* single = nullptr;
@@ -279,8 +278,8 @@ int WithBegin(VmFrame& f, const BcIns* ins) {
     case kOther: single = f.other; break;
     case kAll: return BeginEach(f, w, kAll);
     case kNoone: return 0;
-    case kGlobal: return Fail(f, ins->pos, "Cannot use global in with statement.") ? 0 : -1;
-    case kLocal: return Fail(f, ins->pos, "Cannot use local in with statement.") ? 0 : -1;
+    case kGlobal: return Fail(f, ins->pos, msg::kWithGlobal) ? 0 : -1;
+    case kLocal: return Fail(f, ins->pos, msg::kWithLocal) ? 0 : -1;
     default:
       if (target >= 100000) {
         single = f.game.host ? f.game.host->FindInstance(target) : nullptr;

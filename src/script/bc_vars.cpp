@@ -19,10 +19,12 @@
 namespace ludora::bc {
 namespace {
 
-std::string UnknownMessage(VmFrame& f, int id, int index) {
-  std::string m = "Unknown variable " + VariableName(f.game, id);
-  if (index != 0) m += " or array index out of bounds";
-  return m;
+// "Unknown variable NAME", for an element of an array "... or array index
+// out of bounds"; always false.
+bool FailUnknown(VmFrame& f, int position, int id, int index) {
+  std::string name = VariableName(f.game, id);
+  if (index != 0) name += msg::Text(msg::kOrArrayIndexOutOfBounds);
+  return Fail(f, position, msg::kUnknownVariable, name);
 }
 
 // A read that found nothing: the real 0 when the game asks for it.
@@ -31,17 +33,7 @@ bool Missing(VmFrame& f, int position, int id, int index, RValue& dest) {
     dest.SetReal(0);
     return true;
   }
-  return Fail(f, position, UnknownMessage(f, id, index));
-}
-
-bool IndexOf(VmFrame& f, const BcIns* ins, int reg, int64_t& out) {
-  const RValue* v = Resolve(f, ins, reg);
-  if (v == nullptr) return false;
-  if (v->IsString()) return Fail(f, ins->pos, "Wrong type of array index");
-  out = RoundClamped(v->Real(), -1, kArrayDimension);
-  if (out < 0) return Fail(f, ins->pos, msg::kNegativeArrayIndex);
-  if (out >= kArrayDimension) return Fail(f, ins->pos, msg::kArrayIndexTooLarge);
-  return true;
+  return FailUnknown(f, position, id, index);
 }
 
 using Rows = std::vector<std::vector<RValue>>;
@@ -193,12 +185,12 @@ bool WriteBySpecifier(VmFrame& f, int target, int id, int index, const RValue& v
 bool ApplyCompound(VmFrame& f, int op, int position, RValue& current, const RValue& value) {
   if (op == kOpPlus && current.IsString() && value.IsString()) {
     if (value.Text().size() > kMaxStringSize - current.Text().size())
-      return Fail(f, position, kConcatenationTooLongMessage);
+      return Fail(f, position, msg::kConcatenationTooLong);
     current.AppendText(value.Text());  // in place when the text has one owner
     return true;
   }
   RValue acc = current;
-  std::string error;
+  msg::Id error{};
   if (!BinaryOperation(op, acc, value, &error)) return Fail(f, position, error);
   current = std::move(acc);
   return true;
@@ -238,19 +230,6 @@ void WriteField(CInstance& inst, const InstanceField& fd, int index, double d) {
   }
 }
 
-bool ConstSpec(const RToken& n, int& target) {
-  if (n.kind == kNodeConstVariable) {
-    target = n.instance;
-    return true;
-  }
-  const RToken& inst = n.Child(0);
-  if (inst.kind != kNodeConstant || !inst.value.IsReal()) return false;
-  target = static_cast<int>(RoundClamped(inst.value.Real(), INT32_MIN, INT32_MAX));
-  return true;
-}
-
-bool SelfOrOther(int t) { return t == kSelf || t == kNotGiven || t == kOther; }
-
 // The combined array index of checked index registers.
 int CombinedIndex(VmFrame& f, const BcIns* ins) {
   int index = 0;
@@ -273,7 +252,7 @@ bool AssignBuiltin(VmFrame& f, const RToken& n, CInstance* inst, int index, RVal
   const auto& entry = *static_cast<const RBuiltinVariable*>(t.bound);
   if (n.index != kTokAssign) {
     RValue current;
-    if (!entry.getter(f.game, inst, index, current)) return Fail(f, t.position, UnknownMessage(f, t.index, index));
+    if (!entry.getter(f.game, inst, index, current)) return FailUnknown(f, t.position, t.index, index);
     if (!ApplyCompound(f, CompoundAssignOperator(n.index), n.position, current, value)) return false;
     value = std::move(current);
   }
@@ -282,7 +261,7 @@ bool AssignBuiltin(VmFrame& f, const RToken& n, CInstance* inst, int index, RVal
     return true;
   }
   if (!entry.settable || !entry.setter(f.game, inst, index, value))
-    return Fail(f, n.position, "Cannot assign to the variable");
+    return Fail(f, n.position, msg::kCannotAssign);
   return true;
 }
 
@@ -299,7 +278,7 @@ bool AssignList(VmFrame& f, const RToken& n, int target, int index, const RValue
                                  : const_cast<RValue*>(ReadBySpecifier(f, target, t.index, index, scratch, t.hint));
   const int op = CompoundAssignOperator(n.index);
   if (cur != nullptr) return ApplyCompound(f, op, n.position, *cur, value);
-  if (!f.game.settings.UninitializedAsZero) return Fail(f, t.position, UnknownMessage(f, t.index, index));
+  if (!f.game.settings.UninitializedAsZero) return FailUnknown(f, t.position, t.index, index);
   RValue acc(0.0);
   if (!ApplyCompound(f, op, n.position, acc, value)) return false;
   if (target == kLocal) WriteLocal(f, t.index, index) = std::move(acc);
@@ -313,7 +292,7 @@ bool AssignGeneric(VmFrame& f, const RToken& n, int target, int index, RValue va
     RValue scratch;
     const RValue* cur = ReadBySpecifier(f, target, t.index, index, scratch, t.hint);
     if (cur == nullptr) {
-      if (!f.game.settings.UninitializedAsZero) return Fail(f, t.position, UnknownMessage(f, t.index, index));
+      if (!f.game.settings.UninitializedAsZero) return FailUnknown(f, t.position, t.index, index);
       scratch.SetReal(0);
       cur = &scratch;
     }
@@ -322,17 +301,38 @@ bool AssignGeneric(VmFrame& f, const RToken& n, int target, int index, RValue va
     value = std::move(acc);
   }
   if (!WriteBySpecifier(f, target, t.index, index, value, t.hint))
-    return Fail(f, n.position, "Cannot assign to the variable");
+    return Fail(f, n.position, msg::kCannotAssign);
   return true;
 }
 
 }  // namespace
 
+bool ArrayIndex(VmFrame& f, const BcIns* ins, int reg, int64_t& out) {
+  const RValue* v = Resolve(f, ins, reg);
+  if (v == nullptr) return false;
+  if (v->IsString()) return Fail(f, ins->pos, msg::kArrayIndexType);
+  out = RoundClamped(v->Real(), -1, kArrayDimension);
+  if (out < 0) return Fail(f, ins->pos, msg::kNegativeArrayIndex);
+  if (out >= kArrayDimension) return Fail(f, ins->pos, msg::kArrayIndexTooLarge);
+  return true;
+}
+
+bool ConstSpec(const RToken& n, int& target) {
+  if (n.kind == kNodeConstVariable) {
+    target = n.instance;
+    return true;
+  }
+  const RToken& inst = n.Child(0);
+  if (inst.kind != kNodeConstant || !inst.value.IsReal()) return false;
+  target = SpecifierOf(inst.value.Real());
+  return true;
+}
+
 bool GetArray(VmFrame& f, const BcIns* ins) {
   int64_t row = 0, col = 0;
   if (ins->op == BC_GETA2) {
-    if (!IndexOf(f, ins, ins->c, row) || !IndexOf(f, ins, ins->x, col)) return false;
-  } else if (!IndexOf(f, ins, ins->c, col)) {
+    if (!ArrayIndex(f, ins, ins->c, row) || !ArrayIndex(f, ins, ins->x, col)) return false;
+  } else if (!ArrayIndex(f, ins, ins->c, col)) {
     return false;
   }
   const int index = static_cast<int>(row * kArrayDimension + col);
@@ -345,8 +345,8 @@ bool GetArray(VmFrame& f, const BcIns* ins) {
 bool SetArray(VmFrame& f, const BcIns* ins) {
   int64_t row = 0, col = 0;
   if (ins->op == BC_SETA2) {
-    if (!IndexOf(f, ins, ins->b, row) || !IndexOf(f, ins, ins->x, col)) return false;
-  } else if (!IndexOf(f, ins, ins->b, col)) {
+    if (!ArrayIndex(f, ins, ins->b, row) || !ArrayIndex(f, ins, ins->x, col)) return false;
+  } else if (!ArrayIndex(f, ins, ins->b, col)) {
     return false;
   }
   RValue value;
@@ -390,7 +390,7 @@ bool SetVar(VmFrame& f, const BcIns* ins) {
     return ApplyCompound(f, ins->b, ins->pos, cur, value);
   }
   if (!f.game.settings.UninitializedAsZero)
-    return Fail(f, static_cast<int>(ins->k), UnknownMessage(f, ins->x, 0));
+    return FailUnknown(f, static_cast<int>(ins->k), ins->x, 0);
   RValue acc(0.0);
   if (!ApplyCompound(f, ins->b, ins->pos, acc, value)) return false;
   ListOf(f, ins->c, ins->x).Variable(ins->x, ins->hint).value = std::move(acc);

@@ -14,6 +14,11 @@ int ArgInt(const BuiltinCall& c, int i) {
   return static_cast<int>(std::clamp(d, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
+int64_t ArgInteger(const BuiltinCall& c, int i) {
+  constexpr int64_t kLimit = int64_t{1} << 53;
+  return RoundClamped(ArgReal(c, i), -kLimit, kLimit);
+}
+
 bool ArgBool(const BuiltinCall& c, int i) { return IsTrue(ArgReal(c, i)); }
 
 uint32_t ArgColor(const BuiltinCall& c, int i) {

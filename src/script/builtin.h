@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "script/messages.h"
 #include "script/value.h"
 
 namespace ludora {
@@ -51,6 +52,10 @@ inline std::string_view ArgText(const BuiltinCall& c, int i) { return Arg(c, i).
 // the int range so that "past the end" stays past the end: 1e20 is
 // INT_MAX, -1e20 and NaN are INT_MIN.
 int ArgInt(const BuiltinCall& c, int i);
+// A position, coordinate or count by the same rule, clamped to +-2^53 so
+// that sums of two stay exact and cannot overflow and a huge real stays
+// huge: 1e20 is 2^53, -1e20 and NaN are -2^53.
+int64_t ArgInteger(const BuiltinCall& c, int i);
 // A boolean by the truth rule: true from 0.5 on.
 bool ArgBool(const BuiltinCall& c, int i);
 // A colour 0xBBGGRR: the rounded value's low 24 bits.
@@ -58,9 +63,14 @@ uint32_t ArgColor(const BuiltinCall& c, int i);
 // An alpha value, clamped to 0..1.
 double ArgAlpha(const BuiltinCall& c, int i);
 
+// Sets the result to a string.
+inline void ReturnText(RValue& r, std::string_view text) { r = RValue(text); }
+
 // Reports an error of game code raised by a built-in (non-fatal unless the
-// game's settings make every error fatal). Handlers report and return.
-void ReportRunError(BuiltinCall& call, std::string_view message);
+// game's settings make every error fatal), with the catalogue's text and,
+// for a text that takes one, its tail. Handlers report and return.
+void ReportRunError(BuiltinCall& call, msg::Id message);
+void ReportRunError(BuiltinCall& call, msg::Id message, std::string_view tail);
 
 // Resolvers: the thing argument i names, or null after reporting the
 // family's fixed message (from script/messages.h). `lookup` maps the
@@ -68,14 +78,14 @@ void ReportRunError(BuiltinCall& call, std::string_view message);
 //   const CSprite* s = ArgLookup(c, 0, msg::kDrawNonExistingSprite,
 //                                [&](int i) { return c.game.res.sprites.Get(i); });
 template <class Lookup>
-auto ArgLookup(BuiltinCall& c, int i, std::string_view missing, Lookup&& lookup) -> decltype(lookup(0)) {
+auto ArgLookup(BuiltinCall& c, int i, msg::Id missing, Lookup&& lookup) -> decltype(lookup(0)) {
   auto found = lookup(ArgInt(c, i));
   if (found == nullptr) ReportRunError(c, missing);
   return found;
 }
 // The same for a resource table (any type with Get(int) returning a pointer).
 template <class Table>
-auto ArgResource(BuiltinCall& c, int i, Table& table, std::string_view missing) -> decltype(table.Get(0)) {
+auto ArgResource(BuiltinCall& c, int i, Table& table, msg::Id missing) -> decltype(table.Get(0)) {
   return ArgLookup(c, i, missing, [&table](int index) { return table.Get(index); });
 }
 

@@ -70,7 +70,7 @@ enum BcOp : uint16_t {
   BC_GLOBALVAR,  // declares the names of node p
   BC_RETURN,   // result = a, end
   BC_EXIT,     // end
-  BC_FAIL,     // error: the message in p
+  BC_FAIL,     // error: the message id in x
   // ADD_RK or SUB_RK (operator x, k2 the signed constant) fused with the
   // J*_RK_T/F that follows it and tests its result: both at once on reals.
   LUDORA_BC_CMPS(LUDORA_BC_ADDJ_NAMES)

@@ -9,6 +9,7 @@
 #include "script/errors.h"
 #include "script/functions.h"
 #include "script/lexer.h"
+#include "script/messages.h"
 #include "script/operators.h"
 #include "script/variables_builtin.h"
 #include "script/runtime.h"
@@ -54,7 +55,7 @@ class Compiler {
   bool Run() {
     std::vector<RToken1> tokens = Lex(code_.Text());
     if (tokens.back().kind == kTokInvalid) {
-      Error(tokens.back().position, "Unexpected symbol.");
+      Error(tokens.back().position, msg::kUnexpectedSymbol);
       return false;
     }
     if (!Resolve(tokens)) return false;
@@ -72,8 +73,8 @@ class Compiler {
 
  private:
   bool Failed() const { return rt_.error_pending; }
-  Node Error(int position, std::string_view message) {
-    ReportCodeError(rt_, code_, position, message);
+  Node Error(int position, msg::Id message, std::string_view tail = {}) {
+    ReportCodeError(rt_, code_, position, msg::With(message, tail));
     return nullptr;
   }
 
@@ -91,7 +92,7 @@ class Compiler {
           r.kind = kResFunction;
           r.index = ResolveFunctionName(game_, tok.text);
           if (r.index < 0) {
-            Error(tok.position, "Unknown function or script: " + tok.text);
+            Error(tok.position, msg::kUnknownFunction, tok.text);
             return false;
           }
         } else if (ConstantValue(game_, tok.text, r.value)) {
@@ -153,7 +154,7 @@ class Compiler {
       return block;
     }
     Node block = ParseStatement();  // the one block, with any `;` after it
-    if (!Failed() && PeekKind() != kTokEnd) return Error(Pos(), "Program ends before end of the code.");
+    if (!Failed() && PeekKind() != kTokEnd) return Error(Pos(), msg::kProgramEndsEarly);
     return block;
   }
 
@@ -168,7 +169,7 @@ class Compiler {
 
   Node ParseStatement() {
     Nesting nest(*this);
-    if (nest.TooDeep()) return Error(Pos(), kNestingTooDeepMessage);
+    if (nest.TooDeep()) return Error(Pos(), msg::kNestingTooDeep);
     Node n = ParseStatementBody();
     while (!Failed() && PeekKind() == kTokSemicolon) Advance();
     return Failed() ? nullptr : std::move(n);
@@ -177,7 +178,7 @@ class Compiler {
   Node ParseStatementBody() {
     const int start = Pos();
     switch (PeekKind()) {
-      case kTokEnd: return Error(start, "Unexpected end of code reached.");
+      case kTokEnd: return Error(start, msg::kUnexpectedEnd);
       case kResFunction: return ParseCall();
       case kTokBegin: return ParseBlock();
       case kTokIf: return ParseIf();
@@ -205,14 +206,14 @@ class Compiler {
         Node n = MakeNode(kNodeCase, Pos());
         Add(*n, ParseExpression());
         if (Failed()) return nullptr;
-        if (PeekKind() != kTokColon) return Error(Pos(), "Symbol : expected.");
+        if (PeekKind() != kTokColon) return Error(Pos(), msg::kColonExpected);
         Advance();
         return n;
       }
       case kTokDefault: {
         Advance();
         Node n = MakeNode(kNodeDefault, Pos());
-        if (PeekKind() != kTokColon) return Error(Pos(), "Symbol : expected.");
+        if (PeekKind() != kTokColon) return Error(Pos(), msg::kColonExpected);
         Advance();
         return n;
       }
@@ -231,7 +232,7 @@ class Compiler {
     Node block = MakeNode(kNodeBlock, Pos());
     while (PeekKind() != kTokEndBlock && PeekKind() != kTokEnd && !Failed()) Add(*block, ParseStatement());
     if (Failed()) return nullptr;
-    if (PeekKind() != kTokEndBlock) return Error(Pos(), "Symbol } expected.");
+    if (PeekKind() != kTokEndBlock) return Error(Pos(), msg::kCloseBraceExpected);
     Advance();
     return block;
   }
@@ -264,7 +265,7 @@ class Compiler {
     Node n = MakeNode(kNodeDo, Pos());
     Add(*n, ParseStatement());
     if (Failed()) return nullptr;
-    if (PeekKind() != kTokUntil) return Error(Pos(), "Keyword until expected.");
+    if (PeekKind() != kTokUntil) return Error(Pos(), msg::kUntilExpected);
     Advance();
     Add(*n, ParseExpression());
     return Failed() ? nullptr : std::move(n);
@@ -273,7 +274,7 @@ class Compiler {
   Node ParseFor() {
     Advance();
     Node n = MakeNode(kNodeFor, Pos());
-    if (PeekKind() != kTokOpenParen) return Error(Pos(), "Symbol ( expected.");
+    if (PeekKind() != kTokOpenParen) return Error(Pos(), msg::kOpenParenExpected);
     Advance();
     Add(*n, ParseStatement());
     if (!Failed() && PeekKind() == kTokSemicolon) Advance();
@@ -281,7 +282,7 @@ class Compiler {
     if (!Failed() && PeekKind() == kTokSemicolon) Advance();
     if (!Failed()) Add(*n, ParseStatement());
     if (Failed()) return nullptr;
-    if (PeekKind() != kTokCloseParen) return Error(Pos(), "Symbol ) expected.");
+    if (PeekKind() != kTokCloseParen) return Error(Pos(), msg::kCloseParenExpected);
     Advance();
     Add(*n, ParseStatement());
     return Failed() ? nullptr : std::move(n);
@@ -292,11 +293,11 @@ class Compiler {
     Node n = MakeNode(kNodeSwitch, Pos());
     Add(*n, ParseExpression());
     if (Failed()) return nullptr;
-    if (PeekKind() != kTokBegin) return Error(Pos(), "Symbol { expected.");
+    if (PeekKind() != kTokBegin) return Error(Pos(), msg::kOpenBraceExpected);
     Advance();
     while (PeekKind() != kTokEndBlock && PeekKind() != kTokEnd && !Failed()) Add(*n, ParseStatement());
     if (Failed()) return nullptr;
-    if (PeekKind() != kTokEndBlock) return Error(Pos(), "Symbol } expected.");
+    if (PeekKind() != kTokEndBlock) return Error(Pos(), msg::kCloseBraceExpected);
     Advance();
     return n;
   }
@@ -306,7 +307,7 @@ class Compiler {
     Advance();
     Node n = MakeNode(kind, Pos());
     while (PeekKind() == kResVariable) {
-      if (Peek().index < kBuiltinVariableLimit) return Error(Pos(), "Cannot redeclare a builtin variable.");
+      if (Peek().index < kBuiltinVariableLimit) return Error(Pos(), msg::kRedeclareBuiltin);
       n->children.push_back(MakeNode(kNodeConstant, Pos(), Peek().index));
       Advance();
       if (PeekKind() == kTokComma) Advance();
@@ -318,9 +319,9 @@ class Compiler {
     const int start = Pos();
     Node target = ParsePostfix();
     if (Failed()) return nullptr;
-    if (target->kind != kNodeVariable) return Error(start, "Variable name expected.");
+    if (target->kind != kNodeVariable) return Error(start, msg::kVariableNameExpected);
     const int op = PeekKind();
-    if (!IsAssignOperator(op)) return Error(Pos(), "Assignment operator expected.");
+    if (!IsAssignOperator(op)) return Error(Pos(), msg::kAssignmentExpected);
     Advance();
     Node n = MakeNode(kNodeAssign, start, op == kTokAssign ? kTokAssign : op);
     n->children.push_back(std::move(target));
@@ -350,7 +351,7 @@ class Compiler {
     ChainDepth chain(*this);
     while (!Failed() && Level(PeekKind()) == level) {
       const int op = PeekKind();
-      if (chain.Deeper()) return Error(Pos(), kNestingTooDeepMessage);
+      if (chain.Deeper()) return Error(Pos(), msg::kNestingTooDeep);
       Advance();
       Node right = ParseLevel(level + 1);
       if (Failed()) return nullptr;
@@ -366,9 +367,9 @@ class Compiler {
     Node e = ParsePrimary();
     ChainDepth chain(*this);
     while (!Failed() && PeekKind() == kTokDot) {
-      if (chain.Deeper()) return Error(Pos(), kNestingTooDeepMessage);
+      if (chain.Deeper()) return Error(Pos(), msg::kNestingTooDeep);
       Advance();
-      if (PeekKind() != kResVariable) return Error(Pos(), "Variable name expected.");
+      if (PeekKind() != kResVariable) return Error(Pos(), msg::kVariableNameExpected);
       Node v = ParseVariable();
       if (Failed()) return nullptr;
       v->position = e->position;
@@ -380,7 +381,7 @@ class Compiler {
 
   Node ParsePrimary() {
     Nesting nest(*this);
-    if (nest.TooDeep()) return Error(Pos(), kNestingTooDeepMessage);
+    if (nest.TooDeep()) return Error(Pos(), msg::kNestingTooDeep);
     const int start = Pos();
     switch (PeekKind()) {
       case 203: case 210: case 211: case 220: {
@@ -394,7 +395,7 @@ class Compiler {
         Advance();
         Node e = ParseExpression();
         if (Failed()) return nullptr;
-        if (PeekKind() != kTokCloseParen) return Error(Pos(), "Symbol ) expected.");
+        if (PeekKind() != kTokCloseParen) return Error(Pos(), msg::kCloseParenExpected);
         Advance();
         return e;
       }
@@ -405,7 +406,7 @@ class Compiler {
       }
       case kResFunction: return ParseCall();
       case kResVariable: return ParseVariable();
-      default: return Error(start, "Unexpected symbol in expression.");
+      default: return Error(start, msg::kUnexpectedSymbolInExpression);
     }
   }
 
@@ -425,8 +426,8 @@ class Compiler {
         continue;
       }
       if (PeekKind() == kTokCloseParen) break;
-      if (PeekKind() == kTokEnd) return Error(Pos(), "Symbol ) expected.");
-      return Error(Pos(), "Symbol , or ) expected.");
+      if (PeekKind() == kTokEnd) return Error(Pos(), msg::kCloseParenExpected);
+      return Error(Pos(), msg::kCommaOrCloseParenExpected);
     }
     return CheckArgumentCount(std::move(n));
   }
@@ -436,7 +437,7 @@ class Compiler {
     const int count = static_cast<int>(n->children.size());
     const int declared = FunctionArgumentCount(game_, n->index);
     if (count >= 17 || (declared != kAnyArgumentCount && declared != count))
-      return Error(Pos(), "Wrong number of arguments to function or script.");
+      return Error(Pos(), msg::kWrongArgumentCount);
     Advance();
     return n;
   }
@@ -452,7 +453,7 @@ class Compiler {
       return n;
     }
     for (;;) {
-      if (n->children.size() == 3) return Error(Pos(), "Only 1- and 2-dimensional arrays are supported.");
+      if (n->children.size() == 3) return Error(Pos(), msg::kTooManyDimensions);
       Add(*n, ParseExpression());
       if (Failed()) return nullptr;
       if (PeekKind() == kTokComma) {
@@ -461,8 +462,8 @@ class Compiler {
         continue;
       }
       if (PeekKind() == kTokCloseBracket) break;
-      if (PeekKind() == kTokEnd) return Error(Pos(), "Symbol ] expected.");
-      return Error(Pos(), "Symbol , or ] expected.");
+      if (PeekKind() == kTokEnd) return Error(Pos(), msg::kCloseBracketExpected);
+      return Error(Pos(), msg::kCommaOrCloseBracketExpected);
     }
     Advance();
     return n;
@@ -493,7 +494,7 @@ class Compiler {
       inst.value = RValue(static_cast<double>(kLocal));
     if (n.children.size() != 1) return;
     if (inst.value.IsString()) {
-      Error(n.position, "Left hand side must be a real value.");
+      Error(n.position, msg::kLeftSideNotReal);
       return;
     }
     n.kind = kNodeConstVariable;
@@ -510,7 +511,7 @@ class Compiler {
     const RToken& operand = *n.children[0];
     if (operand.kind != kNodeConstant) return;
     RValue v = operand.value;
-    std::string error;
+    msg::Id error{};
     if (!UnaryOperation(n.index, v, &error)) {
       Error(operand.position, error);
       return;
@@ -523,7 +524,7 @@ class Compiler {
     const RToken& right = *n.children[1];
     if (left.kind != kNodeConstant || right.kind != kNodeConstant) return;
     RValue v = left.value;
-    std::string error;
+    msg::Id error{};
     if (!BinaryOperation(n.index, v, right.value, &error)) {
       Error(right.position, error);
       return;
@@ -545,7 +546,7 @@ class Compiler {
 bool CompileCode(GameContext& game, CCode& code) {
   ClearErrorFlag(*game.script);
   if (code.compiled) {
-    ReportCodeError(*game.script, code, 0, "Internal Error: Recompiling compiled code.");
+    ReportCodeError(*game.script, code, 0, msg::Text(msg::kRecompilingCode));
     return false;
   }
   Compiler compiler(game, code);

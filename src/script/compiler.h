@@ -12,7 +12,6 @@ class GameContext;
 // Deepest nesting of statements and expressions the parser accepts; deeper
 // code is a compile error rather than a stack overflow.
 inline constexpr int kMaxCodeNesting = 1000;
-inline constexpr const char* kNestingTooDeepMessage = "Code is nested too deeply.";
 
 // Compiles once; false after reporting the first error (the pending error
 // of the game's script runtime holds the message).

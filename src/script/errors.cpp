@@ -156,8 +156,12 @@ void HandleError(GameContext& game, const std::string& message, bool fatal) {
   }
 }
 
-void ReportRunError(BuiltinCall& call, std::string_view message) {
-  ReportRuntimeError(call.game, message, false);
+void ReportRunError(BuiltinCall& call, msg::Id message) {
+  ReportRuntimeError(call.game, msg::Text(message), false);
+}
+
+void ReportRunError(BuiltinCall& call, msg::Id message, std::string_view tail) {
+  ReportRuntimeError(call.game, msg::With(message, tail), false);
 }
 
 }  // namespace ludora

@@ -11,6 +11,7 @@
 #include "script/compiler.h"
 #include "script/errors.h"
 #include "script/host.h"
+#include "script/messages.h"
 #include "script/runtime.h"
 #include "shell/context.h"
 
@@ -37,8 +38,8 @@ bool StackNearlyFull(ScriptRuntime& rt) {
   return here < rt.stack_floor;
 }
 
-bool Report(ScriptRuntime& rt, const CCode& code, int position, std::string_view message) {
-  ReportCodeError(rt, code, position, message);
+bool Report(ScriptRuntime& rt, const CCode& code, int position, msg::Id message) {
+  ReportCodeError(rt, code, position, msg::Text(message));
   return false;
 }
 
@@ -89,13 +90,13 @@ bool ExecuteBytecode(GameContext& game, const CCode& code, CInstance* self, CIns
 bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* other, RValue& result) {
   ScriptRuntime& rt = *game.script;
   ClearErrorFlag(rt);
-  if (!code.compiled) return Report(rt, code, 0, "Internal Error: Executing non-compiled code.");
+  if (!code.compiled) return Report(rt, code, 0, msg::kExecutingUncompiledCode);
   if (code.kind == kCodeConstant) {
     result = code.value;
     return true;
   }
-  if (self == nullptr || other == nullptr) return Report(rt, code, 0, "Internal Error: Executing code for nil instance.");
-  if (rt.Depth() >= kMaxRunDepth || StackNearlyFull(rt)) return Report(rt, code, 1, kRecursionTooDeepMessage);
+  if (self == nullptr || other == nullptr) return Report(rt, code, 0, msg::kExecutingForNoInstance);
+  if (rt.Depth() >= kMaxRunDepth || StackNearlyFull(rt)) return Report(rt, code, 1, msg::kRecursionTooDeep);
 
   const RToken& root = *code.root;
   ScriptHost* const outer_host = rt.run_depth == 0 ? game.host : nullptr;
@@ -109,15 +110,15 @@ bool RunCode(GameContext& game, const CCode& code, CInstance* self, CInstance* o
   try {
     ok = ExecuteBytecode(game, code, self, other, result);
     rt.with_depth = with_depth;  // an exit or error inside `with` leaves it
-  } catch (const StringTooLong& e) {
+  } catch (const StringTooLong&) {
     rt.with_depth = with_depth;
-    ok = Report(rt, code, statement, e.what());
+    ok = Report(rt, code, statement, msg::kStringResultTooLong);
   } catch (const std::bad_alloc&) {
     rt.with_depth = with_depth;
-    ok = Report(rt, code, statement, kOutOfMemoryMessage);
+    ok = Report(rt, code, statement, msg::kOutOfMemory);
   } catch (const std::length_error&) {
     rt.with_depth = with_depth;
-    ok = Report(rt, code, statement, kOutOfMemoryMessage);
+    ok = Report(rt, code, statement, msg::kOutOfMemory);
   }
   --rt.run_depth;
   if (outer_host != nullptr) outer_host->CodeEnds();

@@ -20,8 +20,6 @@ struct ScriptRuntime;
 // Deepest nesting of code runs (script calls, with bodies that call
 // scripts, code run by built-ins). Deeper recursion is a run-time error.
 inline constexpr int kMaxRunDepth = 4000;
-inline constexpr const char* kRecursionTooDeepMessage = "Script recursion is too deep.";
-inline constexpr const char* kOutOfMemoryMessage = "Out of memory.";
 
 // Runs the code; false after an error (the pending error holds the message).
 // break, continue and exit at the top level end the run successfully.

@@ -1,62 +1,210 @@
-// The fixed messages of run-time errors, in one catalogue, so that handlers,
-// tests and the debugger refer to them by name and every family keeps the
-// same texts. The texts are the system's own; keep them exactly, typos
-// included. Families add theirs here as they are built.
+// The fixed messages of the language and the built-in functions, in one
+// catalogue, so that handlers, the executor, tests and the debugger refer to
+// them by id and every family keeps the same texts. The texts are the
+// system's own; keep them exactly, typos included. Families add theirs here
+// as they are built; a text that ends in a space takes a tail (a name or a
+// number), given with msg::With or the reporter's tail argument.
 #pragma once
 
+#include <cstdint>
+#include <iterator>
+#include <string>
 #include <string_view>
+
+// X(id, text), one row per message.
+#define LUDORA_MESSAGES(X)                                                                                        \
+  /* The compiler. */                                                                                            \
+  X(kNestingTooDeep, "Code is nested too deeply.")                                                               \
+  X(kNotAProgram, "This is not a program.")                                                                      \
+  X(kSubExpressionExpected, "(Sub-)expression expected.")                                                        \
+  X(kCaseOutsideSwitch, "Case statement only allowed inside switch statement.")                                  \
+  X(kDefaultOutsideSwitch, "Default statement only allowed inside switch statement.")                            \
+  X(kStatementExpected, "Statement expected.")                                                                   \
+  X(kUnexpectedSymbol, "Unexpected symbol.")                                                                     \
+  X(kUnknownFunction, "Unknown function or script: ")                                                            \
+  X(kProgramEndsEarly, "Program ends before end of the code.")                                                   \
+  X(kUnexpectedEnd, "Unexpected end of code reached.")                                                           \
+  X(kColonExpected, "Symbol : expected.")                                                                        \
+  X(kCloseBraceExpected, "Symbol } expected.")                                                                   \
+  X(kUntilExpected, "Keyword until expected.")                                                                   \
+  X(kOpenParenExpected, "Symbol ( expected.")                                                                    \
+  X(kCloseParenExpected, "Symbol ) expected.")                                                                   \
+  X(kOpenBraceExpected, "Symbol { expected.")                                                                    \
+  X(kRedeclareBuiltin, "Cannot redeclare a builtin variable.")                                                   \
+  X(kVariableNameExpected, "Variable name expected.")                                                            \
+  X(kAssignmentExpected, "Assignment operator expected.")                                                        \
+  X(kUnexpectedSymbolInExpression, "Unexpected symbol in expression.")                                           \
+  X(kCommaOrCloseParenExpected, "Symbol , or ) expected.")                                                       \
+  X(kWrongArgumentCount, "Wrong number of arguments to function or script.")                                     \
+  X(kTooManyDimensions, "Only 1- and 2-dimensional arrays are supported.")                                       \
+  X(kCloseBracketExpected, "Symbol ] expected.")                                                                 \
+  X(kCommaOrCloseBracketExpected, "Symbol , or ] expected.")                                                     \
+  X(kLeftSideNotReal, "Left hand side must be a real value.")                                                    \
+  X(kRecompilingCode, "Internal Error: Recompiling compiled code.")                                              \
+  /* The executor. */                                                                                            \
+  X(kNonExistingScript, "Trying to execute non-existing script.")                                                \
+  X(kNoExtension, "Extension function is not available.")                                                        \
+  X(kNegativeArrayIndex, "Negative array index")                                                                 \
+  X(kArrayIndexTooLarge, "Array index >= 32000")                                                                 \
+  X(kArrayIndexType, "Wrong type of array index")                                                                \
+  X(kVariableIndexType, "Wrong type of variable index")                                                          \
+  X(kOutOfMemory, "Out of memory.")                                                                              \
+  X(kRecursionTooDeep, "Script recursion is too deep.")                                                          \
+  X(kStepBudgetExhausted, "Step budget exhausted.")                                                              \
+  X(kExecutingUncompiledCode, "Internal Error: Executing non-compiled code.")                                    \
+  X(kExecutingForNoInstance, "Internal Error: Executing code for nil instance.")                                 \
+  X(kUnknownVariable, "Unknown variable ")                                                                       \
+  X(kOrArrayIndexOutOfBounds, " or array index out of bounds")                                                   \
+  X(kCannotAssign, "Cannot assign to the variable")                                                              \
+  X(kBooleanExpected, "Boolean expression expected")                                                             \
+  X(kExpressionExpected, "Expression expected")                                                                  \
+  X(kRepeatCountType, "Repeat count must be a number")                                                           \
+  X(kObjectIdExpected, "Object id expected")                                                                     \
+  X(kWithGlobal, "Cannot use global in with statement.")                                                         \
+  X(kWithLocal, "Cannot use local in with statement.")                                                           \
+  /* Operators and strings. */                                                                                   \
+  X(kStringResultTooLong, "String result is too long.")                                                          \
+  X(kRepetitionTooLong, "String repetition result is too long.")                                                 \
+  X(kConcatenationTooLong, "String concatenation result is too long.")                                           \
+  X(kDivisionByZero, "Division by 0.")                                                                           \
+  X(kModuloByZero, "Modulo by 0.")                                                                               \
+  X(kUnaryOperandType, "Wrong type of arguments to unary operator.")                                             \
+  X(kUnknownBinaryOperator, "Internal error: unknown binary operator.")                                          \
+  X(kUnknownUnaryOperator, "Internal error: unknown unary operator.")                                            \
+  X(kAndOperandType, "Wrong type of arguments for &&.")                                                          \
+  X(kOrOperandType, "Wrong type of arguments for ||.")                                                           \
+  X(kXorOperandType, "Wrong type of arguments for ^^.")                                                          \
+  X(kPlusOperandType, "Wrong type of arguments to +.")                                                           \
+  X(kMinusOperandType, "Wrong type of arguments to -.")                                                          \
+  X(kMultiplyOperandType, "Wrong type of arguments to *.")                                                       \
+  X(kDivideOperandType, "Wrong type of arguments to /.")                                                         \
+  X(kDivOperandType, "Wrong type of arguments to div.")                                                          \
+  X(kModOperandType, "Wrong type of arguments to mod.")                                                          \
+  X(kBitOrOperandType, "Wrong type of arguments for |.")                                                         \
+  X(kBitAndOperandType, "Wrong type of arguments for &.")                                                        \
+  X(kBitXorOperandType, "Wrong type of arguments for ^.")                                                        \
+  X(kShiftLeftOperandType, "Wrong type of arguments for <<.")                                                    \
+  X(kShiftRightOperandType, "Wrong type of arguments for >>.")                                                   \
+  X(kCannotCompare, "Cannot compare arguments.")                                                                 \
+  /* Math. */                                                                                                    \
+  X(kSqrtNegative, "Cannot apply sqrt to negative number.")                                                      \
+  X(kRealError, "Error in function real().")                                                                     \
+  X(kExpError, "Error in function exp().")                                                                       \
+  X(kLnError, "Error in function ln().")                                                                         \
+  X(kLog2Error, "Error in function log2().")                                                                     \
+  X(kLog10Error, "Error in function log10().")                                                                   \
+  X(kLognError, "Error in function logn().")                                                                     \
+  X(kArcsinError, "Error in function arcsin().")                                                                 \
+  X(kArccosError, "Error in function arccos().")                                                                 \
+  X(kArctanError, "Error in function arctan().")                                                                 \
+  X(kArctan2Error, "Error in function arctan2().")                                                               \
+  X(kPowerError, "Error in function power().")                                                                   \
+  /* Resources. */                                                                                               \
+  X(kDrawNonExistingSprite, "Trying to draw non-existing sprite.")                                               \
+  X(kDrawNonExistingBackground, "Trying to draw non-existing background.")                                       \
+  X(kBackgroundMissing, "Background does not exist.")                                                            \
+  X(kSoundMissing, "Sound does not exist.")                                                                      \
+  X(kTileMissing, "Tile does not exist.")                                                                        \
+  X(kNonExistingSurface, "Trying to use non-existing surface.")                                                  \
+  X(kDrawNonExistingPath, "Trying to drawn non-existing path.")                                                  \
+  X(kTextureNonExistingSprite, "Trying to get texture from non-existing sprite.")                                \
+  X(kTextureNonExistingBackground, "Trying to get texture from non-existing background.")                        \
+  X(kSurfaceEmptyFileName, "Trying to save surface to empty image file name.")                                   \
+  X(kScreenEmptyFileName, "Trying to save screen to empty image file name.")                                     \
+  X(kDrawingSurfacesFailed,                                                                                      \
+    "Failed to initialize drawing surfaces. Please check that your graphics card meets the minimum requirements " \
+    "and that your drivers are up-to-date. If your graphics card has little memory, try switching your computer " \
+    "to a lower resolution.")                                                                                    \
+  /* Rooms and instances. */                                                                                     \
+  X(kUnexistingRoom, "Unexisting room number: ")                                                                 \
+  X(kPreviousRoomBeforeFirst, "Moving to previous room before the first room.")                                  \
+  X(kNextRoomAfterLast, "Moving to next room after the last room.")                                              \
+  X(kRoomSpeedNotPositive, "Trying to set the room speed to a value <= 0.")                                      \
+  X(kCreateMissingObject, "Creating instance for non-existing object: ")                                         \
+  X(kChangeMissingObject, "Asking to change into non-existing object: ")                                         \
+  X(kSetMissingSprite, "Setting instance to non-existing sprite: ")                                              \
+  /* Data structures. */                                                                                         \
+  X(kDataStructureMissing, "Data structure with index does not exist.")                                          \
+  X(kDataStructureTextCorrupt, "Data structure text is truncated or corrupt.")                                   \
+  X(kGridSizeOutOfRange, "Grid size is out of range.")                                                           \
+  /* Files. */                                                                                                   \
+  X(kFileMissing, "File does not exist.")                                                                        \
+  X(kTooManyFiles, "Cannot open another file (maximum exceeded).")                                               \
+  X(kFileCloseFailed, "Error closing file.")                                                                     \
+  X(kFileNotOpened, "File is not opened.")                                                                       \
+  X(kFileNotOpenedForReading, "File is not opened for reading.")                                                 \
+  X(kFileNotOpenedForWriting, "File is not opened for writing.")                                                 \
+  X(kSingleFileNotForReading, "File not opened for reading.")                                                    \
+  X(kSingleFileNotForWriting, "File not opened for writing.")                                                    \
+  X(kCloseUnexistingTextFile, "Trying to close unexisting text file.")                                           \
+  X(kOpenForReadingFailed, "Error opening file for reading.")                                                    \
+  X(kOpenForWritingFailed, "Error opening file for writing.")                                                    \
+  X(kOpenForAppendingFailed, "Error opening file for appending.")                                                \
+  X(kReadStringFailed, "Error reading string.")                                                                  \
+  X(kReadRealFailed, "Error reading real.")                                                                      \
+  X(kReadLineFailed, "Error reading line.")                                                                      \
+  X(kOpenBinaryFailed, "Error opening binary file.")                                                             \
+  X(kRewriteUnopened, "Trying to rewrite unopened file.")                                                        \
+  X(kCloseUnopened, "Trying to close unopened file.")                                                            \
+  X(kRewriteFailed, "Error rewriting file.")                                                                     \
+  X(kFileSizeFailed, "Error retrieving file size.")                                                              \
+  X(kSeekFailed, "Error seeking.")                                                                               \
+  X(kReadByteFailed, "Error reading byte.")                                                                      \
+  X(kWriteByteFailed, "Error writing byte.")                                                                     \
+  X(kExportMissingFile, "Trying to export non-existing file.")                                                   \
+  X(kDiscardMissingFile, "Trying to discard non-existing file.")                                                 \
+  X(kIniOutsideProgramDirectory, "INI files must be located in the same directory as the program")               \
+  X(kIniReadUndefined, "Trying to read from undefined INI file")                                                 \
+  X(kIniWriteUndefined, "Trying to write to undefined INI file")                                                 \
+  X(kIniChangeUndefined, "Trying to change undefined INI file")                                                  \
+  X(kCannotExecute, "Cannot execute ")                                                                           \
+  /* Secure mode. */                                                                                             \
+  X(kSecureWriteFile, "In secure mode you cannot write file ")                                                   \
+  X(kSecureAppendFile, "In secure mode you cannot append to file ")                                              \
+  X(kSecureExportLocation, "In secure mode you cannot export a file to a location.")                             \
+  X(kSecureDeleteFile, "In Secure mode you cannot delete file ")                                                 \
+  X(kSecureRenameFile, "In Secure mode you cannot rename file ")                                                 \
+  X(kSecureRenameInto, " into ")                                                                                 \
+  X(kSecureCopyFile, "In Secure mode you cannot copy file ")                                                     \
+  X(kSecureCopyTo, " to ")                                                                                       \
+  X(kSecureCreateDirectory, "In Secure mode you cannot create directory ")                                       \
+  X(kSecureRegistryWrite, "In Secure mode you cannot write registry entries in ")                                \
+  X(kSecureExecute, "In Secure mode you cannot execute program ")                                                \
+  /* Paths. */                                                                                                   \
+  X(kDuplicateMissingPath, "Trying to duplicate non-existing path.")                                             \
+  X(kAssignPathFailed, "Error assigning a path.")                                                                \
+  X(kAppendToMissingPath, "Appending to non-existing path.")                                                     \
+  X(kAppendMissingPath, "Appending a non-existing path.")                                                        \
+  X(kDeleteMissingPath, "Trying to delete non-existing path.")
 
 namespace ludora::msg {
 
-// The executor.
-inline constexpr std::string_view kNonExistingScript = "Trying to execute non-existing script.";
-inline constexpr std::string_view kNoExtension = "Extension function is not available.";
-inline constexpr std::string_view kNegativeArrayIndex = "Negative array index";
-inline constexpr std::string_view kArrayIndexTooLarge = "Array index >= 32000";
-inline constexpr std::string_view kOutOfMemory = "Out of memory.";
-inline constexpr std::string_view kRecursionTooDeep = "Script recursion is too deep.";
+enum Id : uint16_t {
+#define LUDORA_MESSAGE_ID(id, text) id,
+  LUDORA_MESSAGES(LUDORA_MESSAGE_ID)
+#undef LUDORA_MESSAGE_ID
+};
 
-// Math.
-inline constexpr std::string_view kSqrtNegative = "Cannot apply sqrt to negative number.";
-inline constexpr std::string_view kRealError = "Error in function real().";
-inline constexpr std::string_view kLognError = "Error in function logn().";
-inline constexpr std::string_view kArcsinError = "Error in function arcsin().";
-inline constexpr std::string_view kArccosError = "Error in function arccos().";
+namespace messages_detail {
+// Every text ends in a NUL, so Text(id).data() may be handed to C interfaces.
+inline constexpr std::string_view kTexts[] = {
+#define LUDORA_MESSAGE_TEXT(id, text) text,
+    LUDORA_MESSAGES(LUDORA_MESSAGE_TEXT)
+#undef LUDORA_MESSAGE_TEXT
+};
+}  // namespace messages_detail
 
-// Resources.
-inline constexpr std::string_view kDrawNonExistingSprite = "Trying to draw non-existing sprite.";
-inline constexpr std::string_view kDrawNonExistingBackground = "Trying to draw non-existing background.";
-inline constexpr std::string_view kBackgroundMissing = "Background does not exist.";
-inline constexpr std::string_view kSoundMissing = "Sound does not exist.";
-inline constexpr std::string_view kTileMissing = "Tile does not exist.";
-inline constexpr std::string_view kNonExistingSurface = "Trying to use non-existing surface.";
-inline constexpr std::string_view kDrawNonExistingPath = "Trying to drawn non-existing path.";
-inline constexpr std::string_view kTextureNonExistingSprite = "Trying to get texture from non-existing sprite.";
-inline constexpr std::string_view kTextureNonExistingBackground =
-    "Trying to get texture from non-existing background.";
-inline constexpr std::string_view kSurfaceEmptyFileName = "Trying to save surface to empty image file name.";
-inline constexpr std::string_view kScreenEmptyFileName = "Trying to save screen to empty image file name.";
-inline constexpr std::string_view kDrawingSurfacesFailed =
-    "Failed to initialize drawing surfaces. Please check that your graphics card meets the minimum requirements "
-    "and that your drivers are up-to-date. If your graphics card has little memory, try switching your computer "
-    "to a lower resolution.";
+inline constexpr size_t kCount = std::size(messages_detail::kTexts);
 
-// Rooms.
-inline constexpr std::string_view kUnexistingRoom = "Unexisting room number: ";
-inline constexpr std::string_view kPreviousRoomBeforeFirst = "Moving to previous room before the first room.";
-inline constexpr std::string_view kNextRoomAfterLast = "Moving to next room after the last room.";
-inline constexpr std::string_view kRoomSpeedNotPositive = "Trying to set the room speed to a value <= 0.";
+constexpr std::string_view Text(Id id) { return messages_detail::kTexts[id]; }
 
-// Data structures and files.
-inline constexpr std::string_view kDataStructureMissing = "Data structure with index does not exist.";
-inline constexpr std::string_view kFileMissing = "File does not exist.";
-
-// Paths.
-inline constexpr std::string_view kDuplicateMissingPath = "Trying to duplicate non-existing path.";
-inline constexpr std::string_view kAssignPathFailed = "Error assigning a path.";
-inline constexpr std::string_view kAppendToMissingPath = "Appending to non-existing path.";
-inline constexpr std::string_view kAppendMissingPath = "Appending a non-existing path.";
-inline constexpr std::string_view kDeleteMissingPath = "Trying to delete non-existing path.";
+// The text followed by its tail: With(kUnexistingRoom, "7") is
+// "Unexisting room number: 7".
+inline std::string With(Id id, std::string_view tail) {
+  std::string out(Text(id));
+  out.append(tail);
+  return out;
+}
 
 // Dialogs, splash screens and the game information.
 inline constexpr std::string_view kMessageBackgroundMissing = "Trying to set a non-existing message background";

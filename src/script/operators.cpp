@@ -9,30 +9,30 @@ namespace ludora {
 
 namespace {
 
-bool Fail(std::string* error, const char* message) {
+bool Fail(msg::Id* error, msg::Id message) {
   if (error != nullptr) *error = message;
   return false;
 }
 
 bool BothReal(const RValue& a, const RValue& b) { return a.IsReal() && b.IsReal(); }
 
-const char* TypeMessage(int op) {
+msg::Id TypeMessage(int op) {
   switch (op) {
-    case kOpAnd: return "Wrong type of arguments for &&.";
-    case kOpOr: return "Wrong type of arguments for ||.";
-    case kOpXor: return "Wrong type of arguments for ^^.";
-    case kOpPlus: return "Wrong type of arguments to +.";
-    case kOpMinus: return "Wrong type of arguments to -.";
-    case kOpMultiply: return "Wrong type of arguments to *.";
-    case kOpDivide: return "Wrong type of arguments to /.";
-    case kOpDiv: return "Wrong type of arguments to div.";
-    case kOpMod: return "Wrong type of arguments to mod.";
-    case kOpBitOr: return "Wrong type of arguments for |.";
-    case kOpBitAnd: return "Wrong type of arguments for &.";
-    case kOpBitXor: return "Wrong type of arguments for ^.";
-    case kOpShiftLeft: return "Wrong type of arguments for <<.";
-    case kOpShiftRight: return "Wrong type of arguments for >>.";
-    default: return "Cannot compare arguments.";
+    case kOpAnd: return msg::kAndOperandType;
+    case kOpOr: return msg::kOrOperandType;
+    case kOpXor: return msg::kXorOperandType;
+    case kOpPlus: return msg::kPlusOperandType;
+    case kOpMinus: return msg::kMinusOperandType;
+    case kOpMultiply: return msg::kMultiplyOperandType;
+    case kOpDivide: return msg::kDivideOperandType;
+    case kOpDiv: return msg::kDivOperandType;
+    case kOpMod: return msg::kModOperandType;
+    case kOpBitOr: return msg::kBitOrOperandType;
+    case kOpBitAnd: return msg::kBitAndOperandType;
+    case kOpBitXor: return msg::kBitXorOperandType;
+    case kOpShiftLeft: return msg::kShiftLeftOperandType;
+    case kOpShiftRight: return msg::kShiftRightOperandType;
+    default: return msg::kCannotCompare;
   }
 }
 
@@ -41,13 +41,13 @@ unsigned ShiftCountByte(double count) {
 }
 
 // `count` copies of `text`, built by doubling inside one block.
-bool RepeatText(std::string_view text, double count, RValue& out, std::string* error) {
+bool RepeatText(std::string_view text, double count, RValue& out, msg::Id* error) {
   const int64_t n = RoundClamped(count, 0, INT64_MAX);
   if (n <= 0 || text.empty()) {
     out = RValue(RString::Make({}));
     return true;
   }
-  if (static_cast<uint64_t>(n) > kMaxRepeatedStringSize / text.size()) return Fail(error, kStringTooLongMessage);
+  if (static_cast<uint64_t>(n) > kMaxRepeatedStringSize / text.size()) return Fail(error, msg::kRepetitionTooLong);
   const size_t total = text.size() * static_cast<size_t>(n);
   RString* block = RString::Make(text, total);
   while (block->Size() < total) {
@@ -58,7 +58,7 @@ bool RepeatText(std::string_view text, double count, RValue& out, std::string* e
   return true;
 }
 
-bool Multiply(RValue& left, const RValue& right, std::string* error) {
+bool Multiply(RValue& left, const RValue& right, msg::Id* error) {
   if (BothReal(left, right)) {
     left.SetReal(left.Real() * right.Real());
     return true;
@@ -67,20 +67,20 @@ bool Multiply(RValue& left, const RValue& right, std::string* error) {
   return Fail(error, TypeMessage(kOpMultiply));
 }
 
-bool Plus(RValue& left, const RValue& right, std::string* error) {
+bool Plus(RValue& left, const RValue& right, msg::Id* error) {
   if (BothReal(left, right)) {
     left.SetReal(left.Real() + right.Real());
     return true;
   }
   if (left.IsString() && right.IsString()) {
-    if (right.Text().size() > kMaxStringSize - left.Text().size()) return Fail(error, kConcatenationTooLongMessage);
+    if (right.Text().size() > kMaxStringSize - left.Text().size()) return Fail(error, msg::kConcatenationTooLong);
     left.AppendText(right.Text());
     return true;
   }
   return Fail(error, TypeMessage(kOpPlus));
 }
 
-bool Compare(int op, RValue& left, const RValue& right, std::string* error) {
+bool Compare(int op, RValue& left, const RValue& right, msg::Id* error) {
   double d;
   if (BothReal(left, right)) {
     d = left.Real() - right.Real();
@@ -98,8 +98,8 @@ bool IsArithmetic(int op) {
          op == kOpAnd || op == kOpOr;
 }
 
-bool Arithmetic(int op, RValue& left, const RValue& right, std::string* error) {
-  if (!IsArithmetic(op)) return Fail(error, "Internal error: unknown binary operator.");
+bool Arithmetic(int op, RValue& left, const RValue& right, msg::Id* error) {
+  if (!IsArithmetic(op)) return Fail(error, msg::kUnknownBinaryOperator);
   if (!BothReal(left, right)) return Fail(error, TypeMessage(op));
   const double a = left.Real();
   const double b = right.Real();
@@ -107,15 +107,15 @@ bool Arithmetic(int op, RValue& left, const RValue& right, std::string* error) {
   switch (op) {
     case kOpMinus: r = a - b; break;
     case kOpDivide:
-      if (b == 0) return Fail(error, "Division by 0.");
+      if (b == 0) return Fail(error, msg::kDivisionByZero);
       r = a / b;
       break;
     case kOpDiv:
-      if (b == 0) return Fail(error, "Division by 0.");
+      if (b == 0) return Fail(error, msg::kDivisionByZero);
       r = TruncatedQuotient(a, b);
       break;
     case kOpMod:
-      if (b == 0) return Fail(error, "Modulo by 0.");
+      if (b == 0) return Fail(error, msg::kModuloByZero);
       r = a - TruncatedQuotient(a, b) * b;
       break;
     case kOpAnd: r = IsTrue(a) && IsTrue(b) ? 1 : 0; break;
@@ -126,7 +126,7 @@ bool Arithmetic(int op, RValue& left, const RValue& right, std::string* error) {
     case kOpBitXor: r = static_cast<double>(RoundToInt64(a) ^ RoundToInt64(b)); break;
     case kOpShiftLeft: r = static_cast<double>(ShiftLeft(RoundToInt64(a), b)); break;
     case kOpShiftRight: r = static_cast<double>(ShiftRight(RoundToInt64(a), b)); break;
-    default: return Fail(error, "Internal error: unknown binary operator.");
+    default: return Fail(error, msg::kUnknownBinaryOperator);
   }
   left.SetReal(r);
   return true;
@@ -158,19 +158,19 @@ int64_t ShiftRight(int64_t value, double count) {
   return static_cast<int64_t>(static_cast<uint64_t>(value) >> c);
 }
 
-bool UnaryOperation(int op, RValue& value, std::string* error) {
-  if (!value.IsReal()) return Fail(error, "Wrong type of arguments to unary operator.");
+bool UnaryOperation(int op, RValue& value, msg::Id* error) {
+  if (!value.IsReal()) return Fail(error, msg::kUnaryOperandType);
   const double x = value.Real();
   switch (op) {
     case kOpNot: value.SetReal(IsTrue(x) ? 0 : 1); return true;
     case kOpPlus: return true;
     case kOpMinus: value.SetReal(-x); return true;
     case kOpBitNot: value.SetReal(static_cast<double>(~RoundToInt64(x))); return true;
-    default: return Fail(error, "Internal error: unknown unary operator.");
+    default: return Fail(error, msg::kUnknownUnaryOperator);
   }
 }
 
-bool BinaryOperation(int op, RValue& left, const RValue& right, std::string* error) {
+bool BinaryOperation(int op, RValue& left, const RValue& right, msg::Id* error) {
   if (BothReal(left, right)) {
     double r;
     if (RealBinaryFast(op, left.Real(), right.Real(), r)) {
@@ -192,7 +192,7 @@ bool BinaryOperation(int op, RValue& left, const RValue& right, std::string* err
   }
 }
 
-bool BinaryOperation(int op, const RValue& a, const RValue& b, RValue& out, std::string* error) {
+bool BinaryOperation(int op, const RValue& a, const RValue& b, RValue& out, msg::Id* error) {
   if (&out == &b && &out != &a) {
     const RValue right = b;
     out = a;

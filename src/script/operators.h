@@ -1,12 +1,13 @@
 // The operators of the scripting language. The compiler folds constant
 // sub-expressions with the same functions the executor runs, so both report
 // failures the same way: the function returns false and, when `error` is not
-// null, stores the message; the caller reports it with its own position.
+// null, stores the message's id; the caller reports it with its own position.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "script/messages.h"
 #include "script/number.h"
 #include "script/value.h"
 
@@ -45,8 +46,6 @@ inline constexpr double kCompareEpsilon = 1e-13;
 // A string repetition or concatenation whose result would be longer than
 // a string may be fails instead of exhausting memory.
 inline constexpr size_t kMaxRepeatedStringSize = kMaxStringSize;
-inline constexpr const char* kStringTooLongMessage = "String repetition result is too long.";
-inline constexpr const char* kConcatenationTooLongMessage = "String concatenation result is too long.";
 
 // Applies the comparison `op` (101, 204..209) to the difference d = a - b,
 // or to the sign of an ordinal string comparison.
@@ -112,7 +111,7 @@ inline bool RealBinaryFast(int op, double a, double b, double& out) {
 }
 
 // Unary operators 203, 210, 211, 220 on `value`, in place.
-bool UnaryOperation(int op, RValue& value, std::string* error);
+bool UnaryOperation(int op, RValue& value, msg::Id* error);
 
 // The binary operator of a compound assignment token (`+=` gives kOpPlus).
 int CompoundAssignOperator(int assign_token);
@@ -120,9 +119,9 @@ int CompoundAssignOperator(int assign_token);
 // Binary operator `op` with `left` as the accumulator: left = left op right.
 // A string `left` that holds the only reference to its text is appended to
 // in place by `+`. `right` may be the same object as `left`.
-bool BinaryOperation(int op, RValue& left, const RValue& right, std::string* error);
+bool BinaryOperation(int op, RValue& left, const RValue& right, msg::Id* error);
 
 // The same with a separate result; `out` may alias either operand.
-bool BinaryOperation(int op, const RValue& a, const RValue& b, RValue& out, std::string* error);
+bool BinaryOperation(int op, const RValue& a, const RValue& b, RValue& out, msg::Id* error);
 
 }  // namespace ludora

@@ -11,18 +11,19 @@
 #include <string>
 #include <string_view>
 
+#include "script/messages.h"
+
 namespace ludora {
 
 // The longest string a value may hold. Operations that would make a longer
 // one fail with a run-time error instead of exhausting memory.
 inline constexpr size_t kMaxStringSize = size_t{256} << 20;
-inline constexpr const char* kStringResultTooLongMessage = "String result is too long.";
 
 // Thrown when a string block would pass kMaxStringSize; the executor reports
 // its message as a run-time error of the statement running.
 class StringTooLong : public std::length_error {
  public:
-  StringTooLong() : std::length_error(kStringResultTooLongMessage) {}
+  StringTooLong() : std::length_error(msg::Text(msg::kStringResultTooLong).data()) {}
 };
 
 // Header of a heap block followed by the bytes of the string.

@@ -6,10 +6,6 @@
 
 namespace ludora {
 
-inline constexpr const char* kNoSuchSound = "Sound does not exist.";
-
-// Argument i rounded to an int (values beyond the int range are clamped).
-
 // The sound named by argument 0 exists. Otherwise reports "Sound does not
 // exist." and answers false.
 bool SoundExists(BuiltinCall& c);

@@ -15,7 +15,7 @@ bool SoundExists(BuiltinCall& c) {
   const double v = ArgReal(c, 0);
   const int index = ArgInt(c, 0);
   if (v == v && c.game.res.sounds.Exists(index)) return true;
-  ReportRunError(c, kNoSuchSound);
+  ReportRunError(c, msg::kSoundMissing);
   return false;
 }
 

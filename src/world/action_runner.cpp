@@ -148,7 +148,7 @@ void ActionRunner::CallFunction(const CompiledAction& a, CInstance* self, CInsta
   if (index < 0) return;  // unresolved at load: does nothing
   if (index >= kExtensionFunctionBase) {
     if (game_.host == nullptr || !game_.host->HasExtensions()) {
-      ReportRuntimeError(game_, msg::kNoExtension, false);
+      ReportRuntimeError(game_, msg::Text(msg::kNoExtension), false);
       return;
     }
     game_.host->CallExtension(index - kExtensionFunctionBase, self, other, a.argument_count, args, result);

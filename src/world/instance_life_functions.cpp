@@ -13,18 +13,15 @@ namespace ludora {
 namespace {
 
 // The object of argument i, or -1 after reporting `message` + its number.
-int ArgObject(BuiltinCall& c, int i, const char* message) {
+int ArgObject(BuiltinCall& c, int i, msg::Id message) {
   const int object = ArgInt(c, i);
   if (WorldOf(c.game).ObjectExists(object)) return object;
-  ReportRunError(c, message + std::to_string(object));
+  ReportRunError(c, message, std::to_string(object));
   return -1;
 }
 
-constexpr const char* kCreateMissing = "Creating instance for non-existing object: ";
-constexpr const char* kChangeMissing = "Asking to change into non-existing object: ";
-
 void Create(BuiltinCall& c, RValue& r) {
-  const int object = ArgObject(c, 2, kCreateMissing);
+  const int object = ArgObject(c, 2, msg::kCreateMissingObject);
   if (object < 0) return;
   r = static_cast<double>(CreateInstance(c.game, object, ArgReal(c, 0), ArgReal(c, 1)).id);
 }
@@ -39,7 +36,7 @@ void Destroy(BuiltinCall& c, RValue&) {
 }
 
 void Change(BuiltinCall& c, RValue&) {
-  const int object = ArgObject(c, 0, kChangeMissing);
+  const int object = ArgObject(c, 0, msg::kChangeMissingObject);
   if (object < 0 || c.self == nullptr) return;
   ChangeInstance(c.game, *c.self, object, ArgBool(c, 1));
 }
@@ -47,7 +44,7 @@ void Change(BuiltinCall& c, RValue&) {
 void Sprite(BuiltinCall& c, RValue&) {
   const int sprite = ArgInt(c, 0);
   if (!c.game.res.sprites.Exists(sprite)) {
-    ReportRunError(c, "Setting instance to non-existing sprite: " + std::to_string(sprite));
+    ReportRunError(c, msg::kSetMissingSprite, std::to_string(sprite));
     return;
   }
   if (c.self != nullptr) SetSprite(c.game, *c.self, sprite);
@@ -68,7 +65,7 @@ void PositionDestroy(BuiltinCall& c, RValue&) {
 }
 
 void PositionChange(BuiltinCall& c, RValue&) {
-  const int object = ArgObject(c, 2, kChangeMissing);
+  const int object = ArgObject(c, 2, msg::kChangeMissingObject);
   if (object < 0) return;
   const bool perform = ArgBool(c, 3);
   AtPosition(c, ArgReal(c, 0), ArgReal(c, 1), [&](CInstance& inst) { ChangeInstance(c.game, inst, object, perform); });

@@ -32,13 +32,13 @@ void Goto(BuiltinCall& c, RValue&) { GoToRoom(c.game, ArgInt(c, 0)); }
 
 void GotoPrevious(BuiltinCall& c, RValue&) {
   const int room = Neighbour(c.game, LoopOf(c.game).room, -1);
-  if (room < 0) return Fatal(c.game, std::string(msg::kPreviousRoomBeforeFirst));
+  if (room < 0) return Fatal(c.game, std::string(msg::Text(msg::kPreviousRoomBeforeFirst)));
   WorldOf(c.game).SetRoomRequest(room);
 }
 
 void GotoNext(BuiltinCall& c, RValue&) {
   const int room = Neighbour(c.game, LoopOf(c.game).room, +1);
-  if (room < 0) return Fatal(c.game, std::string(msg::kNextRoomAfterLast));
+  if (room < 0) return Fatal(c.game, std::string(msg::Text(msg::kNextRoomAfterLast)));
   WorldOf(c.game).SetRoomRequest(room);
 }
 
@@ -63,7 +63,7 @@ constexpr BuiltinFunction kFunctions[] = {
 }  // namespace
 
 void GoToRoom(GameContext& game, int room) {
-  if (!game.res.rooms.Exists(room)) return Fatal(game, std::string(msg::kUnexistingRoom) + std::to_string(room));
+  if (!game.res.rooms.Exists(room)) return Fatal(game, msg::With(msg::kUnexistingRoom, std::to_string(room)));
   WorldOf(game).SetRoomRequest(room);
 }
 

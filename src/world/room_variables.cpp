@@ -89,7 +89,7 @@ bool SetCaption(GameContext& game, CInstance*, int, const RValue& v) {
 bool SetSpeed(GameContext& game, CInstance*, int, const RValue& v) {
   const int32_t speed = RoundToInt32(v.Real());
   if (speed <= 0) {
-    ReportRuntimeError(game, msg::kRoomSpeedNotPositive, false);
+    ReportRuntimeError(game, msg::Text(msg::kRoomSpeedNotPositive), false);
     return true;
   }
   Room(game).speed = speed;

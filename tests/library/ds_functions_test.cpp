@@ -6,9 +6,14 @@
 #include "library/ds_functions.h"
 #include "library/families.h"
 #include "library_harness.h"
+#include "script/messages.h"
 
 namespace ludora::test {
 namespace {
+
+constexpr const char* kNoStructureMessage = msg::Text(msg::kDataStructureMissing).data();
+constexpr const char* kCorruptTextMessage = msg::Text(msg::kDataStructureTextCorrupt).data();
+constexpr const char* kGridSizeMessage = msg::Text(msg::kGridSizeOutOfRange).data();
 
 // One call and what it must give; `error` is the message it must report.
 struct Step {

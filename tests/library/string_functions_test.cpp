@@ -1,4 +1,5 @@
 #include "library_harness.h"
+#include "script/messages.h"
 #include "script/operators.h"
 
 #include <chrono>
@@ -7,6 +8,9 @@
 
 namespace ludora::test {
 namespace {
+
+constexpr const char* kStringTooLongMessage = msg::Text(msg::kRepetitionTooLong).data();
+constexpr const char* kStringResultTooLongMessage = msg::Text(msg::kStringResultTooLong).data();
 
 struct Case {
   const char* name;

@@ -41,6 +41,24 @@ TEST_F(BuiltinApi, IntegersRoundTiesToEvenAndClampIntoRange) {
   EXPECT_EQ(ArgInt(c, 5), 0);  // a missing argument too
 }
 
+// Positions and counts: huge values stay huge on their own side (so "past
+// the end" stays past the end) and stay exact when two are added.
+TEST_F(BuiltinApi, PositionsRoundTiesToEvenAndClampToTwoToThe53) {
+  constexpr int64_t kLimit = int64_t{1} << 53;
+  struct Case {
+    double in;
+    int64_t out;
+  };
+  const Case cases[] = {{2.5, 2},           {-3.5, -4},          {4e9, 4000000000},  {1e20, kLimit},
+                        {-1e20, -kLimit},   {INFINITY, kLimit},  {-INFINITY, -kLimit}, {NAN, -kLimit},
+                        {9.3e18, kLimit}};
+  for (const Case& k : cases) {
+    std::vector<RValue> args{RValue(k.in)};
+    BuiltinCall c = CallWith(args);
+    EXPECT_EQ(ArgInteger(c, 0), k.out) << k.in;
+  }
+}
+
 TEST_F(BuiltinApi, BooleansColoursAndAlpha) {
   std::vector<RValue> args{RValue(0.5), RValue(0.49), RValue(double(0x1FF00FF)), RValue(-1.0), RValue(2.0)};
   BuiltinCall c = CallWith(args);
@@ -59,7 +77,7 @@ TEST_F(BuiltinApi, ResourceResolverReportsTheFamilysMessage) {
   EXPECT_FALSE(game->errors->error_occurred);
   EXPECT_EQ(ArgResource(c, 1, game->res.scripts, msg::kNonExistingScript), nullptr);
   EXPECT_TRUE(game->errors->error_occurred);
-  EXPECT_NE(game->errors->error_last.find(msg::kNonExistingScript), std::string::npos);
+  EXPECT_NE(game->errors->error_last.find(msg::Text(msg::kNonExistingScript)), std::string::npos);
 }
 
 TEST_F(BuiltinApi, InstanceSetsNameSelfOtherObjectsAndIds) {

@@ -1,8 +1,11 @@
 // Parsing, precedence, name resolution, folding and compile-time messages.
+#include "script/messages.h"
 #include "script_fixture.h"
 
 namespace ludora {
 namespace {
+
+constexpr const char* kNestingTooDeepMessage = msg::Text(msg::kNestingTooDeep).data();
 
 class CompilerTest : public ScriptFixture {};
 

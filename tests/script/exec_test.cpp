@@ -1,11 +1,15 @@
 // Statements, with and prefixes, scripts and run-time messages.
 #include <new>
 
+#include "script/messages.h"
 #include "script/operators.h"
 #include "script_fixture.h"
 
 namespace ludora {
 namespace {
+
+constexpr const char* kConcatenationTooLongMessage = msg::Text(msg::kConcatenationTooLong).data();
+constexpr const char* kRecursionTooDeepMessage = msg::Text(msg::kRecursionTooDeep).data();
 
 class ExecTest : public ScriptFixture {
  protected:

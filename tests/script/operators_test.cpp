@@ -3,10 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "script/messages.h"
 #include "script/operators.h"
 
 namespace ludora {
 namespace {
+
+constexpr const char* kStringTooLongMessage = msg::Text(msg::kRepetitionTooLong).data();
 
 RValue S(const char* s) { return RValue(std::string_view(s)); }
 
@@ -67,10 +70,10 @@ TEST(OperatorsTest, BinaryResults) {
   };
   for (const auto& c : cases) {
     RValue acc = c.left;
-    std::string error;
+    msg::Id error{};
     const std::string label = std::to_string(c.op) + " with " + std::string(c.left.Text()) +
                               std::to_string(c.left.Real());
-    ASSERT_TRUE(BinaryOperation(c.op, acc, c.right, &error)) << label << ": " << error;
+    ASSERT_TRUE(BinaryOperation(c.op, acc, c.right, &error)) << label << ": " << msg::Text(error);
     ExpectSame(acc, c.expected, label);
   }
 }
@@ -134,9 +137,9 @@ TEST(OperatorsTest, BinaryFailuresGiveTheirMessages) {
   };
   for (const auto& c : cases) {
     RValue acc = c.left;
-    std::string error;
+    msg::Id error{};
     EXPECT_FALSE(BinaryOperation(c.op, acc, c.right, &error)) << c.message;
-    EXPECT_EQ(error, c.message);
+    EXPECT_EQ(msg::Text(error), c.message);
   }
 }
 
@@ -152,14 +155,14 @@ TEST(OperatorsTest, UnaryOperators) {
   }
   for (int op : {kOpNot, kOpMinus, kOpPlus, kOpBitNot}) {
     RValue v(std::string_view("x"));
-    std::string error;
+    msg::Id error{};
     EXPECT_FALSE(UnaryOperation(op, v, &error));
-    EXPECT_EQ(error, "Wrong type of arguments to unary operator.");
+    EXPECT_EQ(msg::Text(error), "Wrong type of arguments to unary operator.");
   }
   RValue v(1.0);
-  std::string error;
+  msg::Id error{};
   EXPECT_FALSE(UnaryOperation(kOpMultiply, v, &error));
-  EXPECT_EQ(error, "Internal error: unknown unary operator.");
+  EXPECT_EQ(msg::Text(error), "Internal error: unknown unary operator.");
 }
 
 TEST(OperatorsTest, OverflowGivesIeeeResults) {
