@@ -116,10 +116,37 @@ void PlaceMenu(GameContext& game, const Dialog& d, int sw, int sh, DialogGeometr
   }
 }
 
+// A game picture stretched over the box; its transparent colour shows what
+// lies behind.
+void DrawPicture(GameContext& game, const DialogPicture& picture, const Box& b, double alpha) {
+  RenderDevice* device = DeviceOf(game);
+  if (device == nullptr || picture.image.Empty()) return;
+  TBitmap32 image = picture.image;
+  if (picture.transparent) {
+    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+      const uint32_t c = image.pixels[i + 2] | (image.pixels[i + 1] << 8) | (image.pixels[i] << 16);
+      if (c == *picture.transparent) image.pixels[i + 3] = 0;
+    }
+  }
+  const int texture = device->CreateTexture(image);
+  const ImageSource source{texture, image.width, image.height};
+  ImagePlacement place = WholeImage(source, b.x, b.y);
+  place.xscale = static_cast<double>(b.width) / image.width;
+  place.yscale = static_cast<double>(b.height) / image.height;
+  SetColors(place, DeviceColor(kWhite, alpha));
+  DrawImage(game, source, place);
+  device->Flush();
+  device->FreeTexture(texture);
+}
+
 void PaintButton(GameContext& game, const Box& b, std::string_view caption, bool hover) {
   const MessageLook& look = DialogsOf(game).message;
-  Fill(game, b, hover ? 0x8A6A4A : 0x6A4A2A, 0x3A2A1A);
-  Outline(game, b, 0xC0A080);
+  if (look.buttons[0]) {
+    DrawPicture(game, *look.buttons[hover ? 1 : 0], b, look.alpha / 255.0);
+  } else {
+    Fill(game, b, hover ? 0x8A6A4A : 0x6A4A2A, 0x3A2A1A);
+    Outline(game, b, 0xC0A080);
+  }
   const double h = TextHeight(game, "A", -1);
   Write(game, b.x + b.width / 2.0, b.y + (b.height - h) / 2, CaptionLabel(caption),
         hover ? look.mouse_color : look.button.color, -1, 1);
@@ -139,8 +166,12 @@ void PaintEdit(GameContext& game, const DialogSession& s, const Box& b, uint32_t
 void PaintMessage(GameContext& game, const DialogSession& s, const DialogGeometry& g, double mx, double my) {
   const MessageLook& look = DialogsOf(game).message;
   const double alpha = look.alpha / 255.0;
-  Fill(game, g.window, 0x5A3A1A, 0x2A1A0A, alpha);
-  Outline(game, g.window, 0xC0A080);
+  if (look.background) {
+    DrawPicture(game, *look.background, g.window, alpha);
+  } else {
+    Fill(game, g.window, 0x5A3A1A, 0x2A1A0A, alpha);
+    Outline(game, g.window, 0xC0A080);
+  }
   Write(game, g.label.x, g.label.y, s.dialog().text + " ", look.text.color, g.label.width);
   if (g.edit_visible) PaintEdit(game, s, g.edit, look.input_color, look.input.color);
   for (int b = 0; b < 3; ++b)
@@ -200,17 +231,10 @@ void PaintScores(GameContext& game, const DialogSession& s, const DialogGeometry
 }
 
 void PaintPicture(GameContext& game, const Dialog& d, const Box& panel) {
-  RenderDevice* device = DeviceOf(game);
-  if (d.picture == nullptr || d.picture->Empty() || device == nullptr) return;
+  if (d.picture == nullptr || d.picture->Empty()) return;
   const SplashFit fit = FitSplash(d.scale, panel.width, panel.height, d.picture->width, d.picture->height);
-  const int texture = device->CreateTexture(*d.picture);
-  ImageSource source{texture, d.picture->width, d.picture->height};
-  ImagePlacement place = WholeImage(source, panel.x + fit.x, panel.y + fit.y);
-  place.xscale = static_cast<double>(fit.width) / d.picture->width;
-  place.yscale = static_cast<double>(fit.height) / d.picture->height;
-  DrawImage(game, source, place);
-  device->Flush();
-  device->FreeTexture(texture);
+  DrawPicture(game, DialogPicture{*d.picture, std::nullopt}, {panel.x + fit.x, panel.y + fit.y, fit.width, fit.height},
+              1);
 }
 
 void PaintCloseButton(GameContext& game, const Box& panel) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,6 +99,9 @@ struct DialogState {
   // nothing is bound).
   std::unique_ptr<DialogHost> host;
   std::function<std::unique_ptr<DialogHost>(GameContext&)> make_host;
+  // Events that arrived together with the ones that ended a dialog: the next
+  // dialog takes them, else the game's next message processing.
+  std::deque<InputEvent> unread;
   // Bound by the wiring: the keyboard and mouse cleared after a dialog, and
   // the close request that ended one handed on to the game.
   std::function<void(GameContext&)> clear_input;

@@ -64,6 +64,8 @@ std::vector<std::string> MenuItems(std::string_view items) {
   return out;
 }
 
+bool IsSeparator(std::string_view item) { return item == "-"; }
+
 int MenuNumber(const std::vector<std::string>& items, size_t position) {
   if (position >= items.size() || IsSeparator(items[position])) return -1;
   int number = 0;

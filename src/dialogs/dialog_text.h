@@ -28,7 +28,7 @@ std::string CaptionLabel(std::string_view caption);
 // The captions of a menu split at "|"; empty ones count, a final "|" adds
 // none. "-" is a separator.
 std::vector<std::string> MenuItems(std::string_view items);
-inline bool IsSeparator(std::string_view item) { return item == "-"; }
+bool IsSeparator(std::string_view item);
 // The number of the item at `position` among the captions that are not
 // separators, or -1 for a separator.
 int MenuNumber(const std::vector<std::string>& items, size_t position);

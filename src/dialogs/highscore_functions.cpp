@@ -72,7 +72,7 @@ void AddCurrent(BuiltinCall& c, RValue&) {
 }
 
 void Value(BuiltinCall& c, RValue& r) { r = static_cast<double>(ReadScore(c.game, ArgInt(c, 0)).score); }
-void Name(BuiltinCall& c, RValue& r) { r = RValue(ReadScore(c.game, ArgInt(c, 0)).name); }
+void Name(BuiltinCall& c, RValue& r) { ReturnText(r, ReadScore(c.game, ArgInt(c, 0)).name); }
 
 void Draw(BuiltinCall& c, RValue&) {
   const double x1 = ArgReal(c, 0), y1 = ArgReal(c, 1), x2 = ArgReal(c, 2), y2 = ArgReal(c, 3);

@@ -58,7 +58,7 @@ void GetInteger(BuiltinCall& c, RValue& r) {
   r = static_cast<double>(typed ? *typed : fallback);
 }
 
-void GetString(BuiltinCall& c, RValue& r) { r = RValue(InputBox(c.game, MessageText(Arg(c, 0)), PlainText(Arg(c, 1)))); }
+void GetString(BuiltinCall& c, RValue& r) { ReturnText(r, InputBox(c.game, MessageText(Arg(c, 0)), PlainText(Arg(c, 1)))); }
 
 int PopupMenu(GameContext& game, int x, int y, std::string_view items) {
   Dialog d;
@@ -110,16 +110,16 @@ std::string Choose(GameContext& game, DialogKind kind, std::string text, std::st
 }
 
 void GetOpenFilename(BuiltinCall& c, RValue& r) {
-  r = RValue(Choose(c.game, DialogKind::kOpenFile, "", PlainText(Arg(c, 1)), PlainText(Arg(c, 0))));
+  ReturnText(r, Choose(c.game, DialogKind::kOpenFile, "", PlainText(Arg(c, 1)), PlainText(Arg(c, 0))));
 }
 void GetSaveFilename(BuiltinCall& c, RValue& r) {
-  r = RValue(Choose(c.game, DialogKind::kSaveFile, "", PlainText(Arg(c, 1)), PlainText(Arg(c, 0))));
+  ReturnText(r, Choose(c.game, DialogKind::kSaveFile, "", PlainText(Arg(c, 1)), PlainText(Arg(c, 0))));
 }
 void GetDirectory(BuiltinCall& c, RValue& r) {
-  r = RValue(Choose(c.game, DialogKind::kDirectory, "", PlainText(Arg(c, 0)), ""));
+  ReturnText(r, Choose(c.game, DialogKind::kDirectory, "", PlainText(Arg(c, 0)), ""));
 }
 void GetDirectoryAlt(BuiltinCall& c, RValue& r) {
-  r = RValue(Choose(c.game, DialogKind::kDirectory, PlainText(Arg(c, 0)), PlainText(Arg(c, 1)), ""));
+  ReturnText(r, Choose(c.game, DialogKind::kDirectory, PlainText(Arg(c, 0)), PlainText(Arg(c, 1)), ""));
 }
 
 // ---- the look of the message window ----

@@ -33,9 +33,8 @@ Dialog SplashDialog(GameContext& game, SplashContent content, std::string text, 
   return d;
 }
 
-// Shown over the game, or in a window of its own that the game waits for;
-// a window the game does not wait for would run beside it, which a window
-// drawn in the game's own cannot, so that splash is only reported.
+// Every splash is shown over the game and the game waits for it: a window
+// of its own that the game would run beside is not drawn separately.
 DialogAnswer WaitOrShow(GameContext& game, const Dialog& dialog) {
   DialogState& state = DialogsOf(game);
   state.splash_showing = true;

@@ -55,7 +55,7 @@ void ShowVideo(BuiltinCall& c, RValue&) { Video(c, Name(c, 0), Flag(c, 1)); }
 void ShowImage(BuiltinCall& c, RValue&) { Image(c, Name(c, 0), ArgInt(c, 1)); }
 void ShowText(BuiltinCall& c, RValue&) { Text(c, Name(c, 0), ArgInt(c, 1)); }
 void ShowWeb(BuiltinCall& c, RValue&) {
-  if (!ShowSplashWeb(c.game, Name(c, 0), ArgInt(c, 1))) ShowShellMessage(c.game, msg::kWebpageNotDisplayed);
+  if (!ShowSplashWeb(c.game, Name(c, 0), ArgInt(c, 1))) ShowShellMessage(c.game, msg::Text(msg::kWebpageNotDisplayed));
 }
 
 // show_image, show_video and show_text choose between full screen in a

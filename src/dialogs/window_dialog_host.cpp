@@ -7,6 +7,7 @@
 
 #include "dialogs/dialog_painting.h"
 #include "dialogs/dialog_session.h"
+#include "dialogs/dialog_state.h"
 #include "dialogs/dialog_text.h"
 #include "graphics/device_life.h"
 #include "graphics/graphics_state.h"
@@ -87,14 +88,20 @@ class WindowDialogHost final : public DialogHost {
     InputSource* source = InputOf(game).source.get();
     auto last = std::chrono::steady_clock::now();
     std::vector<InputEvent> events;
+    std::deque<InputEvent>& unread = DialogsOf(game).unread;
     while (!session.done()) {
-      events.clear();
-      if (source != nullptr) source->Poll(LoopOf(game).input_step, true, events);
+      events.assign(unread.begin(), unread.end());
+      unread.clear();
+      if (events.empty() && source != nullptr) source->Poll(LoopOf(game).input_step, true, events);
       const DialogGeometry g = PlaceDialog(game, session, frozen.width(), frozen.height());
-      for (const InputEvent& e : events) {
+      for (size_t i = 0; i < events.size(); ++i) {
+        const InputEvent& e = events[i];
         Track(game, e, frozen);
-        if (e.kind == InputKind::kMouseDown && Click(session, g)) break;
-        if (session.Handle(e)) break;
+        const bool ended = (e.kind == InputKind::kMouseDown && Click(session, g)) || session.Handle(e);
+        if (ended) {
+          unread.insert(unread.end(), events.begin() + static_cast<std::ptrdiff_t>(i) + 1, events.end());
+          break;
+        }
       }
       if (session.done()) break;
       // Nothing can arrive unasked: the recording or the source ran out.

@@ -38,6 +38,16 @@ void WireDialogs(GameContext& game) {
     game.runtime.progress = state.loading.get();
   }
   LoopHooks& hooks = LoopOf(game).hooks;
+  // What arrived with a dialog's last keys reaches the game as if it came now.
+  hooks.process_messages = [process = hooks.process_messages](GameContext& g) {
+    std::deque<InputEvent>& unread = DialogsOf(g).unread;
+    while (!unread.empty()) {
+      const InputEvent e = unread.front();
+      unread.pop_front();
+      HandleInput(g, e);
+    }
+    if (process) process(g);
+  };
   hooks.show_game_info = ShowGameInfo;
   hooks.info_showing = InfoOrSplashShowing;
   hooks.close_info = CloseGameInfo;

@@ -175,7 +175,14 @@
   X(kAssignPathFailed, "Error assigning a path.")                                                                \
   X(kAppendToMissingPath, "Appending to non-existing path.")                                                     \
   X(kAppendMissingPath, "Appending a non-existing path.")                                                        \
-  X(kDeleteMissingPath, "Trying to delete non-existing path.")
+  X(kDeleteMissingPath, "Trying to delete non-existing path.")                                                   \
+  /* Dialogs, splash screens and the game information. */                                                        \
+  X(kMessageBackgroundMissing, "Trying to set a non-existing message background")                                \
+  X(kMessageButtonMissing, "Trying to set a non-existing message button")                                        \
+  X(kVideoFileMissing, "Video file not found (or name too long).")                                               \
+  X(kImageFileMissing, "Image file not found.")                                                                  \
+  X(kTextFileMissing, "Text file not found.")                                                                    \
+  X(kWebpageNotDisplayed, "Failed to display the webpage")
 
 namespace ludora::msg {
 
@@ -205,13 +212,5 @@ inline std::string With(Id id, std::string_view tail) {
   out.append(tail);
   return out;
 }
-
-// Dialogs, splash screens and the game information.
-inline constexpr std::string_view kMessageBackgroundMissing = "Trying to set a non-existing message background";
-inline constexpr std::string_view kMessageButtonMissing = "Trying to set a non-existing message button";
-inline constexpr std::string_view kVideoFileMissing = "Video file not found (or name too long).";
-inline constexpr std::string_view kImageFileMissing = "Image file not found.";
-inline constexpr std::string_view kTextFileMissing = "Text file not found.";
-inline constexpr std::string_view kWebpageNotDisplayed = "Failed to display the webpage";
 
 }  // namespace ludora::msg

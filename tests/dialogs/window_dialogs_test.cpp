@@ -173,6 +173,28 @@ TEST_F(WindowDialogTest, MenusScoresChoosersAndPages) {
   EXPECT_EQ(ColorAt(image, 320, 20), 0u);  // the splash colour around it
 }
 
+// The game's own picture is the window, its size and its colours.
+TEST_F(WindowDialogTest, GamePicturesReplaceTheBuiltInOnes) {
+  TBitmap32 red;
+  red.Resize(300, 100);
+  for (size_t i = 0; i < red.pixels.size(); i += 4) {
+    red.pixels[i + 2] = 255;
+    red.pixels[i + 3] = 255;
+  }
+  MessageLook& look = DialogsOf(game).message;
+  look.background = DialogPicture{red, std::nullopt};
+  look.height = 120;
+  const Dialog d = Message("On red", {"", "OK", ""});
+  const DialogGeometry g = PlaceDialog(game, DialogSession(d), 640, 480);
+  EXPECT_EQ(std::tie(g.window.x, g.window.y, g.window.width, g.window.height), std::make_tuple(170, 180, 300, 120));
+  const TBitmap32 shot = Shot(d, {Key(kEnter)});
+  EXPECT_EQ(ColorAt(shot, 175, 185), 0x0000FFu);
+  EXPECT_EQ(ColorAt(shot, 165, 185), kGrey);
+  // Its transparent colour shows the game.
+  look.background->transparent = 0x0000FF;
+  EXPECT_EQ(ColorAt(Shot(d, {Key(kEnter)}), 175, 185), kGrey);
+}
+
 // The program closing ends the wait and reaches the game.
 TEST_F(WindowDialogTest, ClosingTheWindowEndsTheDialog) {
   DialogAnswer a;
