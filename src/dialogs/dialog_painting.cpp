@@ -1,6 +1,7 @@
 #include "dialogs/dialog_painting.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "dialogs/dialog_state.h"
@@ -148,8 +149,17 @@ void PaintButton(GameContext& game, const Box& b, std::string_view caption, bool
     Outline(game, b, 0xC0A080);
   }
   const double h = TextHeight(game, "A", -1);
-  Write(game, b.x + b.width / 2.0, b.y + (b.height - h) / 2, CaptionLabel(caption),
-        hover ? look.mouse_color : look.button.color, -1, 1);
+  const std::string label = CaptionLabel(caption);
+  const uint32_t color = hover ? look.mouse_color : look.button.color;
+  const double centre = b.x + b.width / 2.0, top = b.y + (b.height - h) / 2;
+  Write(game, centre, top, label, color, -1, 1);
+  const size_t at = AcceleratorIndex(caption);
+  if (at == std::string::npos || at >= label.size()) return;
+  const double left = centre - std::floor(StringWidth(game, Drawable(label), -1, -1) / 2) +
+                      (at > 0 ? StringWidth(game, Drawable(label.substr(0, at)), -1, -1) : 0);
+  const double width = StringWidth(game, Drawable(label.substr(at, 1)), -1, -1);
+  const uint32_t c = DeviceColor(color, 1);
+  DrawLine(game, left, top + h, left + width - 1, top + h, c, c);
 }
 
 void PaintEdit(GameContext& game, const DialogSession& s, const Box& b, uint32_t back, uint32_t color) {

@@ -23,9 +23,11 @@ std::string MessageLines(std::string_view text) {
   return out;
 }
 
-std::string MessageText(const RValue& value) {
-  return MessageLines(value.IsString() ? std::string(value.Text()) : RealToString(value.Real()));
+std::string PlainText(const RValue& value) {
+  return value.IsString() ? std::string(value.Text()) : RealToString(value.Real());
 }
+
+std::string MessageText(const RValue& value) { return MessageLines(PlainText(value)); }
 
 char Accelerator(std::string_view caption) {
   char found = 0;
@@ -47,6 +49,16 @@ std::string CaptionLabel(std::string_view caption) {
     out += caption[i];
   }
   return out;
+}
+
+size_t AcceleratorIndex(std::string_view caption) {
+  size_t found = std::string_view::npos, at = 0;
+  for (size_t i = 0; i < caption.size(); ++i, ++at) {
+    if (caption[i] != '&' || i + 1 >= caption.size()) continue;
+    ++i;  // the marked character, or the second "&" of a plain one
+    if (caption[i] != '&') found = at;
+  }
+  return found;
 }
 
 std::vector<std::string> MenuItems(std::string_view items) {

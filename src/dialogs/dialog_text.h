@@ -12,10 +12,11 @@
 
 namespace ludora {
 
+// A value where text is expected: a real as string() writes it.
+std::string PlainText(const RValue& value);
 // "#" becomes a line break (a carriage return), "\#" a plain "#".
 std::string MessageLines(std::string_view text);
-// A value where text is expected: a real as string() writes it, then the
-// line-break rule.
+// The same, then the line-break rule.
 std::string MessageText(const RValue& value);
 
 // The character after the last "&" of a caption (a final "&" does not
@@ -24,6 +25,9 @@ char Accelerator(std::string_view caption);
 // The caption as shown: every "&" that marks a character removed ("&&" is
 // one "&").
 std::string CaptionLabel(std::string_view caption);
+// Where the accelerator stands in the label (it is drawn underlined), or
+// npos.
+size_t AcceleratorIndex(std::string_view caption);
 
 // The captions of a menu split at "|"; empty ones count, a final "|" adds
 // none. "-" is a separator.

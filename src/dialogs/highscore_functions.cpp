@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dialogs/dialog_state.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/families.h"
 #include "dialogs/high_scores.h"
 #include "graphics/graphics_state.h"
@@ -15,8 +16,6 @@ namespace ludora {
 namespace {
 
 ScoreLook& Look(BuiltinCall& c) { return DialogsOf(c.game).scores; }
-std::string PlainText(const RValue& v) { return v.IsString() ? std::string(v.Text()) : RealToString(v.Real()); }
-
 void Show(BuiltinCall& c, RValue&) { ShowScoreTable(c.game, RoundToInt32(ArgReal(c, 0))); }
 
 void SetBackground(BuiltinCall& c, RValue&) { Look(c).background = ArgInt(c, 0); }

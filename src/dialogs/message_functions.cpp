@@ -18,9 +18,6 @@
 namespace ludora {
 namespace {
 
-// A value where text is expected, without the line-break rule.
-std::string PlainText(const RValue& v) { return v.IsString() ? std::string(v.Text()) : RealToString(v.Real()); }
-
 int ShowButtons(GameContext& game, std::string text, std::string b1, std::string b2, std::string b3) {
   Dialog d;
   d.kind = DialogKind::kMessage;

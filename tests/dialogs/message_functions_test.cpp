@@ -229,13 +229,17 @@ TEST(DialogText, AcceleratorsAndLabels) {
     const char* caption;
     char accelerator;
     const char* label;
+    size_t underlined;
   } cases[] = {
-      {"&Save", 'S', "Save"}, {"Save", 0, "Save"}, {"a&b&c", 'c', "abc"},
-      {"end&", 0, "end&"},    {"&&x", 0, "&x"},    {"&a&&", 'a', "a&"},
+      {"&Save", 'S', "Save", 0},          {"Save", 0, "Save", std::string::npos},
+      {"a&b&c", 'c', "abc", 2},           {"end&", 0, "end&", std::string::npos},
+      {"&&x", 0, "&x", std::string::npos}, {"&a&&", 'a', "a&", 0},
+      {"x&&&y", 'y', "x&y", 2},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Accelerator(c.caption), c.accelerator) << c.caption;
     EXPECT_EQ(CaptionLabel(c.caption), c.label) << c.caption;
+    EXPECT_EQ(AcceleratorIndex(c.caption), c.underlined) << c.caption;
   }
 }
 
