@@ -90,14 +90,25 @@ void PlaceMessage(GameContext& game, const DialogSession& s, int sw, int sh, Dia
   g.edit_visible = m.edit_visible;
 }
 
-void PlaceChooser(int sw, int sh, DialogGeometry& g) {
-  g.window = Centred(400, 130, sw, sh);
+constexpr int kBrowserRows = 12;
+
+void PlaceChooser(const DialogSession& s, int sw, int sh, DialogGeometry& g) {
+  const FileBrowser* browser = s.browser();
+  const int list = browser ? kBrowserRows * kRowHeight + 10 : 0;
+  const int shift = browser ? 8 : 0;  // the directory is a second line of the caption
+  g.window = Centred(400, 130 + list + shift, sw, sh);
   g.label = Offset({16, 14, 368, 30}, g.window);
-  g.edit = Offset({16, 50, 368, 21}, g.window);
+  g.edit = Offset({16, 50 + shift, 368, 21}, g.window);
   g.edit_visible = true;
-  g.buttons[0] = Offset({200, 90, 80, 25}, g.window);
-  g.buttons[2] = Offset({300, 90, 80, 25}, g.window);
+  g.buttons[0] = Offset({200, 90 + list + shift, 80, 25}, g.window);
+  g.buttons[2] = Offset({300, 90 + list + shift, 80, 25}, g.window);
   g.button_visible[0] = g.button_visible[2] = true;
+  if (!browser) return;
+  const size_t count = browser->entries().size();
+  g.first_item = static_cast<size_t>(std::max(0, s.highlight() - kBrowserRows + 1));
+  for (size_t i = g.first_item; i < count && i < g.first_item + kBrowserRows; ++i)
+    g.items.push_back(
+        Offset({16, 82 + shift + static_cast<int>(i - g.first_item) * kRowHeight, 368, kRowHeight}, g.window));
 }
 
 void PlaceMenu(GameContext& game, const Dialog& d, int sw, int sh, DialogGeometry& g) {
@@ -200,8 +211,22 @@ void PaintChooser(GameContext& game, const DialogSession& s, const DialogGeometr
     case DialogKind::kSaveFile: title = "Save file  " + d.filter; break;
     default: title = d.text.empty() ? "Directory" : d.text; break;
   }
+  if (const FileBrowser* browser = s.browser()) title += "\r" + browser->directory();
   Write(game, g.label.x, g.label.y, title, 0, g.label.width);
   PaintEdit(game, s, g.edit, kWhite, 0);
+  if (const FileBrowser* browser = s.browser()) {
+    if (!g.items.empty()) {
+      const Box& first = g.items.front();
+      Fill(game, {first.x, first.y, first.width, kBrowserRows * kRowHeight}, kWhite, kWhite);
+    }
+    for (size_t row = 0; row < g.items.size(); ++row) {
+      const size_t i = g.first_item + row;
+      const BrowserEntry& e = browser->entries()[i];
+      const bool lit = static_cast<int>(i) == s.highlight();
+      if (lit) Fill(game, g.items[row], 0xD77800, 0xD77800);
+      Write(game, g.items[row].x + 4, g.items[row].y + 2, e.directory ? "[" + e.name + "]" : e.name, lit ? kWhite : 0);
+    }
+  }
   PaintButton(game, g.buttons[0], "OK", g.buttons[0].Contains(mx, my));
   PaintButton(game, g.buttons[2], "Cancel", g.buttons[2].Contains(mx, my));
 }
@@ -279,7 +304,7 @@ DialogGeometry PlaceDialog(GameContext& game, const DialogSession& s, int sw, in
     case DialogKind::kColor:
     case DialogKind::kOpenFile:
     case DialogKind::kSaveFile:
-    case DialogKind::kDirectory: PlaceChooser(sw, sh, g); break;
+    case DialogKind::kDirectory: PlaceChooser(s, sw, sh, g); break;
     case DialogKind::kMenu: PlaceMenu(game, s.dialog(), sw, sh, g); break;
     case DialogKind::kScores: g.window = Centred(360, 400, sw, sh); break;
     case DialogKind::kSplash:

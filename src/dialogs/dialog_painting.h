@@ -20,7 +20,8 @@ struct DialogGeometry {
   bool button_visible[3] = {false, false, false};
   Box edit;
   bool edit_visible = false;
-  std::vector<Box> items;  // menu rows, separators included
+  std::vector<Box> items;  // menu rows (separators included), a chooser's visible entries
+  size_t first_item = 0;   // the entry the first visible row shows
 };
 
 DialogGeometry PlaceDialog(GameContext& game, const DialogSession& session, int screen_w, int screen_h);

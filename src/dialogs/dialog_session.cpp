@@ -1,5 +1,6 @@
 #include "dialogs/dialog_session.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -49,8 +50,13 @@ DialogSession::DialogSession(const Dialog& dialog) : dialog_(dialog) {
       break;
     case DialogKind::kOpenFile:
     case DialogKind::kSaveFile:
-    case DialogKind::kDirectory:
+      browser_.emplace("", dialog.filter, false);
       edit_ = dialog.value;
+      selected_ = true;
+      break;
+    case DialogKind::kDirectory:
+      browser_.emplace(dialog.value, "", true);
+      edit_ = browser_->directory();
       selected_ = true;
       break;
     default: break;
@@ -116,10 +122,45 @@ void DialogSession::ChooseButton(int button) {
   if (done_) return;
   answer_.button = button;
   if (dialog_.kind == DialogKind::kColor) answer_.color = ColorOfText(edit_);
-  if (dialog_.kind == DialogKind::kOpenFile || dialog_.kind == DialogKind::kSaveFile ||
-      dialog_.kind == DialogKind::kDirectory)
-    answer_.text = edit_;
+  if (browser_) answer_.text = browser_->FullName(edit_);
   Finish();
+}
+
+void DialogSession::PickEntry(size_t index) {
+  if (done_ || !browser_ || index >= browser_->entries().size()) return;
+  const BrowserEntry entry = browser_->entries()[index];
+  if (!entry.directory) {
+    edit_ = entry.name;
+    selected_ = true;
+    highlight_ = static_cast<int>(index);
+    return;
+  }
+  if (!browser_->Enter(entry.name)) return;
+  highlight_ = -1;
+  if (dialog_.kind == DialogKind::kDirectory) {
+    edit_ = browser_->directory();
+    selected_ = true;
+  }
+}
+
+// Up and Down walk the entries, Enter on a directory goes into it.
+bool DialogSession::BrowserKey(int key) {
+  const int count = static_cast<int>(browser_->entries().size());
+  if ((key == kKeyUp || key == kKeyDown) && count > 0) {
+    const int at = std::clamp(highlight_ + (key == kKeyUp ? -1 : 1), 0, count - 1);
+    if (browser_->entries()[static_cast<size_t>(at)].directory) {
+      highlight_ = at;
+    } else {
+      PickEntry(static_cast<size_t>(at));
+    }
+    return true;
+  }
+  if (key == kKeyEnter && highlight_ >= 0 && highlight_ < count &&
+      browser_->entries()[static_cast<size_t>(highlight_)].directory) {
+    PickEntry(static_cast<size_t>(highlight_));
+    return true;
+  }
+  return false;
 }
 
 void DialogSession::ChooseItem(int number) {
@@ -152,6 +193,7 @@ bool DialogSession::KeyDown(int key) {
     case DialogKind::kInfo: return true;
     default: break;
   }
+  if (browser_ && BrowserKey(key)) return true;
   const bool enter = key == kKeyEnter || (key == kKeySpace && !HasEditLine());
   if (enter) {
     if (const int b = FirstVisibleButton(); b != 0) ChooseButton(b);

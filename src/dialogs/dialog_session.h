@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dialogs/dialog_host.h"
+#include "dialogs/file_browser.h"
 #include "platform/input_events.h"
 
 namespace ludora {
@@ -24,6 +26,9 @@ class DialogSession {
   void ChooseButton(int button);
   void ChooseItem(int number);
   void Cancel();  // as Escape
+  // A chooser's entry: a directory is entered, a file's name goes to the
+  // edit line.
+  void PickEntry(size_t index);
 
   bool done() const { return done_; }
   const DialogAnswer& answer() const { return answer_; }
@@ -33,6 +38,8 @@ class DialogSession {
   bool edit_selected() const { return selected_; }
   // The menu item under the keyboard's highlight (its position), -1 none.
   int highlight() const { return highlight_; }
+  // The directory a file or directory chooser shows; null for other dialogs.
+  const FileBrowser* browser() const { return browser_ ? &*browser_ : nullptr; }
 
  private:
   bool KeyDown(int key);
@@ -42,6 +49,7 @@ class DialogSession {
   int FirstVisibleButton() const;
   int ButtonOfAccelerator(int upper) const;
   void MoveHighlight(int step);
+  bool BrowserKey(int key);
 
   Dialog dialog_;
   DialogAnswer answer_;
@@ -51,6 +59,7 @@ class DialogSession {
   bool done_ = false;
   int highlight_ = -1;
   int64_t elapsed_ = 0;
+  std::optional<FileBrowser> browser_;
 };
 
 }  // namespace ludora

@@ -146,6 +146,13 @@ class WindowDialogHost final : public DialogHost {
       session.Cancel();
       return true;
     }
+    if (session.browser() != nullptr) {
+      for (size_t row = 0; row < g.items.size(); ++row)
+        if (g.items[row].Contains(mouse_x_, mouse_y_)) {
+          session.PickEntry(g.first_item + row);
+          return false;
+        }
+    }
     for (int b = 0; b < 3; ++b) {
       if (!g.button_visible[b] || !g.buttons[b].Contains(mouse_x_, mouse_y_)) continue;
       if (kind != DialogKind::kMessage && kind != DialogKind::kInput && b == 2) {

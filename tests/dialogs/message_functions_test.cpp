@@ -3,6 +3,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/dialog_session.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/file_browser.h"
 #include "script/errors.h"
 #include "world/input.h"
 #include "world/world.h"
@@ -144,6 +145,28 @@ TEST_F(MessageTest, ChoosersRestoreTheWorkingDirectoryAndAnswerFullNames) {
   EXPECT_EQ(Quiet("get_directory", {S("")}).Text(), (work / "sub").string());
   EXPECT_EQ(Quiet("get_directory_alt", {S("Pick"), S("/")}).Text(), (work / "sub").string());
   EXPECT_EQ(std::filesystem::current_path(), work);
+}
+
+// The choosers walk the directories with Up, Down and Enter; files pass
+// the filter's first patterns.
+TEST_F(MessageTest, ChoosersBrowseDirectories) {
+  std::filesystem::create_directories(Work() / "sub");
+  for (const char* f : {"a.txt", "B.TXT", "b.png", "sub/c.txt"}) Write(f, "x");
+  const auto work = std::filesystem::current_path();
+  host->Input({Key(kDown), Key(kDown), Key(kEnter), Key(kDown), Key(kDown), Key(kEnter)});
+  EXPECT_EQ(Quiet("get_open_filename", {S("Text|*.txt|All|*.*"), S("")}).Text(), (work / "sub/c.txt").string());
+  host->Input({Key(kDown), Key(kDown), Key(kDown), Key(kDown), Key(kEnter)});
+  EXPECT_EQ(Quiet("get_save_filename", {S("Text|*.txt|All|*.*"), S("")}).Text(), (work / "a.txt").string());
+  host->Input({Key(kDown), Key(kDown), Key(kEnter), Key(kEnter)});
+  EXPECT_EQ(Quiet("get_directory", {S("")}).Text(), (work / "sub").string());
+  host->Input({Key(kDown), Key(kEnter), Key(kEnter)});  // ".." goes up
+  EXPECT_EQ(Quiet("get_directory_alt", {S("Where?"), S((work / "sub").string())}).Text(), work.string());
+  EXPECT_EQ(std::filesystem::current_path(), work);
+
+  const FileBrowser browser(work.string(), "Text|*.txt|All|*.*", false);
+  std::vector<std::string> names;
+  for (const BrowserEntry& e : browser.entries()) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"..", "sub", "B.TXT", "a.txt"}));
 }
 
 TEST_F(MessageTest, CancelledChoosersAnswerNothing) {

@@ -150,6 +150,13 @@ TEST_F(WindowDialogTest, MenusScoresChoosersAndPages) {
   Shot(color, {Key(kEnter)}, &a);
   EXPECT_EQ(a.color, 0x0000FF);
 
+  Dialog open;
+  open.kind = DialogKind::kOpenFile;
+  open.filter = "All|*.*";
+  open.value = "game.sav";
+  Shot(open, {Key(kEscape)}, &a);
+  EXPECT_EQ(a.text, "");
+
   Dialog info;
   info.kind = DialogKind::kInfo;
   info.text = "Use the arrow keys.\nPress F1 for help.";
