@@ -49,7 +49,8 @@ struct Dialog {
   std::string value;                   // the edit line's start, a file name, a start directory
   std::string filter;                  // file choosers: "Text|*.txt|All|*.*"
   std::vector<std::string> items;      // menu captions; "-" is a separator
-  int x = 0, y = 0;                    // where a menu pops up
+  int x = 0, y = 0;                    // where a menu pops up; a page's window (-1: centred)
+  int width = 0, height = 0;           // a page's window; 0: the whole game window
   uint32_t color = 0;                  // the colour chooser's start
   std::vector<ScoreRow> rows;          // the ten ranks
   int new_rank = -1;                   // the rank being named (1..10), -1 none

@@ -282,16 +282,35 @@ void PaintCloseButton(GameContext& game, const Box& panel) {
 
 void PaintPage(GameContext& game, const DialogSession& s, const DialogGeometry& g) {
   const Dialog& d = s.dialog();
-  Fill(game, g.window, d.back_color, d.back_color);
+  Box content = g.window;
+  if (d.width > 0 && !d.value.empty()) {  // a window of its own shows its caption
+    const Box bar{content.x, content.y, content.width, 20};
+    Fill(game, bar, 0x8A5A2A, 0x6A3A0A);
+    Write(game, bar.x + 6, bar.y + 3, d.value, kWhite);
+    content.y += bar.height;
+    content.height -= bar.height;
+  }
+  Fill(game, content, d.back_color, d.back_color);
   if (d.kind == DialogKind::kSplash && d.content == SplashContent::kImage) {
-    PaintPicture(game, d, g.window);
+    PaintPicture(game, d, content);
   } else {
     // Dark backgrounds get light text.
     const uint32_t c = d.back_color;
     const int light = (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
-    Write(game, g.window.x + 8, g.window.y + 8, d.text, light < 384 ? kWhite : 0, g.window.width - 16);
+    Write(game, content.x + 8, content.y + 8, d.text, light < 384 ? kWhite : 0, content.width - 16);
   }
+  if (d.width > 0) Outline(game, g.window, 0x404040);
   if (d.kind == DialogKind::kSplash && d.close_button) PaintCloseButton(game, g.window);
+}
+
+// A page of its own size, cut to the game window, a negative corner
+// centred; else the whole game window.
+Box PagePlace(const Dialog& d, int sw, int sh) {
+  if (d.width <= 0 || d.height <= 0) return {0, 0, sw, sh};
+  Box b{0, 0, std::min(d.width, sw), std::min(d.height, sh)};
+  b.x = d.x < 0 ? (sw - b.width) / 2 : std::min(d.x, sw - b.width);
+  b.y = d.y < 0 ? (sh - b.height) / 2 : std::min(d.y, sh - b.height);
+  return b;
 }
 
 }  // namespace
@@ -308,7 +327,7 @@ DialogGeometry PlaceDialog(GameContext& game, const DialogSession& s, int sw, in
     case DialogKind::kMenu: PlaceMenu(game, s.dialog(), sw, sh, g); break;
     case DialogKind::kScores: g.window = Centred(360, 400, sw, sh); break;
     case DialogKind::kSplash:
-    case DialogKind::kInfo: g.window = {0, 0, sw, sh}; break;
+    case DialogKind::kInfo: g.window = PagePlace(s.dialog(), sw, sh); break;
   }
   return g;
 }

@@ -33,6 +33,12 @@ void ShowGameInfo(GameContext& game) {
   d.rich = &rich;
   d.back_color = static_cast<uint32_t>(info.background_color);
   d.value = info.caption;
+  if (!info.in_game_window) {
+    d.x = info.left;
+    d.y = info.top;
+    d.width = info.width;
+    d.height = info.height;
+  }
   state.info_showing = true;
   RunDialog(game, d);
   state.info_showing = false;

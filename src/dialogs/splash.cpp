@@ -30,6 +30,13 @@ Dialog SplashDialog(GameContext& game, SplashContent content, std::string text, 
   d.close_button = s.close_button;
   d.back_color = s.color;
   d.scale = s.scale;
+  if (!s.main && !s.full_screen) {
+    d.value = s.caption;
+    d.x = s.x;
+    d.y = s.y;
+    d.width = s.width;
+    d.height = s.height;
+  }
   return d;
 }
 

@@ -163,6 +163,14 @@ TEST_F(WindowDialogTest, MenusScoresChoosersAndPages) {
   info.back_color = 0xE1FFFF;
   const TBitmap32 page = Shot(info, {MakeInput(0, InputKind::kMouseDown, 1)});
   EXPECT_EQ(ColorAt(page, 600, 470), 0xE1FFFFu);
+  // In a window of its own: its size, centred, with its caption.
+  info.value = "Game Information";
+  info.x = info.y = -1;
+  info.width = 400;
+  info.height = 2000;  // cut to the game window
+  const TBitmap32 own = Shot(info, {Key(kEscape)});
+  EXPECT_EQ(ColorAt(own, 300, 470), 0xE1FFFFu);
+  EXPECT_EQ(ColorAt(own, 100, 240), kGrey);
 
   TBitmap32 picture;
   picture.Resize(20, 10);
