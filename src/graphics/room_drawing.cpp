@@ -7,6 +7,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/window.h"
 #include "script/instance.h"
+#include "script/instance_set.h"
 #include "script/number.h"
 #include "shell/context.h"
 #include "world/room.h"
@@ -15,22 +16,13 @@
 namespace ludora {
 namespace {
 
-constexpr int kFirstInstanceId = 100000;
 constexpr int kViewCount = 8;
-
-// The instance a view follows: by id, or the first of the object's family.
-CInstance* Followed(World& world, int object) {
-  if (object >= kFirstInstanceId) return world.FindInstance(object);
-  if (!world.ObjectExists(object)) return nullptr;
-  for (CInstance* inst : world.Family(object)) {
-    if (inst->Alive()) return inst;
-  }
-  return nullptr;
-}
 
 void Follow(World& world, CView& view, const CRoom& room) {
   if (!view.visible || view.object < 0) return;
-  const CInstance* inst = Followed(world, view.object);
+  // The instance a view follows: by id, or the first of the object's family.
+  const CInstance* inst =
+      InstanceSet(world.Game(), nullptr, nullptr, view.object, Accept::kObjects | Accept::kIds).First();
   if (inst == nullptr) return;
   view.view_x = FollowAxis(view.view_x, RoundToInt32(inst->x), view.view_w, view.hborder, view.hspeed, room.width);
   view.view_y = FollowAxis(view.view_y, RoundToInt32(inst->y), view.view_h, view.vborder, view.vspeed, room.height);
@@ -57,10 +49,8 @@ void DrawView(GameContext& game, RenderDevice* device, int index, const CView& v
   GraphicsState& g = *game.graphics;
   LoopOf(game).view_current = index;
   g.drawing_view = index;
-  if (device != nullptr) {
-    device->SetViewport(v.port_x, v.port_y, v.port_w, v.port_h);
-    device->SetProjection(v.view_x, v.view_y, v.view_w, v.view_h, v.angle);
-  }
+  device->SetViewport(v.port_x, v.port_y, v.port_w, v.port_h);
+  device->SetProjection(v.view_x, v.view_y, v.view_w, v.view_h, v.angle);
   if (std::abs(v.angle) < 0.01) {
     DrawRoomArea(game, v.view_x, v.view_y, v.view_x + v.view_w, v.view_y + v.view_h);
   } else {
@@ -73,17 +63,14 @@ void DrawView(GameContext& game, RenderDevice* device, int index, const CView& v
 
 void DrawThroughViews(GameContext& game, RenderDevice* device) {
   GraphicsState& g = *game.graphics;
-  if (device != nullptr) {
-    device->SetViewport(0, 0, device->DrawingWidth(), device->DrawingHeight());
-    device->SetProjection(0, 0, device->DrawingWidth(), device->DrawingHeight(), 0);
-    device->Clear(g.win.color, 1);
-  }
+  device->SetViewport(0, 0, device->DrawingWidth(), device->DrawingHeight());
+  device->SetProjection(0, 0, device->DrawingWidth(), device->DrawingHeight(), 0);
+  device->Clear(g.win.color, 1);
   for (int i = 0; i < kViewCount; ++i) {
     // Draw events may change the views: read each one afresh.
     const CView view = CurrentRoom(game).data.views[size_t(i)];
     if (view.visible) DrawView(game, device, i, view);
   }
-  if (device == nullptr) return;
   device->SetViewport(0, 0, g.win.region_width, g.win.region_height);
   device->SetProjection(0, 0, g.win.region_width, g.win.region_height, 0);
 }
@@ -91,10 +78,8 @@ void DrawThroughViews(GameContext& game, RenderDevice* device) {
 void DrawWithoutViews(GameContext& game, RenderDevice* device) {
   LoopOf(game).view_current = 0;
   const int w = CurrentRoom(game).data.width, h = CurrentRoom(game).data.height;
-  if (device != nullptr) {
-    device->SetViewport(0, 0, w, h);
-    device->SetProjection(0, 0, w, h, 0);
-  }
+  device->SetViewport(0, 0, w, h);
+  device->SetProjection(0, 0, w, h, 0);
   DrawRoomArea(game, 0, 0, w, h);
 }
 

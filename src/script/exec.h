@@ -35,8 +35,7 @@ bool RunCodeReporting(GameContext& game, const CCode& code, CInstance* self, CIn
 bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& result, CInstance* self,
                 CInstance* other);
 
-// Scripts by name and number (empty slots are not scripts).
-int FindScriptByName(const GameContext& game, std::string_view name);
+// Scripts by number (empty slots are not scripts).
 std::string ScriptName(const GameContext& game, int script);
 bool ScriptExists(const GameContext& game, int script);
 

@@ -21,6 +21,8 @@ BuiltinFamily RoomFunctions();
 
 // The rooms, backgrounds and views of the current room.
 BuiltinVariableTable RoomVariables();
+// The tiles of the current room, by id, by point and by depth layer.
+BuiltinFamily TileFunctions();
 // Motions, snapping, wrapping, distances, starting and ending paths.
 BuiltinFamily MotionFunctions();
 // Places, contact, bouncing and the collision shapes.
