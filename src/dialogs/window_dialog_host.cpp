@@ -1,7 +1,12 @@
 #include "dialogs/window_dialog_host.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -74,11 +79,27 @@ class WindowDialogHost final : public DialogHost {
 
  private:
   // A page goes to the desktop's browser, as one argument and never through
-  // a shell.
+  // a shell. The opener is looked for on PATH only: a program of that name
+  // that the game wrote into its working directory must not run instead.
   static DialogAnswer OpenPage(GameContext& game, const Dialog& dialog) {
     DialogAnswer a;
-    a.failed = !game.files->programs.Start("xdg-open", {dialog.address}, false);
+    const std::string opener = OnPath("xdg-open");
+    a.failed = opener.empty() || !game.files->programs.Start(opener, {dialog.address}, false);
     return a;
+  }
+
+  static std::string OnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
+    while (!dirs.empty()) {
+      const size_t colon = std::min(dirs.find(':'), dirs.size());
+      const std::string dir(dirs.substr(0, colon));
+      dirs.remove_prefix(std::min(colon + 1, dirs.size()));
+      if (dir.empty() || dir[0] != '/') continue;  // relative entries name the working directory
+      const std::string candidate = dir + "/" + name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
   }
 
   DialogAnswer Loop(GameContext& game, const Dialog& dialog) {
