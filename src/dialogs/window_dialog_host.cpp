@@ -18,6 +18,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/images.h"
 #include "library/file_system_state.h"
+#include "platform/termination.h"
 #include "shell/context.h"
 #include "world/input.h"
 #include "world/room.h"
@@ -124,6 +125,8 @@ class WindowDialogHost final : public DialogHost {
           break;
         }
       }
+      // SIGTERM or SIGINT: the program is ending, as when its window closes.
+      if (!session.done() && TerminationRequested()) session.Handle(MakeInput(0, InputKind::kClose));
       if (session.done()) break;
       // Nothing can arrive unasked: the recording or the source ran out.
       if (events.empty() && (source == nullptr || source->CannotBlock())) return DefaultAnswer(dialog);
