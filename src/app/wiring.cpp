@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "dialogs/families.h"
+#include "dialogs/wiring.h"
 #include "graphics/families.h"
 #include "graphics/wiring.h"
 #include "library/families.h"
@@ -128,6 +130,11 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       // multiplayer
       MultiplayerSessionFunctions(),
       MultiplayerMessageFunctions(),
+      // dialogs
+      MessageFunctions(),
+      HighscoreFunctions(),
+      SplashFunctions(),
+      InfoFunctions(),
   };
   return families;
 }
@@ -167,6 +174,7 @@ void WireGame(GameContext& game) {
   WireParticles(game);
   WireInput(game);
   WireMultiplayer(game);
+  WireDialogs(game);
 }
 
 }  // namespace ludora

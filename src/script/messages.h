@@ -183,9 +183,16 @@
   X(kAssignPathFailed, "Error assigning a path.")                                                                \
   X(kAppendToMissingPath, "Appending to non-existing path.")                                                     \
   X(kAppendMissingPath, "Appending a non-existing path.")                                                        \
-  X(kDeleteMissingPath, "Trying to delete non-existing path.")                                                 \
+  X(kDeleteMissingPath, "Trying to delete non-existing path.")                                                   \
   /* Multiplayer: the sender's name when it is not in the session. */                                           \
-  X(kUnknownPlayer, "(unknown)")
+  X(kUnknownPlayer, "(unknown)")                                                                                 \
+  /* Dialogs, splash screens and the game information. */                                                        \
+  X(kMessageBackgroundMissing, "Trying to set a non-existing message background")                                \
+  X(kMessageButtonMissing, "Trying to set a non-existing message button")                                        \
+  X(kVideoFileMissing, "Video file not found (or name too long).")                                               \
+  X(kImageFileMissing, "Image file not found.")                                                                  \
+  X(kTextFileMissing, "Text file not found.")                                                                    \
+  X(kWebpageNotDisplayed, "Failed to display the webpage")
 
 namespace ludora::msg {
 
