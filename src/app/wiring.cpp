@@ -4,8 +4,10 @@
 
 #include "graphics/families.h"
 #include "graphics/wiring.h"
+#include "library/extensions.h"
 #include "library/families.h"
 #include "library/random.h"
+#include "library/wiring.h"
 #include "resources/families.h"
 #include "resources/timeline.h"
 #include "resources/triggers.h"
@@ -64,6 +66,9 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       // misc
       DebugMessageFunctions(),
       DateFunctions(),
+      DllFunctions(),
+      CodeFunctions(),
+      VariableFunctions(),
       // files
       FileBinaryFunctions(),
       FileTextFunctions(),
@@ -143,10 +148,11 @@ void WireGame(GameContext& game) {
   hooks.compile_scripts = CompileScriptsStep;
   hooks.compile_objects = CompileObjectActionsStep;
   hooks.compile_timelines = PrepareTimeLineActions;
-  LoopOf(game).hooks.seed_random = SeedRandom;
-  // No extension layer yet: every extension call reports that none is
-  // available (script/extension_host.h).
-  game.script->extensions = nullptr;
+  LoopHooks& loop = LoopOf(game).hooks;
+  loop.seed_random = SeedRandom;
+  WireLibrary(game);
+  loop.init_extensions = InitializeExtensionPackages;
+  loop.final_extensions = [](GameContext& g) { FinalizeExtensionPackages(g); };
   WireSound(game);
   WireGraphics(game);
   WireInput(game);

@@ -25,6 +25,7 @@ struct ResourcesState;
 class ScriptHost;
 class World;
 struct GraphicsState;
+struct ExternalCode;
 
 struct ShellState {
   std::string temp_base;
@@ -46,6 +47,7 @@ class GameContext : public GameFile {
   StateSlot<ResourcesState> resources;  // textures, compiled triggers (resources/resources_state.h)
   StateSlot<World> world;            // instances, events, the room request (world/world.h)
   StateSlot<GraphicsState> graphics; // window, render device, drawing state (graphics/graphics_state.h)
+  StateSlot<ExternalCode> external;  // library functions, extension packages (library/external_code.h)
 
   // Where the language reaches instances, the event context and the room
   // request: the world, bound by the wiring (script/host.h). Null until bound.
