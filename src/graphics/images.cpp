@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "base/geometry.h"
 #include "graphics/graphics_state.h"
 #include "graphics/shapes.h"
 #include "shell/context.h"
@@ -35,7 +35,7 @@ void DrawImage(GameContext& game, const ImageSource& source, const ImagePlacemen
   // Local corners relative to the origin, half a pixel back.
   const double lx0 = left - p.left - p.origin_x - 0.5, ly0 = top - p.top - p.origin_y - 0.5;
   const double lx1 = right - p.left - p.origin_x - 0.5, ly1 = bottom - p.top - p.origin_y - 0.5;
-  const double a = p.angle * std::numbers::pi / 180.0;
+  const double a = Radians(p.angle);
   const double c = std::cos(a), s = std::sin(a);
   auto corner = [&](double lx, double ly, double u, double v, uint32_t color) {
     const double sx = lx * p.xscale, sy = ly * p.yscale;

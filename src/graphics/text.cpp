@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "base/geometry.h"
 #include "graphics/colors.h"
 #include "graphics/graphics_state.h"
 #include "graphics/images.h"
@@ -164,7 +164,7 @@ void DrawGlyph(GameContext& game, const ActiveFont& f, uint8_t code, Pen at, con
     p.height = glyph.height;
   }
   if (source.texture < 0) return;
-  const double a = s.angle * std::numbers::pi / 180.0;
+  const double a = Radians(s.angle);
   const double offset = glyph.offset * s.xscale;
   p.x = at.x + std::cos(a) * offset;
   p.y = at.y - std::sin(a) * offset;
@@ -188,7 +188,7 @@ void DrawText(GameContext& game, double x, double y, std::string_view text, cons
   const auto lines = WrapLines(font, SplitLines(text), s.wrap);
   const double sep = LineSeparation(font, s.sep);
   const DrawState& d = game.graphics->draw;
-  const double a = s.angle * std::numbers::pi / 180.0;
+  const double a = Radians(s.angle);
   const double ca = std::cos(a), sa = std::sin(a);
   // The step from one line to the next.
   const double step_x = sa * s.yscale * sep, step_y = ca * s.yscale * sep;

@@ -41,8 +41,7 @@ bool RunCodeWithArguments(GameContext& game, const CCode& code, RValue* args, in
 bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& result, CInstance* self,
                 CInstance* other);
 
-// Scripts by name and number (empty slots are not scripts).
-int FindScriptByName(const GameContext& game, std::string_view name);
+// Scripts by number (empty slots are not scripts).
 std::string ScriptName(const GameContext& game, int script);
 bool ScriptExists(const GameContext& game, int script);
 
