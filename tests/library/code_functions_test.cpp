@@ -12,14 +12,11 @@ namespace {
 
 class CodeFunctionsTest : public FileFixture {
  protected:
-  RValue Run(const char* name, std::vector<RValue> args) {
-    h.game.errors->error_occurred = false;
-    h.game.errors->error_last.clear();
-    BuiltinCall call{h.game, &self, &self, static_cast<int>(args.size()), args.data()};
-    RValue result;
-    Functions().At(Functions().Find(name)).handler(call, result);
-    return result;
+  void SetUp() override {
+    FileFixture::SetUp();
+    h.self = h.other = &self;
   }
+  RValue Run(const char* name, std::vector<RValue> args) { return h.CallWith(name, std::move(args)); }
   CInstance self{100001, 0};
 };
 

@@ -18,16 +18,6 @@ namespace {
 constexpr int kReal = 0, kString = 1;
 const std::string kNative = LUDORA_TEST_NATIVE;
 
-RValue CallWith(LibraryHarness& h, const char* name, const std::vector<RValue>& args) {
-  std::vector<RValue> values(args);
-  h.game.errors->error_occurred = false;
-  h.game.errors->error_last.clear();
-  BuiltinCall call{h.game, nullptr, nullptr, static_cast<int>(values.size()), values.data()};
-  RValue result;
-  Functions().At(Functions().Find(name)).handler(call, result);
-  return result;
-}
-
 // 1*a1 + 2*a2 + ... of the values 0.5, 1.5, 2.5, ...
 double WeightedSum(int n) {
   double sum = 0;
@@ -58,7 +48,7 @@ TEST(DllFunctionsTest, EveryArgumentCountOfRealsArrivesInItsPlace) {
     if (n <= 11) {
       std::vector<RValue> define = {S(kNative), S(function), 0, kReal, n};
       for (int i = 0; i < n; ++i) define.emplace_back(kReal);
-      id = static_cast<int>(CallWith(h, "external_define", define).Real());
+      id = static_cast<int>(h.CallWith("external_define", define).Real());
       EXPECT_EQ(h.LastError(), "");
     } else {
       ExternalSignature s;
@@ -70,7 +60,7 @@ TEST(DllFunctionsTest, EveryArgumentCountOfRealsArrivesInItsPlace) {
     if (n <= 15) {
       std::vector<RValue> call = {id};
       for (const RValue& v : Values(n)) call.push_back(v);
-      result = CallWith(h, "external_call", call);
+      result = h.CallWith("external_call", call);
     } else {
       const std::vector<RValue> args = Values(n);
       h.game.external->functions.Call(id, n, args.data(), result);
@@ -87,11 +77,11 @@ TEST(DllFunctionsTest, FixedArityDefinesAndCallsMatchTheGeneralOnes) {
     if (n <= 4)
       for (int i = 0; i < n; ++i) define.emplace_back(kReal);
     define.emplace_back(kReal);
-    const RValue id = CallWith(h, ("external_define" + std::to_string(n)).c_str(), define);
+    const RValue id = h.CallWith(("external_define" + std::to_string(n)).c_str(), define);
     ASSERT_GE(id.Real(), 0) << h.LastError();
     std::vector<RValue> call = {id};
     for (const RValue& v : Values(n)) call.push_back(v);
-    EXPECT_EQ(CallWith(h, ("external_call" + std::to_string(n)).c_str(), call).Real(), WeightedSum(n));
+    EXPECT_EQ(h.CallWith(("external_call" + std::to_string(n)).c_str(), call).Real(), WeightedSum(n));
   }
 }
 
@@ -100,13 +90,13 @@ TEST(DllFunctionsTest, StringsPassByTheDeclaredTypesAndResultsAreCopied) {
   auto define = [&](const char* f, int result, std::vector<int> types, int convention = 0) {
     std::vector<RValue> args = {S(kNative), S(f), convention, result, static_cast<int>(types.size())};
     for (int t : types) args.emplace_back(t);
-    const RValue id = CallWith(h, "external_define", args);
+    const RValue id = h.CallWith("external_define", args);
     EXPECT_GE(id.Real(), 0) << f;
     return id;
   };
   auto call = [&](const RValue& id, std::vector<RValue> args) {
     args.insert(args.begin(), id);
-    return CallWith(h, "external_call", args);
+    return h.CallWith("external_call", args);
   };
   const RValue join1 = define("lt_join1", kString, {kString});
   const RValue join4 = define("lt_join4", kString, {kString, kString, kString, kString});
@@ -129,10 +119,10 @@ TEST(DllFunctionsTest, StringsPassByTheDeclaredTypesAndResultsAreCopied) {
 
 TEST(DllFunctionsTest, ALibraryWritesOnlyIntoItsOwnCopyOfAString) {
   LibraryHarness h;
-  const RValue id = CallWith(h, "external_define", {S(kNative), S("lt_scribble"), 0, kReal, 1, kString});
+  const RValue id = h.CallWith("external_define", {S(kNative), S("lt_scribble"), 0, kReal, 1, kString});
   const RValue text = S("abc");
   const RValue shared = text;  // the same string block
-  EXPECT_EQ(CallWith(h, "external_call", {id, text}).Real(), 3);
+  EXPECT_EQ(h.CallWith("external_call", {id, text}).Real(), 3);
   EXPECT_EQ(text.Text(), "abc");
   EXPECT_EQ(shared.Text(), "abc");
 }
@@ -140,36 +130,36 @@ TEST(DllFunctionsTest, ALibraryWritesOnlyIntoItsOwnCopyOfAString) {
 TEST(DllFunctionsTest, SystemLibrariesByName) {
   LibraryHarness h;
   ::setenv("LUDORA_DLL_TEST", "found", 1);
-  const RValue cos = CallWith(h, "external_define", {S("libm.so.6"), S("cos"), 0, kReal, 1, kReal});
-  const RValue pow = CallWith(h, "external_define2", {S("libm.so.6"), S("pow"), kReal, kReal, kReal});
-  const RValue getenv = CallWith(h, "external_define1", {S("libc.so.6"), S("getenv"), kString, kString});
-  EXPECT_EQ(CallWith(h, "external_call1", {cos, 0}).Real(), 1);
-  EXPECT_EQ(CallWith(h, "external_call2", {pow, 2, 10}).Real(), 1024);
-  EXPECT_EQ(CallWith(h, "external_call1", {getenv, S("LUDORA_DLL_TEST")}).Text(), "found");
-  EXPECT_EQ(CallWith(h, "external_call1", {getenv, S("LUDORA_NO_SUCH_VARIABLE")}).Text(), "");
+  const RValue cos = h.CallWith("external_define", {S("libm.so.6"), S("cos"), 0, kReal, 1, kReal});
+  const RValue pow = h.CallWith("external_define2", {S("libm.so.6"), S("pow"), kReal, kReal, kReal});
+  const RValue getenv = h.CallWith("external_define1", {S("libc.so.6"), S("getenv"), kString, kString});
+  EXPECT_EQ(h.CallWith("external_call1", {cos, 0}).Real(), 1);
+  EXPECT_EQ(h.CallWith("external_call2", {pow, 2, 10}).Real(), 1024);
+  EXPECT_EQ(h.CallWith("external_call1", {getenv, S("LUDORA_DLL_TEST")}).Text(), "found");
+  EXPECT_EQ(h.CallWith("external_call1", {getenv, S("LUDORA_NO_SUCH_VARIABLE")}).Text(), "");
 }
 
 TEST(DllFunctionsTest, FreeingUnloadsOnceForAllEntriesAndADefineLoadsAgain) {
   ASSERT_FALSE(IsLoaded(kNative));
   {
     LibraryHarness h;
-    const RValue count = CallWith(h, "external_define0", {S(kNative), S("lt_count"), kReal});
+    const RValue count = h.CallWith("external_define0", {S(kNative), S("lt_count"), kReal});
     // The name is compared without regard to case: the same library.
     std::string upper = kNative;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const RValue sum = CallWith(h, "external_define1", {S(kNative), S("lt_sum1"), kReal, kReal});
-    EXPECT_EQ(CallWith(h, "external_call0", {count}).Real(), 1);
-    EXPECT_EQ(CallWith(h, "external_call0", {count}).Real(), 2);
-    CallWith(h, "external_free", {S(upper)});
+    const RValue sum = h.CallWith("external_define1", {S(kNative), S("lt_sum1"), kReal, kReal});
+    EXPECT_EQ(h.CallWith("external_call0", {count}).Real(), 1);
+    EXPECT_EQ(h.CallWith("external_call0", {count}).Real(), 2);
+    h.CallWith("external_free", {S(upper)});
     EXPECT_FALSE(IsLoaded(kNative));
-    EXPECT_EQ(CallWith(h, "external_call0", {count}).Real(), 0);
-    EXPECT_EQ(CallWith(h, "external_call1", {sum, 3}).Real(), 0);
+    EXPECT_EQ(h.CallWith("external_call0", {count}).Real(), 0);
+    EXPECT_EQ(h.CallWith("external_call1", {sum, 3}).Real(), 0);
     EXPECT_EQ(h.LastError(), "");
     // A new definition loads it afresh (its counter starts again).
-    const RValue again = CallWith(h, "external_define0", {S(kNative), S("lt_count"), kReal});
+    const RValue again = h.CallWith("external_define0", {S(kNative), S("lt_count"), kReal});
     EXPECT_GT(again.Real(), sum.Real());
-    EXPECT_EQ(CallWith(h, "external_call0", {again}).Real(), 1);
-    EXPECT_EQ(CallWith(h, "external_call0", {count}).Real(), 0);
+    EXPECT_EQ(h.CallWith("external_call0", {again}).Real(), 1);
+    EXPECT_EQ(h.CallWith("external_call0", {count}).Real(), 0);
     EXPECT_TRUE(IsLoaded(kNative));
   }
   // The game's end frees what is still loaded.
@@ -178,17 +168,17 @@ TEST(DllFunctionsTest, FreeingUnloadsOnceForAllEntriesAndADefineLoadsAgain) {
 
 TEST(DllFunctionsTest, ALibraryLoadedByAFailingDefineIsClosedAgain) {
   LibraryHarness h;
-  EXPECT_EQ(CallWith(h, "external_define0", {S(kNative), S("lt_no_such_function"), kReal}).Real(), -1);
+  EXPECT_EQ(h.CallWith("external_define0", {S(kNative), S("lt_no_such_function"), kReal}).Real(), -1);
   EXPECT_EQ(h.LastError(), "Error defining an external function.");
   EXPECT_FALSE(IsLoaded(kNative));
 }
 
 TEST(DllFunctionsTest, CallsThatDoNotMatchADefinitionGiveZeroSilently) {
   LibraryHarness h;
-  const RValue sum2 = CallWith(h, "external_define2", {S(kNative), S("lt_sum2"), kReal, kReal, kReal});
+  const RValue sum2 = h.CallWith("external_define2", {S(kNative), S("lt_sum2"), kReal, kReal, kReal});
   const std::vector<RValue> calls[] = {{sum2, 1}, {sum2, 1, 2, 3}, {-1}, {5}, {1e300, 1, 2}};
   for (const auto& args : calls) {
-    EXPECT_EQ(CallWith(h, "external_call", args).Real(), 0);
+    EXPECT_EQ(h.CallWith("external_call", args).Real(), 0);
     EXPECT_EQ(h.LastError(), "");
   }
 }
@@ -217,16 +207,16 @@ TEST(DllFunctionsTest, DefinitionsReportTheirMessagesAndGiveMinusOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    EXPECT_EQ(CallWith(h, c.function, c.args).Real(), -1);
+    EXPECT_EQ(h.CallWith(c.function, c.args).Real(), -1);
     EXPECT_EQ(h.LastError(), c.message);
   }
   // None of them took an id: the first good definition still gets 0.
-  EXPECT_EQ(CallWith(h, "external_define0", {S(kNative), S("lt_sum0"), kReal}).Real(), 0);
+  EXPECT_EQ(h.CallWith("external_define0", {S(kNative), S("lt_sum0"), kReal}).Real(), 0);
 }
 
 TEST(DllFunctionsTest, SecureModeRefusesEveryLibraryFunction) {
   LibraryHarness h;
-  const RValue id = CallWith(h, "external_define0", {S(kNative), S("lt_count"), kReal});
+  const RValue id = h.CallWith("external_define0", {S(kNative), S("lt_count"), kReal});
   h.game.runtime.secure_mode = true;
   const struct {
     const char* function;
@@ -241,11 +231,11 @@ TEST(DllFunctionsTest, SecureModeRefusesEveryLibraryFunction) {
       {"external_free", {S(kNative)}, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(CallWith(h, c.function, c.args).Real(), c.result) << c.function;
+    EXPECT_EQ(h.CallWith(c.function, c.args).Real(), c.result) << c.function;
     EXPECT_EQ(h.LastError(), "In secure mode you cannot use DLLs") << c.function;
   }
   h.game.runtime.secure_mode = false;
-  EXPECT_EQ(CallWith(h, "external_call0", {id}).Real(), 1);  // neither called nor freed
+  EXPECT_EQ(h.CallWith("external_call0", {id}).Real(), 1);  // neither called nor freed
 }
 
 TEST(LibraryNameTest, AWindowsNameMapsToTheNativeNames) {
@@ -268,8 +258,8 @@ TEST_F(LibrarySearchTest, BesideTheGameThenTheWorkingDirectoryThenTheSystem) {
   const std::string names[] = {stem + ".dll", stem + ".DLL", "local.dll", "local.so", "sub\\nested.dll",
                                "C:\\sub\\nested.dll"};
   for (const std::string& name : names)
-    EXPECT_GE(CallWith(h, "external_define1", {S(name), S("lt_sum1"), kReal, kReal}).Real(), 0) << name;
-  EXPECT_EQ(CallWith(h, "external_define1", {S("nested.dll"), S("lt_sum1"), kReal, kReal}).Real(), -1);
+    EXPECT_GE(h.CallWith("external_define1", {S(name), S("lt_sum1"), kReal, kReal}).Real(), 0) << name;
+  EXPECT_EQ(h.CallWith("external_define1", {S("nested.dll"), S("lt_sum1"), kReal, kReal}).Real(), -1);
 }
 
 }  // namespace
