@@ -25,7 +25,6 @@ constexpr std::string_view kSectionStart = "#define";
 constexpr int kLibraryFile = 1;
 constexpr int kScriptFile = 2;
 constexpr int kStringType = 1;
-constexpr int kCConvention = 12;
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 

@@ -99,7 +99,8 @@ void PendingError::UnwindThrough(std::string_view kind, std::string_view name) {
 void ReportCodeError(ScriptRuntime& rt, const CCode& code, int position, std::string_view message) {
   if (rt.error_pending) return;
   rt.error_pending = true;
-  rt.error = PendingError{std::string(message), std::string(code.Text()), code.kind == kCodeProgram, position, true, {}};
+  rt.error =
+      PendingError{std::string(message), std::string(code.Text()), code.kind == kCodeProgram, position, true, {}};
 }
 
 void ReportPlainError(ScriptRuntime& rt, std::string_view message) {

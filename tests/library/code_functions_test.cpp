@@ -40,7 +40,7 @@ TEST_F(CodeFunctionsTest, FileErrors) {
 }
 
 TEST_F(CodeFunctionsTest, ATextIsCompiledOnceUntilTheNamesChange) {
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(Run("execute_string", {S("return argument0 * 2"), i}).Real(), 2 * i);
+  for (double i = 0; i < 5; ++i) EXPECT_EQ(Run("execute_string", {S("return argument0 * 2"), i}).Real(), 2 * i);
   EXPECT_EQ(h.game.external->executed.Size(), 1u);
   // A name that was a variable becomes a constant: compiled again.
   Run("execute_string", {S("return later")});

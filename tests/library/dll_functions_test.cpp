@@ -46,7 +46,7 @@ TEST(DllFunctionsTest, EveryArgumentCountOfRealsArrivesInItsPlace) {
     // 11 argument types and external_call 15 arguments; the rest only
     // through the table, as extension packages do.
     if (n <= 11) {
-      std::vector<RValue> define = {S(kNative), S(function), 0, kReal, n};
+      std::vector<RValue> define = {S(kNative), S(function), 0, kReal, static_cast<double>(n)};
       for (int i = 0; i < n; ++i) define.emplace_back(kReal);
       id = static_cast<int>(h.CallWith("external_define", define).Real());
       EXPECT_EQ(h.LastError(), "");
@@ -58,7 +58,7 @@ TEST(DllFunctionsTest, EveryArgumentCountOfRealsArrivesInItsPlace) {
     ASSERT_GE(id, 0);
     RValue result;
     if (n <= 15) {
-      std::vector<RValue> call = {id};
+      std::vector<RValue> call = {static_cast<double>(id)};
       for (const RValue& v : Values(n)) call.push_back(v);
       result = h.CallWith("external_call", call);
     } else {
@@ -87,8 +87,8 @@ TEST(DllFunctionsTest, FixedArityDefinesAndCallsMatchTheGeneralOnes) {
 
 TEST(DllFunctionsTest, StringsPassByTheDeclaredTypesAndResultsAreCopied) {
   LibraryHarness h;
-  auto define = [&](const char* f, int result, std::vector<int> types, int convention = 0) {
-    std::vector<RValue> args = {S(kNative), S(f), convention, result, static_cast<int>(types.size())};
+  auto define = [&](const char* f, double result, std::vector<int> types, double convention = 0) {
+    std::vector<RValue> args = {S(kNative), S(f), convention, result, static_cast<double>(types.size())};
     for (int t : types) args.emplace_back(t);
     const RValue id = h.CallWith("external_define", args);
     EXPECT_GE(id.Real(), 0) << f;
