@@ -6,8 +6,10 @@
 #include "dialogs/wiring.h"
 #include "graphics/families.h"
 #include "graphics/wiring.h"
+#include "library/extensions.h"
 #include "library/families.h"
 #include "library/random.h"
+#include "library/wiring.h"
 #include "multiplayer/families.h"
 #include "multiplayer/wiring.h"
 #include "particles/families.h"
@@ -70,6 +72,9 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       // misc
       DebugMessageFunctions(),
       DateFunctions(),
+      DllFunctions(),
+      CodeFunctions(),
+      VariableFunctions(),
       // files
       FileBinaryFunctions(),
       FileTextFunctions(),
@@ -165,10 +170,11 @@ void WireGame(GameContext& game) {
   hooks.compile_scripts = CompileScriptsStep;
   hooks.compile_objects = CompileObjectActionsStep;
   hooks.compile_timelines = PrepareTimeLineActions;
-  LoopOf(game).hooks.seed_random = SeedRandom;
-  // No extension layer yet: every extension call reports that none is
-  // available (script/extension_host.h).
-  game.script->extensions = nullptr;
+  LoopHooks& loop = LoopOf(game).hooks;
+  loop.seed_random = SeedRandom;
+  WireLibrary(game);
+  loop.init_extensions = InitializeExtensionPackages;
+  loop.final_extensions = [](GameContext& g) { FinalizeExtensionPackages(g); };
   WireSound(game);
   WireGraphics(game);
   WireParticles(game);
