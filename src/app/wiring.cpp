@@ -88,6 +88,10 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       CdFunctions(),
       // resources
       PathFunctions(),
+      SpriteFunctions(),
+      BackgroundFunctions(),
+      FontFunctions(),
+      ScriptFunctions(),
       // world
       EventFunctions(),
       InstanceLifeFunctions(),

@@ -20,7 +20,7 @@ constexpr const char* kNames[] = {
     "GETF", "SETF", "VGET", "VSET", "SPECIFIER", "INDEX", "NEG", "NOT", "BITNOT", "UNARY",
     LUDORA_BC_BINOPS(LUDORA_BIN_TEXT) "BINARY",
     LUDORA_BC_CMPS(LUDORA_CMP_TEXT) "JMP", "JTRUE", "JFALSE", "STEP", "REPINIT", "REPLOOP", "JSAME", "CALLB",
-    "CALLS", "CALLSL", "CALLX", "WITH", "WITHNEXT", "WITHBREAK", "GLOBALVAR", "RETURN", "EXIT", "FAIL",
+    "CALLS", "CALLSL", "CALLX", "CALLSD", "WITH", "WITHNEXT", "WITHBREAK", "GLOBALVAR", "RETURN", "EXIT", "FAIL",
     LUDORA_BC_CMPS(LUDORA_ADDJ_TEXT)};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == BC_COUNT, "one name per instruction");
 #undef LUDORA_BIN_TEXT
@@ -69,6 +69,7 @@ std::string Operands(const BcProgram& p, const BcIns& i) {
     case BC_JSAME: return a + ", " + b + " " + j;
     case BC_CALLB: return a + ", " + std::string(i.p ? static_cast<const BuiltinFunction*>(i.p)->name : "?") + "(" + b + " x" + std::to_string(i.c) + ")";
     case BC_CALLS: case BC_CALLSL: return a + ", script" + std::to_string(i.x) + "(" + b + " x" + std::to_string(i.c) + ")";
+    case BC_CALLSD: return a + ", script(" + b + ")(x" + std::to_string(i.c) + ")";
     case BC_CALLX: return a + ", extension" + std::to_string(i.x) + "(" + b + " x" + std::to_string(i.c) + ")";
     case BC_WITH: return a + " state" + std::to_string(i.x) + " " + j;
     case BC_WITHNEXT: case BC_WITHBREAK: return "state" + std::to_string(i.x) + " " + j;

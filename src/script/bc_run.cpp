@@ -152,7 +152,7 @@ bool RunBytecode(VmFrame& entry) {
       &&L_BINARY,
       LUDORA_BC_CMPS(LUDORA_CMP_LABELS)
       &&L_JMP, &&L_JTRUE, &&L_JFALSE, &&L_STEP, &&L_REPINIT, &&L_REPLOOP, &&L_JSAME, &&L_CALLB, &&L_CALLS,
-      &&L_CALLSL, &&L_CALLX, &&L_WITH, &&L_WITHNEXT, &&L_WITHBREAK, &&L_GLOBALVAR, &&L_RETURN, &&L_EXIT, &&L_FAIL,
+      &&L_CALLSL, &&L_CALLX, &&L_CALLSD, &&L_WITH, &&L_WITHNEXT, &&L_WITHBREAK, &&L_GLOBALVAR, &&L_RETURN, &&L_EXIT, &&L_FAIL,
       LUDORA_BC_CMPS(LUDORA_ADDJ_LABELS)};
   static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == BC_COUNT, "one label per instruction");
 #undef LUDORA_BIN_LABELS
@@ -575,6 +575,20 @@ call: {
 L_CALLX:
   CHECK(bc::CallExtension(*F, ip));
   NEXT;
+L_CALLSD: {
+  bool failed = false;
+  VmFrame* callee = bc::EnterScriptByNumber(*F, ip, failed);
+  if (callee == nullptr) {
+    if (failed) goto fail;
+    NEXT;  // no such script: reported, the result is 0
+  }
+  call_limit = CallLimit(rt);
+  F = callee;
+  R = F->regs;
+  base = F->base;
+  ip = base;
+  goto* kLabels[ip->op];
+}
 L_WITH: {
   const int t = bc::WithBegin(*F, ip);
   if (t < 0) goto fail;
@@ -624,8 +638,24 @@ L_FAIL:
   bc::Fail(*F, ip->pos, static_cast<msg::Id>(ip->x));
   goto fail;
 fail:
-  // The error unwinds every script this loop called, naming each.
-  if (F != &entry) Unwind(*F, entry, true);
+  // The error unwinds every script this loop called, naming each, up to a
+  // script called by number: that call reports the error, and its caller
+  // goes on with the result 0.
+  while (F != &entry) {
+    rt.error.scripts.push_back(ScriptName(F->game, F->script));
+    VmFrame* caller = F->caller;
+    const BcIns* call = F->return_ip;
+    bc::LeaveScript(*F);
+    F = caller;
+    if (call->op == BC_CALLSD) {
+      bc::ReportCalledScriptError(*F);
+      R = F->regs;
+      base = F->base;
+      ip = call;
+      Put(R[ip->a], 0);
+      NEXT;
+    }
+  }
   return false;
   } catch (const StringTooLong& e) {
     return Abort(*F, entry, static_cast<int>(ip - base), e.what());

@@ -64,6 +64,7 @@ enum BcOp : uint16_t {
   BC_CALLS,    // a = script x (args from b, c of them)
   BC_CALLSL,   // a = script x with the one argument local b (j: a temporary for it when not a real)
   BC_CALLX,    // a = extension function x (args from b, c of them)
+  BC_CALLSD,   // a = the script numbered by register b (args from b + 1, c of them); its errors stop here
   BC_WITH,     // with state x over the target in a; to j when there is nothing to visit
   BC_WITHNEXT, // the next instance of with state x, to j; otherwise restore
   BC_WITHBREAK,  // restore with state x; a multi-instance with goes to j
