@@ -98,6 +98,8 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       InstanceQueryFunctions(),
       InstanceActivationFunctions(),
       RoomFunctions(),
+      ObjectFunctions(),
+      TimeLineFunctions(),
       MotionFunctions(),
       CollisionFunctions(),
       InputFunctions(),
