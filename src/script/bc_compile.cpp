@@ -35,10 +35,10 @@ bool IsPlainLocal(const RToken& n) { return n.kind == kNodeConstVariable && IsLo
 // Constants and plain locals: reading them can neither fail nor act.
 bool IsSimple(const RToken& n) { return n.kind == kNodeConstant || IsPlainLocal(n); }
 
-// The first instruction of the three forms of a binary operator, or -1.
+// The RR instruction of a binary operator, or -1.
 int BinaryBase(int op) {
   switch (op) {
-#define LUDORA_BASE(N, O) \
+#define LUDORA_BASE(N, O, ...) \
   case O: return BC_##N##_RR;
     LUDORA_BC_BINOPS(LUDORA_BASE)
 #undef LUDORA_BASE
@@ -46,10 +46,10 @@ int BinaryBase(int op) {
   }
 }
 
-// Compare-and-branch instructions by comparison: the first of its six.
+// The first instruction of a comparison (its J*_RR_T), or -1.
 int CompareBase(int op) {
   switch (op) {
-#define LUDORA_CBASE(N, O) \
+#define LUDORA_CBASE(N, O, ...) \
   case O: return BC_J##N##_RR_T;
     LUDORA_BC_CMPS(LUDORA_CBASE)
 #undef LUDORA_CBASE
@@ -207,18 +207,18 @@ class Compiler {
       Use(i);
     } else if (IsConstReal(R) && !(DivisionLike(n.index) && R.value.Real() == 0)) {
       const int l = Operand(L);
-      BcIns i = Make(base + 1, d, l, 0, pos);
+      BcIns i = Make(BinaryOp(base, BcForm::kRK), d, l, 0, pos);
       i.k = R.value.Real();
       Use(i);
     } else if (IsConstReal(L)) {
       const int r = Operand(R);
-      BcIns i = Make(base + 2, d, 0, r, pos);
+      BcIns i = Make(BinaryOp(base, BcForm::kKR), d, 0, r, pos);
       i.k = L.value.Real();
       Use(i);
     } else {
       const int l = IsSimple(R) ? Operand(L) : Value(L);
       const int r = Operand(R);
-      Use(Make(base, d, l, r, pos));
+      Use(Make(BinaryOp(base, BcForm::kRR), d, l, r, pos));
     }
     top_ = std::max(mark, d + 1);
   }
@@ -449,17 +449,16 @@ class Compiler {
     if (cmp >= 0) {
       const RToken& L = e.Child(0);
       const RToken& R = e.Child(1);
-      const int off = when ? 0 : 2;
       if (IsConstReal(R)) {
         const int l = Operand(L);
-        BcIns i = Make(cmp + off + 1, l, 0, 0, R.position);
+        BcIns i = Make(CompareBranch(cmp, when, BcForm::kBranchRK), l, 0, 0, R.position);
         i.k = R.value.Real();
         i.x = e.index;
         at = Use(i);
       } else {
         const int l = IsSimple(R) ? Operand(L) : Value(L);
         const int r = Operand(R);
-        BcIns i = Make(cmp + off, l, r, 0, R.position);
+        BcIns i = Make(CompareBranch(cmp, when, BcForm::kBranchRR), l, r, 0, R.position);
         i.x = e.index;
         at = Use(i);
       }
@@ -557,23 +556,16 @@ class Compiler {
     if (step.kind != kNodeAssign || step.index != kTokAddAssign) return false;
     const RToken& t = step.Child(0);
     if (!IsPlainLocal(t) || !IsConstReal(step.Child(1))) return false;
-    if (cond.kind != kNodeBinary || CompareBase(cond.index) < 0 || cond.index == kOpAssignEqual) return false;
+    const int cmp = cond.kind == kNodeBinary && cond.index != kOpAssignEqual ? CompareBase(cond.index) : -1;
+    if (cmp < 0) return false;
     const RToken& L = cond.Child(0);
     const RToken& R = cond.Child(1);
     if (!IsPlainLocal(L) || L.slot != t.slot) return false;
-    int op = -1;
-    switch (cond.index) {
-#define LUDORA_FOR(N, O) \
-  case O: op = BC_FOR##N##_K; break;
-      LUDORA_BC_CMPS(LUDORA_FOR)
-#undef LUDORA_FOR
-      default: return false;
-    }
     if (IsConstReal(R)) {
-      out = Make(op, t.slot, 0, 0, 0);
+      out = Make(ForStep(cmp, BcForm::kForK), t.slot, 0, 0, 0);
       out.k2 = R.value.Real();
     } else if (IsPlainLocal(R)) {
-      out = Make(op + 1, t.slot, R.slot, 0, 0);
+      out = Make(ForStep(cmp, BcForm::kForR), t.slot, R.slot, 0, 0);
     } else {
       return false;
     }
@@ -733,12 +725,12 @@ int StatementAt(const BcProgram& program, int at) {
 
 namespace {
 
-bool JumpsByJ(int op) {
-  return (op >= BC_JLT_RR_T && op <= BC_FORGT_R) || (op >= BC_JMP && op <= BC_JFALSE) || op == BC_REPLOOP ||
-         op == BC_JSAME || op == BC_WITH || op == BC_WITHNEXT || op == BC_WITHBREAK;
-}
+bool IsFusedStep(int op) { return FormOf(op) == BcForm::kForK || FormOf(op) == BcForm::kForR; }
 
-bool IsFusedStep(int op) { return op >= BC_JLT_RR_T && op <= BC_FORGT_R && (op - BC_JLT_RR_T) % 6 >= 4; }
+bool JumpsByJ(int op) {
+  const BcForm form = FormOf(op);
+  return form == BcForm::kJump || form == BcForm::kBranchRR || form == BcForm::kBranchRK || IsFusedStep(op);
+}
 
 // An ADD_RK or SUB_RK whose result the next instruction compares with a
 // constant to branch becomes one instruction doing both (the do-until step,
@@ -749,13 +741,11 @@ void FuseStepAndTest(BcProgram& p) {
     BcIns& s = p.code[i];
     const BcIns& t = p.code[i + 1];
     if ((s.op != BC_ADD_RK && s.op != BC_SUB_RK) || t.a != s.a) continue;
-    if (t.op < BC_JLT_RR_T || t.op > BC_FORGT_R) continue;
-    const int cmp = (t.op - BC_JLT_RR_T) / 6, form = (t.op - BC_JLT_RR_T) % 6;
-    if (form != 1 && form != 3) continue;  // J*_RK_T, J*_RK_F
+    if (FormOf(t.op) != BcForm::kBranchRK) continue;
     const bool add = s.op == BC_ADD_RK;
     s.x = add ? kOpPlus : kOpMinus;
     s.k2 = add ? s.k : -s.k;  // a - k is exactly a + (-k)
-    s.op = static_cast<uint16_t>(BC_ADDJLT_T + cmp * 2 + (form == 3 ? 1 : 0));
+    s.op = FusedAddJump(CompareFirst(t.op), BranchWhen(t.op));
   }
 }
 

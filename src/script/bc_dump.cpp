@@ -12,20 +12,12 @@
 namespace ludora {
 namespace {
 
-#define LUDORA_BIN_TEXT(N, O) #N "_RR", #N "_RK", #N "_KR",
-#define LUDORA_ADDJ_TEXT(N, O) "ADDJ" #N "_T", "ADDJ" #N "_F",
-#define LUDORA_CMP_TEXT(N, O) "J" #N "_RR_T", "J" #N "_RK_T", "J" #N "_RR_F", "J" #N "_RK_F", "FOR" #N "_K", "FOR" #N "_R",
 constexpr const char* kNames[] = {
-    "NOP", "LOADK", "LOADS", "MOVE", "GETARG", "GETA1", "GETA2", "SETA1", "SETA2", "SETA1K", "GETV", "SETV",
-    "GETF", "SETF", "VGET", "VSET", "SPECIFIER", "INDEX", "NEG", "NOT", "BITNOT", "UNARY",
-    LUDORA_BC_BINOPS(LUDORA_BIN_TEXT) "BINARY",
-    LUDORA_BC_CMPS(LUDORA_CMP_TEXT) "JMP", "JTRUE", "JFALSE", "STEP", "REPINIT", "REPLOOP", "JSAME", "CALLB",
-    "CALLS", "CALLSL", "CALLX", "CALLSD", "WITH", "WITHNEXT", "WITHBREAK", "GLOBALVAR", "RETURN", "EXIT", "FAIL",
-    LUDORA_BC_CMPS(LUDORA_ADDJ_TEXT)};
+#define LUDORA_BC_NAME(NAME, FORM, TEXT) #NAME,
+    LUDORA_BC_OPS(LUDORA_BC_NAME)
+#undef LUDORA_BC_NAME
+};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == BC_COUNT, "one name per instruction");
-#undef LUDORA_BIN_TEXT
-#undef LUDORA_CMP_TEXT
-#undef LUDORA_ADDJ_TEXT
 
 std::string Reg(const BcProgram& p, int r) {
   if (r == kNoReg) return "-";
@@ -61,9 +53,6 @@ std::string Operands(const BcProgram& p, const BcIns& i) {
     case BC_VSET: return "specifier " + b + " var[" + c + ", " + Reg(p, i.x) + "], " + a;
     case BC_BINARY: return a + ", " + b + " op" + std::to_string(i.x) + " " + c;
     case BC_JMP: return j;
-    case BC_ADDJLT_T: case BC_ADDJLT_F: case BC_ADDJLE_T: case BC_ADDJLE_F: case BC_ADDJEQ_T: case BC_ADDJEQ_F:
-    case BC_ADDJNE_T: case BC_ADDJNE_F: case BC_ADDJGE_T: case BC_ADDJGE_F: case BC_ADDJGT_T: case BC_ADDJGT_F:
-      return a + ", " + b + " + " + Real(i.k2) + ", with the test after";
     case BC_JTRUE: case BC_JFALSE: return a + " " + j;
     case BC_REPLOOP: return a + " " + j;
     case BC_JSAME: return a + ", " + b + " " + j;
@@ -77,20 +66,16 @@ std::string Operands(const BcProgram& p, const BcIns& i) {
     case BC_FAIL: return std::string("\"") + std::string(msg::Text(static_cast<msg::Id>(i.x))) + "\"";
     default: break;
   }
-  if (i.op >= BC_ADD_RR && i.op < BC_BINARY) {
-    switch ((i.op - BC_ADD_RR) % 3) {
-      case 0: return a + ", " + b + ", " + c;
-      case 1: return a + ", " + b + ", " + Real(i.k);
-      default: return a + ", " + Real(i.k) + ", " + c;
-    }
-  }
-  if (i.op > BC_BINARY && i.op < BC_JMP) {
-    switch ((i.op - BC_BINARY - 1) % 6) {
-      case 0: case 2: return a + ", " + b + " " + j;
-      case 1: case 3: return a + ", " + Real(i.k) + " " + j;
-      case 4: return a + " += " + Real(i.k) + ", " + Real(i.k2) + " " + j + " else " + std::to_string(i.x);
-      default: return a + " += " + Real(i.k) + ", " + b + " " + j + " else " + std::to_string(i.x);
-    }
+  switch (FormOf(i.op)) {
+    case BcForm::kRR: return a + ", " + b + ", " + c;
+    case BcForm::kRK: return a + ", " + b + ", " + Real(i.k);
+    case BcForm::kKR: return a + ", " + Real(i.k) + ", " + c;
+    case BcForm::kBranchRR: return a + ", " + b + " " + j;
+    case BcForm::kBranchRK: return a + ", " + Real(i.k) + " " + j;
+    case BcForm::kForK: return a + " += " + Real(i.k) + ", " + Real(i.k2) + " " + j + " else " + std::to_string(i.x);
+    case BcForm::kForR: return a + " += " + Real(i.k) + ", " + b + " " + j + " else " + std::to_string(i.x);
+    case BcForm::kAddJump: return a + ", " + b + " + " + Real(i.k2) + ", with the test after";
+    case BcForm::kPlain: case BcForm::kJump: break;
   }
   return "";
 }

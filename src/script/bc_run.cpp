@@ -140,24 +140,12 @@ inline bool ValidIndex(int64_t i) { return static_cast<uint64_t>(i) < static_cas
 }  // namespace
 
 bool RunBytecode(VmFrame& entry) {
-#define LUDORA_BIN_LABELS(N, O) &&L_##N##_RR, &&L_##N##_RK, &&L_##N##_KR,
-#define LUDORA_ADDJ_LABELS(N, O) &&L_ADDJ##N##_T, &&L_ADDJ##N##_F,
-#define LUDORA_CMP_LABELS(N, O) \
-  &&L_J##N##_RR_T, &&L_J##N##_RK_T, &&L_J##N##_RR_F, &&L_J##N##_RK_F, &&L_FOR##N##_K, &&L_FOR##N##_R,
   static const void* const kLabels[] = {
-      &&L_NOP, &&L_LOADK, &&L_LOADS, &&L_MOVE, &&L_GETARG, &&L_GETA1, &&L_GETA2, &&L_SETA1, &&L_SETA2,
-      &&L_SETA1K, &&L_GETV, &&L_SETV, &&L_GETF, &&L_SETF, &&L_VGET, &&L_VSET, &&L_SPEC, &&L_INDEX,
-      &&L_NEG, &&L_NOT, &&L_BITNOT, &&L_UNARY,
-      LUDORA_BC_BINOPS(LUDORA_BIN_LABELS)
-      &&L_BINARY,
-      LUDORA_BC_CMPS(LUDORA_CMP_LABELS)
-      &&L_JMP, &&L_JTRUE, &&L_JFALSE, &&L_STEP, &&L_REPINIT, &&L_REPLOOP, &&L_JSAME, &&L_CALLB, &&L_CALLS,
-      &&L_CALLSL, &&L_CALLX, &&L_CALLSD, &&L_WITH, &&L_WITHNEXT, &&L_WITHBREAK, &&L_GLOBALVAR, &&L_RETURN, &&L_EXIT, &&L_FAIL,
-      LUDORA_BC_CMPS(LUDORA_ADDJ_LABELS)};
+#define LUDORA_BC_LABEL(NAME, FORM, TEXT) &&L_##NAME,
+      LUDORA_BC_OPS(LUDORA_BC_LABEL)
+#undef LUDORA_BC_LABEL
+  };
   static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == BC_COUNT, "one label per instruction");
-#undef LUDORA_BIN_LABELS
-#undef LUDORA_CMP_LABELS
-#undef LUDORA_ADDJ_LABELS
 
   // The frame running, its registers and instructions: they change when a
   // script is called and when it returns.
@@ -340,7 +328,7 @@ L_VGET:
 L_VSET:
   CHECK(bc::VarSet(*F, ip));
   NEXT;
-L_SPEC: {
+L_SPECIFIER: {
   const RValue& v = R[ip->b];
   if (LUDORA_LIKELY(v.IsReal())) {
     const int64_t t = FastRound(v.RawReal());  // INT64_MIN for NaN: the slow path
@@ -386,7 +374,7 @@ L_UNARY:
   CHECK(bc::Unary(*F, ip, ip->c));
   NEXT;
 
-#define LUDORA_BIN_IMPL(N, O)                                                                    \
+#define LUDORA_BIN_IMPL(N, O, ...)                                                               \
   L_##N##_RR : {                                                                                 \
     const RValue& l = R[ip->b];                                                                  \
     const RValue& r = R[ip->c];                                                                  \
@@ -437,7 +425,7 @@ L_BINARY:
     if ((t == 1) == WHEN) JUMP(ip->j);                                             \
     NEXT;                                                                          \
   }
-#define LUDORA_CMP_IMPL(N, O)                                                                     \
+#define LUDORA_CMP_IMPL(N, O, ...)                                                               \
   LUDORA_CMP_BRANCH(L_J##N##_RR_T, O, true, R[ip->b].IsReal(), R[ip->b].RawReal(), &R[ip->b])    \
   LUDORA_CMP_BRANCH(L_J##N##_RK_T, O, true, true, ip->k, nullptr)                                 \
   LUDORA_CMP_BRANCH(L_J##N##_RR_F, O, false, R[ip->b].IsReal(), R[ip->b].RawReal(), &R[ip->b])   \
@@ -479,7 +467,7 @@ L_BINARY:
     CHECK(bc::Binary(*F, ip, ip->x, ip->a, &l, nullptr));            \
     NEXT;                                                           \
   }
-#define LUDORA_ADDJ_IMPL(N, O) LUDORA_ADDJ_BRANCH(L_ADDJ##N##_T, O, true) LUDORA_ADDJ_BRANCH(L_ADDJ##N##_F, O, false)
+#define LUDORA_ADDJ_IMPL(N, O, ...) LUDORA_ADDJ_BRANCH(L_ADDJ##N##_T, O, true) LUDORA_ADDJ_BRANCH(L_ADDJ##N##_F, O, false)
   LUDORA_BC_CMPS(LUDORA_ADDJ_IMPL)
 #undef LUDORA_ADDJ_IMPL
 #undef LUDORA_ADDJ_BRANCH

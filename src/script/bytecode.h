@@ -10,73 +10,96 @@
 #include <utility>
 #include <vector>
 
+#include "script/bc_ops.h"
 #include "script/value.h"
 
 namespace ludora {
 
 struct RToken;
 
-// X(name): every instruction. Binary operators come in three forms: RR
-// (a = b op c), RK (a = b op k) and KR (a = k op c).
-#define LUDORA_BC_BINOPS(X) \
-  X(ADD, kOpPlus) X(SUB, kOpMinus) X(MUL, kOpMultiply) X(DIV, kOpDivide) X(IDIV, kOpDiv) X(MOD, kOpMod) \
-  X(AND, kOpAnd) X(OR, kOpOr) X(XOR, kOpXor) X(BOR, kOpBitOr) X(BAND, kOpBitAnd) X(BXOR, kOpBitXor)     \
-  X(SHL, kOpShiftLeft) X(SHR, kOpShiftRight) X(CEQ2, kOpAssignEqual) X(CLT, kOpLess) X(CLE, kOpLessEqual) \
-  X(CEQ, kOpEqual) X(CNE, kOpNotEqual) X(CGE, kOpGreaterEqual) X(CGT, kOpGreater)
-
-#define LUDORA_BC_CMPS(X) \
-  X(LT, kOpLess) X(LE, kOpLessEqual) X(EQ, kOpEqual) X(NE, kOpNotEqual) X(GE, kOpGreaterEqual) X(GT, kOpGreater)
-
-#define LUDORA_BC_BIN_NAMES(N, O) BC_##N##_RR, BC_##N##_RK, BC_##N##_KR,
-#define LUDORA_BC_CMP_NAMES(N, O) BC_J##N##_RR_T, BC_J##N##_RK_T, BC_J##N##_RR_F, BC_J##N##_RK_F, BC_FOR##N##_K, BC_FOR##N##_R,
-#define LUDORA_BC_ADDJ_NAMES(N, O) BC_ADDJ##N##_T, BC_ADDJ##N##_F,
+// How an instruction's operands read (the form column of LUDORA_BC_OPS).
+enum class BcForm : uint8_t {
+  kPlain,     // operands of its own
+  kJump,      // operands of its own, and j is where it may jump
+  kRR,        // a = b op c
+  kRK,        // a = b op k
+  kKR,        // a = k op c
+  kBranchRR,  // compare a with b, to j on the outcome
+  kBranchRK,  // compare a with k, to j on the outcome
+  kForK,      // a += k, compare a with k2, to j; to x when a is no real
+  kForR,      // a += k, compare a with b, to j; to x when a is no real
+  kAddJump,   // a = b + k2, and the compare-branch after it at once
+};
 
 enum BcOp : uint16_t {
-  BC_NOP,
-  BC_LOADK,    // a = k
-  BC_LOADS,    // a = the constant value p (a string)
-  BC_MOVE,     // a = b
-  BC_GETARG,   // a = argument b
-  BC_GETA1,    // a = local b [c]
-  BC_GETA2,    // a = local b [c, x]
-  BC_SETA1,    // local a [b] = c
-  BC_SETA2,    // local a [b, x] = c
-  BC_SETA1K,   // local a [b] = k
-  BC_GETV,     // a = list variable (storage c, id x)
-  BC_SETV,     // list variable (storage c, id x) = a, or op= a with b the compound operator
-  BC_GETF,     // a = field p of self (c 0) or other (c 1)
-  BC_SETF,     // field of self/other = a (direct write; b the compound operator)
-  BC_VGET,     // a = variable node p; specifier in b, index rows c, x (0xFFFF: none)
-  BC_VSET,     // variable node p (assignment node k2) = register a; specifier b, index c, x
-  BC_SPECIFIER,     // a = the specifier of register b ("Wrong type of variable index")
-  BC_INDEX,    // a = the array index in register b (type and range checked)
-  BC_NEG, BC_NOT, BC_BITNOT, BC_UNARY,  // a = op b (BC_UNARY: op c, generic)
-  LUDORA_BC_BINOPS(LUDORA_BC_BIN_NAMES)
-  BC_BINARY,   // a = b op c with op x (operators the table does not name)
-  LUDORA_BC_CMPS(LUDORA_BC_CMP_NAMES)
-  BC_JMP,      // to j
-  BC_JTRUE, BC_JFALSE,  // on the truth of a; c selects the message for a string
-  BC_STEP,     // one loop round against the step budget
-  BC_REPINIT,  // a = rounded count in b ("Repeat count must be a number")
-  BC_REPLOOP,  // if a > 0: a -= 1, to j
-  BC_JSAME,    // to j when a and b are the same value (switch labels)
-  BC_CALLB,    // a = built-in p (args from b, c of them)
-  BC_CALLS,    // a = script x (args from b, c of them)
-  BC_CALLSL,   // a = script x with the one argument local b (j: a temporary for it when not a real)
-  BC_CALLX,    // a = extension function x (args from b, c of them)
-  BC_CALLSD,   // a = the script numbered by register b (args from b + 1, c of them); its errors stop here
-  BC_WITH,     // with state x over the target in a; to j when there is nothing to visit
-  BC_WITHNEXT, // the next instance of with state x, to j; otherwise restore
-  BC_WITHBREAK,  // restore with state x; a multi-instance with goes to j
-  BC_GLOBALVAR,  // declares the names of node p
-  BC_RETURN,   // result = a, end
-  BC_EXIT,     // end
-  BC_FAIL,     // error: the message id in x
-  // ADD_RK or SUB_RK (operator x, k2 the signed constant) fused with the
-  // J*_RK_T/F that follows it and tests its result: both at once on reals.
-  LUDORA_BC_CMPS(LUDORA_BC_ADDJ_NAMES)
+#define LUDORA_BC_ENUM(NAME, FORM, TEXT) BC_##NAME,
+  LUDORA_BC_OPS(LUDORA_BC_ENUM)
+#undef LUDORA_BC_ENUM
   BC_COUNT
 };
+
+inline constexpr BcForm kBcForms[] = {
+#define LUDORA_BC_FORM(NAME, FORM, TEXT) BcForm::FORM,
+    LUDORA_BC_OPS(LUDORA_BC_FORM)
+#undef LUDORA_BC_FORM
+};
+static_assert(sizeof(kBcForms) / sizeof(kBcForms[0]) == BC_COUNT, "one form per instruction");
+
+constexpr BcForm FormOf(int op) { return kBcForms[op]; }
+
+// The variants of a family stand from its first instruction in the order of
+// its rows in bc_ops.h; these helpers are the only code that counts them.
+
+// A binary operator's instruction of `form` (kRR, kRK or kKR), from its RR
+// instruction.
+constexpr BcOp BinaryOp(int rr, BcForm form) {
+  return static_cast<BcOp>(rr + (form == BcForm::kRK ? 1 : form == BcForm::kKR ? 2 : 0));
+}
+
+inline constexpr int kCompareRows = 6;
+inline constexpr int kAddJumpRows = 2;
+
+// A comparison's compare-and-branch that jumps when the comparison is `when`,
+// of `form` (kBranchRR or kBranchRK), from its first instruction (J*_RR_T).
+constexpr BcOp CompareBranch(int first, bool when, BcForm form) {
+  return static_cast<BcOp>(first + (when ? 0 : 2) + (form == BcForm::kBranchRK ? 1 : 0));
+}
+
+// A comparison's fused for-loop step of `form` (kForK or kForR).
+constexpr BcOp ForStep(int first, BcForm form) { return static_cast<BcOp>(first + (form == BcForm::kForK ? 4 : 5)); }
+
+// The first instruction of the comparison of any of its variants, and
+// whether a compare-and-branch jumps on true.
+constexpr int CompareFirst(int op) { return op - (op - BC_JLT_RR_T) % kCompareRows; }
+constexpr bool BranchWhen(int op) { return (op - BC_JLT_RR_T) % kCompareRows < 2; }
+
+// The ADDJ instruction for the comparison that starts at `first` and a
+// branch on `when`.
+constexpr BcOp FusedAddJump(int first, bool when) {
+  return static_cast<BcOp>(BC_ADDJLT_T + (first - BC_JLT_RR_T) / kCompareRows * kAddJumpRows + (when ? 0 : 1));
+}
+
+// Each helper lands on the instruction of that name, for every family: a row
+// moved within a family fails here, not in a program.
+#define LUDORA_BC_PIN_BINARY(N, O, ...)                              \
+  static_assert(BinaryOp(BC_##N##_RR, BcForm::kRR) == BC_##N##_RR && \
+                BinaryOp(BC_##N##_RR, BcForm::kRK) == BC_##N##_RK && \
+                BinaryOp(BC_##N##_RR, BcForm::kKR) == BC_##N##_KR);
+#define LUDORA_BC_PIN_COMPARE(N, O, ...)                                                                           \
+  static_assert(CompareBranch(BC_J##N##_RR_T, true, BcForm::kBranchRR) == BC_J##N##_RR_T &&                        \
+                CompareBranch(BC_J##N##_RR_T, true, BcForm::kBranchRK) == BC_J##N##_RK_T &&                        \
+                CompareBranch(BC_J##N##_RR_T, false, BcForm::kBranchRR) == BC_J##N##_RR_F &&                       \
+                CompareBranch(BC_J##N##_RR_T, false, BcForm::kBranchRK) == BC_J##N##_RK_F &&                       \
+                ForStep(BC_J##N##_RR_T, BcForm::kForK) == BC_FOR##N##_K &&                                         \
+                ForStep(BC_J##N##_RR_T, BcForm::kForR) == BC_FOR##N##_R &&                                         \
+                CompareFirst(BC_J##N##_RR_T) == BC_J##N##_RR_T && CompareFirst(BC_FOR##N##_R) == BC_J##N##_RR_T && \
+                BranchWhen(BC_J##N##_RR_T) && BranchWhen(BC_J##N##_RK_T) && !BranchWhen(BC_J##N##_RR_F) &&         \
+                !BranchWhen(BC_J##N##_RK_F) && FusedAddJump(BC_J##N##_RR_T, true) == BC_ADDJ##N##_T &&             \
+                FusedAddJump(BC_J##N##_RR_T, false) == BC_ADDJ##N##_F);
+LUDORA_BC_BINOPS(LUDORA_BC_PIN_BINARY)
+LUDORA_BC_CMPS(LUDORA_BC_PIN_COMPARE)
+#undef LUDORA_BC_PIN_BINARY
+#undef LUDORA_BC_PIN_COMPARE
 
 inline constexpr uint16_t kNoReg = 0xFFFF;
 

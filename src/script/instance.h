@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -94,6 +95,20 @@ class alignas(64) CInstance {
 };
 
 static_assert(alignof(CInstance) == 64);
+
+// The bytes of the hot fields: the lines PrefetchInstance asks for.
+inline constexpr size_t kInstanceHotBytes = 3 * 64;
+
+// A field added among the hot ones pushes the last of them out of the third
+// line: put it with the rest, or make room. (CInstance is not standard-layout,
+// for its string and variable list, so offsetof is only conditionally
+// supported; GCC and Clang give the offset of the plain layout, which is what
+// the cache sees.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(CInstance, path_speed) + sizeof(CInstance::path_speed) <= kInstanceHotBytes,
+              "the hot fields of CInstance outgrow three cache lines");
+#pragma GCC diagnostic pop
 
 // Asks for the hot lines of an instance that a walk will reach soon.
 inline void PrefetchInstance(const CInstance* inst) {

@@ -1,7 +1,8 @@
 // The folders of src/ depend on each other in one direction only. This reads
 // every #include "folder/..." line and checks it against the table of which
-// folder may include which; the packer may use only the leaves that hold the
-// game file model.
+// folder may include which: the build's own (src/CMakeLists.txt), which it
+// writes to layers.txt. The packer may use only the leaves that hold the game
+// file model.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,33 +21,39 @@ namespace fs = std::filesystem;
 
 using Allowed = std::map<std::string, std::set<std::string>>;
 
-// Each folder with what it may include besides itself. Keep in step with
-// src/CMakeLists.txt and docs/architecture.md.
-Allowed Layers() {
-  const std::set<std::string> language = {"base", "gamefile", "platform", "shell", "script"};
-  auto with = [&](std::set<std::string> more) {
-    more.insert(language.begin(), language.end());
-    return more;
-  };
-  return {
-      {"base", {}},
-      {"gamefile", {"base"}},
-      {"platform", {"base"}},
-      {"shell", {"base", "gamefile", "platform"}},
-      {"script", {"base", "gamefile", "shell"}},
-      {"library", with({})},
-      {"resources", with({})},
-      {"world", with({"resources", "library"})},
-      {"sound", with({"library"})},
-      {"graphics", with({"library", "resources", "world"})},
-      {"particles", with({"resources", "world", "graphics"})},
-      {"dialogs", with({})},
-      {"multiplayer", with({})},
-      {"debugger", with({"resources", "world", "dialogs"})},
-      {"app", with({"library", "resources", "world", "sound", "graphics", "particles", "dialogs",
-                    "multiplayer", "debugger", "app"})},
-      {"pack", {"base", "gamefile"}},
-  };
+// Each folder with what it may include besides itself: the folders its row
+// names and, through them, theirs (the build links them the same way). A row
+// is "folder dependency...".
+Allowed ParseLayers(std::istream& in) {
+  Allowed direct;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string folder, dep;
+    if (!(words >> folder) || folder[0] == '#') continue;
+    std::set<std::string>& deps = direct[folder];
+    while (words >> dep) deps.insert(dep);
+  }
+  Allowed out;
+  for (const auto& [folder, deps] : direct) {
+    std::set<std::string>& reach = out[folder];
+    std::vector<std::string> todo(deps.begin(), deps.end());
+    while (!todo.empty()) {
+      const std::string next = todo.back();
+      todo.pop_back();
+      if (!reach.insert(next).second) continue;
+      if (auto it = direct.find(next); it != direct.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
+    }
+  }
+  return out;
+}
+
+const Allowed& Layers() {
+  static const Allowed layers = [] {
+    std::ifstream in(fs::path(LUDORA_BINARY_DIR) / "layers.txt");
+    return ParseLayers(in);
+  }();
+  return layers;
 }
 
 struct Include {
@@ -68,9 +76,6 @@ std::vector<std::string> Violations(const std::vector<Include>& includes, const 
 
 std::vector<Include> ScanFolder(const fs::path& root, const std::string& folder, const std::string& label) {
   static const std::regex include_line(R"re(^\s*#\s*include\s+"([a-z_]+)/)re");
-  static const std::set<std::string> known = {"base", "gamefile", "platform", "shell", "script", "library",
-                                              "resources", "world", "sound", "graphics", "particles",
-                                              "dialogs", "multiplayer", "debugger", "app"};
   std::vector<Include> out;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const std::string ext = entry.path().extension().string();
@@ -79,7 +84,7 @@ std::vector<Include> ScanFolder(const fs::path& root, const std::string& folder,
     std::string line;
     std::smatch m;
     while (std::getline(in, line)) {
-      if (std::regex_search(line, m, include_line) && known.contains(m[1].str()))
+      if (std::regex_search(line, m, include_line) && Layers().contains(m[1].str()))
         out.push_back({label + "/" + entry.path().filename().string(), folder, m[1].str()});
     }
   }
@@ -87,6 +92,7 @@ std::vector<Include> ScanFolder(const fs::path& root, const std::string& folder,
 }
 
 TEST(Layering, IncludesFollowTheAllowedDirection) {
+  ASSERT_GT(Layers().size(), 10u) << "no layer table in " << LUDORA_BINARY_DIR << "/layers.txt";
   const fs::path src = fs::path(LUDORA_SOURCE_DIR) / "src";
   std::vector<Include> all;
   for (const auto& dir : fs::directory_iterator(src)) {
@@ -113,6 +119,16 @@ TEST(Layering, TheCheckCatchesABackEdge) {
   EXPECT_EQ(Violations(includes, Layers()),
             (std::vector<std::string>{"shell/context.h -> script", "base/stream.cpp -> gamefile",
                                       "pack/main.cpp -> script"}));
+}
+
+TEST(Layering, AFolderMayIncludeWhatItsDependenciesMay) {
+  std::istringstream table("# comment\nbase\ngamefile base\nplatform base\nshell gamefile platform\n"
+                           "script shell\npack gamefile\n");
+  const Allowed layers = ParseLayers(table);
+  EXPECT_EQ(layers.at("script"), (std::set<std::string>{"base", "gamefile", "platform", "shell"}));
+  EXPECT_EQ(layers.at("pack"), (std::set<std::string>{"base", "gamefile"}));
+  EXPECT_EQ(layers.at("base"), std::set<std::string>{});
+  EXPECT_FALSE(layers.contains("#"));
 }
 
 // The packer is a file tool: it must not drag in the window, sound or the
