@@ -1,19 +1,16 @@
-// Where a game's input comes from and where it goes: the recording the
-// command line replays or writes, the source attached once the window
-// exists (the window system, or nothing when headless), the step loop's
-// input passes, and the mouse through the window's region and views.
+// Where a game's input comes from: the recording the command line replays
+// or writes, and the source attached once the window exists (the window
+// system, or nothing when headless). The step loop's input passes are the
+// world's (WireWorld), the mouse in the room the graphics' (WireGraphics).
 #include <memory>
 #include <string>
 
 #include "app/wiring.h"
 #include "graphics/graphics_state.h"
-#include "graphics/window.h"
 #include "platform/input_source.h"
 #include "platform/platform.h"
 #include "shell/context.h"
 #include "world/input.h"
-#include "world/room.h"
-#include "world/step.h"
 
 namespace ludora {
 namespace {
@@ -45,13 +42,6 @@ void AttachInput(GameContext& game, PendingInput& pending) {
   InputOf(game).source = std::move(source);
 }
 
-void RoomMouse(GameContext& game, double wx, double wy, double& x, double& y) {
-  GraphicsState& g = GraphicsOf(game);
-  const RoomPoint p = WindowToRoomAnyView(g, g.win.client.x + wx, g.win.client.y + wy);
-  x = p.x;
-  y = p.y;
-}
-
 }  // namespace
 
 bool PrepareInputOptions(GameContext& game, std::string& error) {
@@ -74,16 +64,6 @@ void WireInput(GameContext& game) {
     PendingInput none;
     AttachInput(g, none);
   };
-  InputOf(game).to_room = RoomMouse;
-  LoopHooks& hooks = LoopOf(game).hooks;
-  hooks.clear_input = ClearAllInput;
-  hooks.window_inactive = [](GameContext& g) { return !InputOf(g).active; };
-  hooks.keyboard_events = PerformKeyboardEvents;
-  hooks.joystick_events = PerformJoystickEvents;
-  hooks.mouse_events = PerformMouseEvents;
-  hooks.end_step_input = EndStepInput;
-  hooks.process_messages = [](GameContext& g) { ProcessMessages(g); };
-  hooks.hold_escape = PressEscapeFromClose;
 }
 
 }  // namespace ludora

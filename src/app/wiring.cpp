@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "graphics/device_life.h"
 #include "graphics/families.h"
+#include "graphics/wiring.h"
 #include "library/families.h"
 #include "library/random.h"
 #include "resources/families.h"
@@ -11,13 +11,15 @@
 #include "resources/triggers.h"
 #include "script/functions.h"
 #include "script/load_steps.h"
+#include "script/runtime.h"
 #include "script/variables_builtin.h"
 #include "shell/context.h"
 #include "sound/families.h"
-#include "sound/sound_hooks.h"
+#include "sound/wiring.h"
 #include "world/actions.h"
 #include "world/families.h"
-#include "world/world.h"
+#include "world/room.h"
+#include "world/wiring.h"
 
 namespace ludora {
 namespace {
@@ -136,7 +138,7 @@ std::span<const BuiltinVariableTable> BuiltinVariableOwners() {
 }
 
 void WireGame(GameContext& game) {
-  WorldOf(game);  // the world answers the language's questions
+  WireWorld(game);
   ShellHooks& hooks = game.runtime.hooks;
   hooks.resolve_actions = ResolveActionsStep;
   hooks.define_constants = [](GameContext& g) {
@@ -146,12 +148,14 @@ void WireGame(GameContext& game) {
   hooks.prepare_triggers = CompileAllTriggers;
   hooks.compile_scripts = CompileScriptsStep;
   hooks.compile_objects = CompileObjectActionsStep;
-  InstallSoundHooks(game);
   hooks.compile_timelines = PrepareTimeLineActions;
-  hooks.start_graphics = StartGraphics;
-  hooks.release_graphics = ReleaseGraphics;
-  WireGameLoop(game);
-  BindGraphicsToLoop(game);
+  LoopOf(game).hooks.seed_random = SeedRandom;
+  // No extension layer yet: every extension call reports that none is
+  // available (script/extension_host.h).
+  game.script->extensions = nullptr;
+  WireSound(game);
+  WireGraphics(game);
+  WireInput(game);
 }
 
 }  // namespace ludora

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ludora {
@@ -33,5 +34,21 @@ struct ResourceTable {
     return true;
   }
 };
+
+inline constexpr std::string_view kUndefinedName = "<undefined>";
+
+// The name of a valid resource, else kUndefinedName.
+template <class T>
+std::string ResourceName(const ResourceTable<T>& table, int index) {
+  return table.Exists(index) ? table.names[static_cast<size_t>(index)] : std::string(kUndefinedName);
+}
+
+// The lowest valid index with exactly this name (case-sensitive), -1 if none.
+template <class T>
+int FindResource(const ResourceTable<T>& table, std::string_view name) {
+  for (int i = 0; i < table.Count(); ++i)
+    if (table.Exists(i) && table.names[static_cast<size_t>(i)] == name) return i;
+  return -1;
+}
 
 }  // namespace ludora

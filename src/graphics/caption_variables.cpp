@@ -8,6 +8,7 @@
 #include "script/number.h"
 #include "script/variables_builtin.h"
 #include "shell/context.h"
+#include "world/room.h"
 
 namespace ludora {
 namespace {
@@ -44,11 +45,11 @@ bool SetText(GameContext& game, CInstance*, int, const RValue& v) {
 }
 
 bool GetCursorSprite(GameContext& game, CInstance*, int, RValue& out) {
-  out = static_cast<double>(Caption(game).cursor_sprite);
+  out = static_cast<double>(LoopOf(game).cursor_sprite);
   return true;
 }
 bool SetCursorSprite(GameContext& game, CInstance*, int, const RValue& v) {
-  Caption(game).cursor_sprite = RoundToInt32(v.Real());
+  LoopOf(game).cursor_sprite = RoundToInt32(v.Real());
   return true;
 }
 

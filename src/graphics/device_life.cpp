@@ -6,7 +6,6 @@
 #include "base/png.h"
 #include "graphics/gl_device.h"
 #include "graphics/image_files.h"
-#include "graphics/room_drawing.h"
 #include "graphics/surfaces.h"
 #include "graphics/window.h"
 #include "platform/platform.h"
@@ -103,18 +102,16 @@ void PresentFrame(GameContext& game) {
 
 void ResetDevice(GameContext& game) {
   FreeAllSurfaces(game);
-  GraphicsState& g = *game.graphics;
-  if (!g.device) return;
-  g.device->SetViewport(0, 0, g.device->DrawingWidth(), g.device->DrawingHeight());
-  g.device->SetProjection(0, 0, g.device->DrawingWidth(), g.device->DrawingHeight(), 0);
-  g.device->Clear(0, 1);
+  RenderDevice* device = DeviceOf(game);
+  device->SetViewport(0, 0, device->DrawingWidth(), device->DrawingHeight());
+  device->SetProjection(0, 0, device->DrawingWidth(), device->DrawingHeight(), 0);
+  device->Clear(0, 1);
 }
 
 void ShowGameWindow(GameContext& game) { SetWindowVisible(game, true); }
 
 bool SaveScreen(GameContext& game, const std::string& game_name) {
   RenderDevice* device = DeviceOf(game);
-  if (device == nullptr) return false;
   auto image = device->ReadPixels(kNoTexture, 0, 0, device->DrawingWidth(), device->DrawingHeight());
   return image && SaveImageForGame(game, std::move(*image), game_name, true);
 }
@@ -131,18 +128,7 @@ void FitWindowToRoom(GameContext& game) {
   if (size.width == g.win.region_width && size.height == g.win.region_height) return;
   SetRegionSize(game, size.width, size.height, true);
   DefaultWindow(game);
-  if (g.device) g.device->SetDrawingSize(size.width, size.height);
-}
-
-void BindGraphicsToLoop(GameContext& game) {
-  LoopHooks& hooks = LoopOf(game).hooks;
-  hooks.present_frame = PresentFrame;
-  hooks.show_window = ShowGameWindow;
-  hooks.fit_window = FitWindowToRoom;
-  hooks.toggle_full_screen = ToggleFullScreen;
-  hooks.save_screenshot = [](GameContext& g, const std::string& name) { SaveScreen(g, name); };
-  hooks.draw_room = DrawRoomFrame;
-  GraphicsOf(game).draw_room = DrawRoomFrame;
+  DeviceOf(game)->SetDrawingSize(size.width, size.height);
 }
 
 }  // namespace ludora

@@ -30,7 +30,5 @@ bool SaveScreen(GameContext& game, const std::string& game_name);
 void ToggleFullScreen(GameContext& game);
 // The window to the region the current room asks for (room start).
 void FitWindowToRoom(GameContext& game);
-// Binds presenting, the window and the special keys into the step loop.
-void BindGraphicsToLoop(GameContext& game);
 
 }  // namespace ludora

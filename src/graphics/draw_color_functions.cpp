@@ -46,7 +46,7 @@ void Merge(BuiltinCall& c, RValue& r) {
 
 void ApplyBlend(GameContext& game) {
   GraphicsState& g = *game.graphics;
-  if (g.device) g.device->SetBlendFactors(g.blend_source, g.blend_destination);
+  DeviceOf(game)->SetBlendFactors(g.blend_source, g.blend_destination);
 }
 
 void SetBlendMode(BuiltinCall& c, RValue&) {
@@ -68,17 +68,16 @@ void SetBlendModeExt(BuiltinCall& c, RValue&) {
 }
 
 void Clear(BuiltinCall& c, RValue&) {
-  if (RenderDevice* d = DeviceOf(c.game)) d->Clear(ArgColor(c, 0), 1.0);
+  DeviceOf(c.game)->Clear(ArgColor(c, 0), 1.0);
 }
 void ClearAlpha(BuiltinCall& c, RValue&) {
-  if (RenderDevice* d = DeviceOf(c.game)) d->Clear(ArgColor(c, 0), ArgAlpha(c, 1));
+  DeviceOf(c.game)->Clear(ArgColor(c, 0), ArgAlpha(c, 1));
 }
 
 // The back-buffer pixel under a room point seen through the view being
 // drawn (the whole drawing size without one).
 void GetPixel(BuiltinCall& c, RValue& r) {
   GraphicsState& g = *c.game.graphics;
-  if (!g.device) return;
   double x = ArgReal(c, 0), y = ArgReal(c, 1);
   if (g.drawing_view >= 0 && g.drawing_view < int(g.views.size()) && g.views[size_t(g.drawing_view)].registered) {
     const ViewMapping& m = g.views[size_t(g.drawing_view)];
@@ -87,7 +86,7 @@ void GetPixel(BuiltinCall& c, RValue& r) {
     y = m.port_y + (y - m.view_y) * m.port_h / m.view_h;
   }
   if (!(std::isfinite(x) && std::isfinite(y))) return;
-  const auto pixel = g.device->ReadPixels(kNoTexture, int(std::floor(x + 0.5)), int(std::floor(y + 0.5)), 1, 1);
+  const auto pixel = DeviceOf(c.game)->ReadPixels(kNoTexture, int(std::floor(x + 0.5)), int(std::floor(y + 0.5)), 1, 1);
   if (!pixel) return;
   const uint8_t* p = pixel->Pixel(0, 0);
   r = static_cast<double>(p[2] | (p[1] << 8) | (p[0] << 16));

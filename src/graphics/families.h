@@ -18,7 +18,6 @@ BuiltinFamily SurfaceFunctions();
 BuiltinFamily ScreenFunctions();
 BuiltinFamily WindowFunctions();
 BuiltinFamily DisplayFunctions();
-BuiltinFamily TileFunctions();
 
 // Built-in variables: the caption parts and the cursor sprite.
 BuiltinVariableTable CaptionVariables();

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <tuple>
 #include <vector>
+
+#include "base/geometry.h"
 
 namespace ludora {
 namespace {
@@ -469,7 +470,7 @@ class GlDevice final : public RenderDevice {
   // whole room coordinates.
   void LoadProjection() {
     const auto [x, y, w, h, angle] = projection_;
-    const double a = -angle * std::numbers::pi / 180.0;
+    const double a = Radians(-angle);
     const double c = std::cos(a), s = std::sin(a);
     const double cx = x + w / 2, cy = y + h / 2;
     const double sw = w != 0 ? 2.0 / w : 0, sh = h != 0 ? 2.0 / h : 0;

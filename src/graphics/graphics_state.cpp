@@ -8,6 +8,9 @@ uint32_t DrawState::DeviceColor() const { return ludora::DeviceColor(color, alph
 
 GraphicsState& GraphicsOf(GameContext& game) { return *game.graphics; }
 
-RenderDevice* DeviceOf(GameContext& game) { return game.graphics->device.get(); }
+RenderDevice* DeviceOf(GameContext& game) {
+  GraphicsState& g = *game.graphics;
+  return g.device ? g.device.get() : &g.null_device;
+}
 
 }  // namespace ludora

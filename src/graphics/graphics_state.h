@@ -1,7 +1,8 @@
 // The graphics of one game: the window and its region, the render device,
 // the drawing state of the drawing functions, surfaces, the view mapping
 // used for mouse conversion, and the default font. Without a started
-// device (tests, tools, a failed start) every drawing operation does nothing.
+// device (tests, tools, a failed start) drawing goes to the null device,
+// which does nothing.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "gamefile/resource_records.h"
+#include "graphics/null_render_device.h"
 #include "graphics/render_device.h"
 #include "platform/game_window.h"
 
@@ -64,13 +66,12 @@ struct SurfaceRecord {
   bool exists = false;
 };
 
-// The caption's score, lives and health parts and the cursor sprite, as
-// the game's built-in variables set them.
+// The caption's score, lives and health parts, as the game's built-in
+// variables set them.
 struct CaptionState {
   bool show_score = true, show_lives = false, show_health = false;
   bool show_score_assigned = false;  // once set, a score of 0 is shown too
   std::string score_text = "Score: ", lives_text = "Lives: ", health_text = "Health: ";
-  int cursor_sprite = -1;
 };
 
 // An automatically drawn particle system as room drawing sees it.
@@ -82,6 +83,7 @@ struct ParticleLayer {
 struct GraphicsState {
   std::shared_ptr<GameWindow> window;
   std::shared_ptr<RenderDevice> device;  // null until started
+  NullRenderDevice null_device;           // what DeviceOf gives until then
   WindowState win;
   std::array<ViewMapping, 32> views{};
   DrawState draw;
@@ -89,13 +91,7 @@ struct GraphicsState {
   int target_surface = -1;
   // The view being drawn (draw_getpixel reads through it); -1 for none.
   int drawing_view = -1;
-  // Draws the room into the back buffer (screen_redraw); bound by room
-  // drawing.
-  std::function<void(GameContext&)> draw_room;
   CaptionState caption;
-  // The tile id counter, from the game file's on the first tile_add.
-  bool tile_ids_started = false;
-  int32_t last_tile_id = 0;
   // The particle systems that draw themselves, and drawing one of them;
   // bound by the particle subsystem (room drawing merges them by depth).
   std::function<std::vector<ParticleLayer>(GameContext&)> particle_layers;
@@ -117,7 +113,7 @@ struct GraphicsState {
 };
 
 GraphicsState& GraphicsOf(GameContext& game);
-// The device when graphics run, else null.
+// The device when graphics run, else the null device; never null.
 RenderDevice* DeviceOf(GameContext& game);
 
 }  // namespace ludora

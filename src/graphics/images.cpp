@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "base/geometry.h"
 #include "graphics/graphics_state.h"
 #include "graphics/shapes.h"
 #include "shell/context.h"
@@ -25,7 +25,7 @@ void SetColors(ImagePlacement& placement, uint32_t device_color) {
 
 void DrawImage(GameContext& game, const ImageSource& source, const ImagePlacement& p) {
   RenderDevice* device = DeviceOf(game);
-  if (device == nullptr || source.width < 1 || source.height < 1) return;
+  if (source.width < 1 || source.height < 1) return;
   const auto info = device->Texture(source.texture);
   if (!info) return;
   const double left = std::max(p.left, 0.0), top = std::max(p.top, 0.0);
@@ -35,7 +35,7 @@ void DrawImage(GameContext& game, const ImageSource& source, const ImagePlacemen
   // Local corners relative to the origin, half a pixel back.
   const double lx0 = left - p.left - p.origin_x - 0.5, ly0 = top - p.top - p.origin_y - 0.5;
   const double lx1 = right - p.left - p.origin_x - 0.5, ly1 = bottom - p.top - p.origin_y - 0.5;
-  const double a = p.angle * std::numbers::pi / 180.0;
+  const double a = Radians(p.angle);
   const double c = std::cos(a), s = std::sin(a);
   auto corner = [&](double lx, double ly, double u, double v, uint32_t color) {
     const double sx = lx * p.xscale, sy = ly * p.yscale;
@@ -51,7 +51,6 @@ void DrawImage(GameContext& game, const ImageSource& source, const ImagePlacemen
 void DrawImageTiled(GameContext& game, const ImageSource& source, double x, double y, double origin_x,
                     double origin_y, double xscale, double yscale, uint32_t device_color) {
   RenderDevice* device = DeviceOf(game);
-  if (device == nullptr) return;
   const double tile_w = std::nearbyint(source.width * xscale), tile_h = std::nearbyint(source.height * yscale);
   if (!(tile_w >= 1 && tile_h >= 1)) return;
   const GraphicsState& g = *game.graphics;

@@ -188,7 +188,7 @@ void DrawRoomArea(GameContext& game, int left, int top, int right, int bottom) {
   const Area area{left, top, right, bottom};
   RenderDevice* device = DeviceOf(game);
   const CRoom& room = CurrentRoom(game).data;
-  if (device != nullptr && room.draw_background_color) device->Clear(static_cast<uint32_t>(room.background_color), 1);
+  if (room.draw_background_color) device->Clear(static_cast<uint32_t>(room.background_color), 1);
   DrawLayers(game, false, area);
   MergeByDepth(game, area);
   DrawLayers(game, true, area);

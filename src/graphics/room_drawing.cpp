@@ -57,10 +57,8 @@ void DrawView(GameContext& game, RenderDevice* device, int index, const CView& v
   GraphicsState& g = *game.graphics;
   LoopOf(game).view_current = index;
   g.drawing_view = index;
-  if (device != nullptr) {
-    device->SetViewport(v.port_x, v.port_y, v.port_w, v.port_h);
-    device->SetProjection(v.view_x, v.view_y, v.view_w, v.view_h, v.angle);
-  }
+  device->SetViewport(v.port_x, v.port_y, v.port_w, v.port_h);
+  device->SetProjection(v.view_x, v.view_y, v.view_w, v.view_h, v.angle);
   if (std::abs(v.angle) < 0.01) {
     DrawRoomArea(game, v.view_x, v.view_y, v.view_x + v.view_w, v.view_y + v.view_h);
   } else {
@@ -73,17 +71,14 @@ void DrawView(GameContext& game, RenderDevice* device, int index, const CView& v
 
 void DrawThroughViews(GameContext& game, RenderDevice* device) {
   GraphicsState& g = *game.graphics;
-  if (device != nullptr) {
-    device->SetViewport(0, 0, device->DrawingWidth(), device->DrawingHeight());
-    device->SetProjection(0, 0, device->DrawingWidth(), device->DrawingHeight(), 0);
-    device->Clear(g.win.color, 1);
-  }
+  device->SetViewport(0, 0, device->DrawingWidth(), device->DrawingHeight());
+  device->SetProjection(0, 0, device->DrawingWidth(), device->DrawingHeight(), 0);
+  device->Clear(g.win.color, 1);
   for (int i = 0; i < kViewCount; ++i) {
     // Draw events may change the views: read each one afresh.
     const CView view = CurrentRoom(game).data.views[size_t(i)];
     if (view.visible) DrawView(game, device, i, view);
   }
-  if (device == nullptr) return;
   device->SetViewport(0, 0, g.win.region_width, g.win.region_height);
   device->SetProjection(0, 0, g.win.region_width, g.win.region_height, 0);
 }
@@ -91,10 +86,8 @@ void DrawThroughViews(GameContext& game, RenderDevice* device) {
 void DrawWithoutViews(GameContext& game, RenderDevice* device) {
   LoopOf(game).view_current = 0;
   const int w = CurrentRoom(game).data.width, h = CurrentRoom(game).data.height;
-  if (device != nullptr) {
-    device->SetViewport(0, 0, w, h);
-    device->SetProjection(0, 0, w, h, 0);
-  }
+  device->SetViewport(0, 0, w, h);
+  device->SetProjection(0, 0, w, h, 0);
   DrawRoomArea(game, 0, 0, w, h);
 }
 

@@ -64,7 +64,7 @@ Vertex MakeVertex(GameContext& game, double x, double y, uint32_t color, double 
 
 void DrawVertices(GameContext& game, PrimitiveKind kind, std::span<const Vertex> vertices, int texture, bool clamp) {
   RenderDevice* device = DeviceOf(game);
-  if (device != nullptr && !vertices.empty()) device->Draw(kind, vertices.data(), vertices.size(), texture, clamp);
+  if (!vertices.empty()) device->Draw(kind, vertices.data(), vertices.size(), texture, clamp);
 }
 
 void DrawPoint(GameContext& game, double x, double y, uint32_t color) {

@@ -44,18 +44,15 @@ void ResetTarget(BuiltinCall& c, RValue&) { ResetSurfaceTarget(c.game); }
 
 void GetPixel(BuiltinCall& c, RValue& r) {
   const SurfaceRecord* s = SurfaceArg(c, 0);
-  RenderDevice* device = DeviceOf(c.game);
-  if (s == nullptr || device == nullptr) return;
-  const auto pixel = device->ReadPixels(s->texture, ArgInt(c, 1), ArgInt(c, 2), 1, 1);
+  if (s == nullptr) return;
+  const auto pixel = DeviceOf(c.game)->ReadPixels(s->texture, ArgInt(c, 1), ArgInt(c, 2), 1, 1);
   if (!pixel) return;
   const uint8_t* p = pixel->Pixel(0, 0);
   r = static_cast<double>(p[2] | (p[1] << 8) | (p[0] << 16));
 }
 
 void SavePart(BuiltinCall& c, int texture, std::string_view name, int x, int y, int w, int h, bool opaque) {
-  RenderDevice* device = DeviceOf(c.game);
-  if (device == nullptr) return;
-  auto image = device->ReadPixels(texture, x, y, w, h);
+  auto image = DeviceOf(c.game)->ReadPixels(texture, x, y, w, h);
   if (image) SaveImageForGame(c.game, std::move(*image), name, opaque);
 }
 
@@ -75,20 +72,21 @@ void SavePartFn(BuiltinCall& c, RValue&) {
 void Copy(BuiltinCall& c, RValue&) {
   const SurfaceRecord* dest = SurfaceArg(c, 0);
   const SurfaceRecord* src = dest ? SurfaceArg(c, 3) : nullptr;
-  if (src == nullptr || !DeviceOf(c.game)) return;
+  if (src == nullptr) return;
   DeviceOf(c.game)->CopyPixels(dest->texture, ArgInt(c, 1), ArgInt(c, 2), src->texture, 0, 0, src->width, src->height);
 }
 void CopyPart(BuiltinCall& c, RValue&) {
   const SurfaceRecord* dest = SurfaceArg(c, 0);
   const SurfaceRecord* src = dest ? SurfaceArg(c, 3) : nullptr;
-  if (src == nullptr || !DeviceOf(c.game)) return;
+  if (src == nullptr) return;
   DeviceOf(c.game)->CopyPixels(dest->texture, ArgInt(c, 1), ArgInt(c, 2), src->texture, ArgInt(c, 4), ArgInt(c, 5),
                                ArgInt(c, 6), ArgInt(c, 7));
 }
 
 void ScreenSave(BuiltinCall& c, RValue&) {
   if (ArgText(c, 0).empty()) return ReportRunError(c, msg::kScreenEmptyFileName);
-  if (RenderDevice* d = DeviceOf(c.game)) SavePart(c, kNoTexture, ArgText(c, 0), 0, 0, d->DrawingWidth(), d->DrawingHeight(), true);
+  const RenderDevice* d = DeviceOf(c.game);
+  SavePart(c, kNoTexture, ArgText(c, 0), 0, 0, d->DrawingWidth(), d->DrawingHeight(), true);
 }
 void ScreenSavePart(BuiltinCall& c, RValue&) {
   if (ArgText(c, 0).empty()) return ReportRunError(c, msg::kScreenEmptyFileName);

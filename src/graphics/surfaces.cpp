@@ -6,7 +6,7 @@ namespace ludora {
 
 int CreateSurface(GameContext& game, int width, int height) {
   RenderDevice* device = DeviceOf(game);
-  if (device == nullptr || width < 1 || height < 1) return -1;
+  if (width < 1 || height < 1) return -1;
   const int texture = device->CreateRenderTarget(width, height);
   if (texture == kNoTexture) return -1;
   auto& surfaces = game.graphics->surfaces;
@@ -31,7 +31,7 @@ void FreeSurface(GameContext& game, int id) {
   SurfaceRecord* surface = FindSurface(game, id);
   if (surface == nullptr) return;
   if (game.graphics->target_surface == id) ResetSurfaceTarget(game);
-  if (RenderDevice* device = DeviceOf(game)) device->FreeTexture(surface->texture);
+  DeviceOf(game)->FreeTexture(surface->texture);
   *surface = SurfaceRecord{};
 }
 
@@ -44,7 +44,7 @@ bool SetSurfaceTarget(GameContext& game, int id) {
   if (g.target_surface == id) return true;
   SurfaceRecord* surface = FindSurface(game, id);
   RenderDevice* device = DeviceOf(game);
-  if (surface == nullptr || device == nullptr) return false;
+  if (surface == nullptr) return false;
   if (g.target_surface >= 0) ResetSurfaceTarget(game);
   if (!device->SetTarget(surface->texture)) return false;
   g.target_surface = id;
@@ -56,7 +56,7 @@ bool SetSurfaceTarget(GameContext& game, int id) {
 void ResetSurfaceTarget(GameContext& game) {
   GraphicsState& g = *game.graphics;
   RenderDevice* device = DeviceOf(game);
-  if (g.target_surface < 0 || device == nullptr) return;
+  if (g.target_surface < 0) return;
   g.target_surface = -1;
   device->SetTarget(kNoTexture);
   device->SetViewport(0, 0, device->DrawingWidth(), device->DrawingHeight());

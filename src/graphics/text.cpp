@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "base/geometry.h"
 #include "graphics/colors.h"
 #include "graphics/graphics_state.h"
 #include "graphics/images.h"
@@ -20,10 +20,10 @@ const CFont& DefaultFont(GameContext& game) {
   if (!g.default_font_made) {
     g.default_font_made = true;
     CreateFontFromSystem(g.default_font, "Arial", 12, false, false, 32, 127);
-    if (g.device && !g.default_font.texture.empty()) {
-      g.default_font_texture = g.device->CreateAlphaTexture(g.default_font.texture_width,
-                                                            g.default_font.texture_height,
-                                                            g.default_font.texture.data());
+    if (!g.default_font.texture.empty()) {
+      g.default_font_texture = DeviceOf(game)->CreateAlphaTexture(g.default_font.texture_width,
+                                                                  g.default_font.texture_height,
+                                                                  g.default_font.texture.data());
     }
   }
   return g.default_font;
@@ -164,7 +164,7 @@ void DrawGlyph(GameContext& game, const ActiveFont& f, uint8_t code, Pen at, con
     p.height = glyph.height;
   }
   if (source.texture < 0) return;
-  const double a = s.angle * std::numbers::pi / 180.0;
+  const double a = Radians(s.angle);
   const double offset = glyph.offset * s.xscale;
   p.x = at.x + std::cos(a) * offset;
   p.y = at.y - std::sin(a) * offset;
@@ -188,7 +188,7 @@ void DrawText(GameContext& game, double x, double y, std::string_view text, cons
   const auto lines = WrapLines(font, SplitLines(text), s.wrap);
   const double sep = LineSeparation(font, s.sep);
   const DrawState& d = game.graphics->draw;
-  const double a = s.angle * std::numbers::pi / 180.0;
+  const double a = Radians(s.angle);
   const double ca = std::cos(a), sa = std::sin(a);
   // The step from one line to the next.
   const double step_x = sa * s.yscale * sep, step_y = ca * s.yscale * sep;

@@ -11,8 +11,7 @@ namespace ludora {
 namespace {
 
 std::optional<TextureInfo> InfoArg(BuiltinCall& c) {
-  RenderDevice* device = DeviceOf(c.game);
-  return device ? device->Texture(ArgInt(c, 0)) : std::nullopt;
+  return DeviceOf(c.game)->Texture(ArgInt(c, 0));
 }
 
 void Exists(BuiltinCall& c, RValue& r) { r = InfoArg(c) ? 1.0 : 0.0; }
@@ -46,17 +45,17 @@ void BackgroundTexture(BuiltinCall& c, RValue& r) {
 void SetInterpolation(BuiltinCall& c, RValue&) {
   GraphicsState& g = *c.game.graphics;
   g.interpolation = ArgBool(c, 0);
-  if (g.device) g.device->SetInterpolation(g.interpolation);
+  DeviceOf(c.game)->SetInterpolation(g.interpolation);
 }
 void SetBlending(BuiltinCall& c, RValue&) {
   GraphicsState& g = *c.game.graphics;
   g.texture_blending = ArgBool(c, 0);
-  if (g.device) g.device->SetTextureBlending(g.texture_blending);
+  DeviceOf(c.game)->SetTextureBlending(g.texture_blending);
 }
 void SetRepeat(BuiltinCall& c, RValue&) {
   GraphicsState& g = *c.game.graphics;
   g.texture_repeat = ArgBool(c, 0);
-  if (g.device) g.device->SetTextureRepeat(g.texture_repeat);
+  DeviceOf(c.game)->SetTextureRepeat(g.texture_repeat);
 }
 
 constexpr BuiltinFunction kFunctions[] = {

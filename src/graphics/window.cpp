@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "base/codepage.h"
+#include "base/geometry.h"
 #include "shell/context.h"
 
 namespace ludora {
@@ -206,7 +206,7 @@ RoomPoint WindowToRoom(const GraphicsState& g, int view, double wx, double wy) {
   if (m == nullptr || m->port_w == 0 || m->port_h == 0) return r;
   const double u = (r.x - m->port_x) * m->view_w / m->port_w, v = (r.y - m->port_y) * m->view_h / m->port_h;
   if (std::abs(m->angle) < 0.01) return {double(Round(m->view_x + u)), double(Round(m->view_y + v))};
-  const double a = -m->angle * std::numbers::pi / 180.0;
+  const double a = Radians(-m->angle);
   const double u2 = u - m->view_w / 2, v2 = v - m->view_h / 2;
   return {double(Round(m->view_x + m->view_w / 2 + std::cos(a) * u2 + std::sin(a) * v2)),
           double(Round(m->view_y + m->view_h / 2 - std::sin(a) * u2 + std::cos(a) * v2))};
@@ -217,7 +217,7 @@ bool RoomToWindow(const GraphicsState& g, int view, double x, double y, RoomPoin
   if (m == nullptr || m->view_w == 0 || m->view_h == 0) return false;
   double u2 = x - (m->view_x + m->view_w / 2), v2 = y - (m->view_y + m->view_h / 2);
   if (std::abs(m->angle) >= 0.01) {
-    const double a = m->angle * std::numbers::pi / 180.0;
+    const double a = Radians(m->angle);
     const double ru = std::cos(a) * u2 + std::sin(a) * v2, rv = -std::sin(a) * u2 + std::cos(a) * v2;
     u2 = ru;
     v2 = rv;

@@ -4,6 +4,7 @@
 
 #include "graphics/device_life.h"
 #include "graphics/families.h"
+#include "graphics/room_drawing.h"
 #include "graphics/window.h"
 #include "shell/context.h"
 #include "world/room.h"
@@ -114,8 +115,7 @@ void SetSynchronization(BuiltinCall& c, RValue&) {
 }
 void SetAutomaticDraw(BuiltinCall& c, RValue&) { LoopOf(c.game).automatic_draw = ArgBool(c, 0); }
 void Redraw(BuiltinCall& c, RValue&) {
-  GraphicsState& g = *c.game.graphics;
-  if (g.draw_room) g.draw_room(c.game);
+  DrawRoomFrame(c.game);
   PresentFrame(c.game);
 }
 void Refresh(BuiltinCall& c, RValue&) { PresentFrame(c.game); }

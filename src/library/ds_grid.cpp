@@ -156,19 +156,19 @@ void DsGrid::Write(CStream& s) const {
   WriteInt(s, kMarker);
   WriteInt(s, static_cast<int32_t>(w_));
   WriteInt(s, static_cast<int32_t>(h_));
-  for (const RValue& v : cells_) WriteElement(s, v);
+  for (const RValue& v : cells_) WriteValue(s, v);
 }
 
 DsGrid DsGrid::ReadBody(CStream& s, const ValueOrder&) {
   const int32_t w = ReadInt(s);
   const int32_t h = ReadInt(s);
   if (!ValidSize(w, h)) ThrowCorrupt("grid size out of range");
-  s.Require(static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * kStoredElementBytes);
+  s.Require(static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * kValueRecordBytes);
   DsGrid grid;
   grid.w_ = w;
   grid.h_ = h;
   grid.cells_.reserve(static_cast<size_t>(w * h));
-  for (int64_t i = 0; i < int64_t{w} * h; ++i) grid.cells_.push_back(ReadElement(s));
+  for (int64_t i = 0; i < int64_t{w} * h; ++i) grid.cells_.push_back(ReadValue(s));
   return grid;
 }
 

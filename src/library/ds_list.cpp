@@ -95,15 +95,15 @@ void DsList::Write(CStream& s) const {
   WriteInt(s, kMarker);
   WriteInt(s, static_cast<int32_t>(items_.size()));
   items_.for_each([&](const RValue& v) {
-    WriteElement(s, v);
+    WriteValue(s, v);
     return true;
   });
 }
 
 DsList DsList::ReadBody(CStream& s, const ValueOrder&) {
   DsList list;
-  const int32_t count = ReadCount(s, kStoredElementBytes);
-  for (int32_t i = 0; i < count; ++i) list.items_.push_back(ReadElement(s));
+  const int32_t count = ReadCount(s, kValueRecordBytes);
+  for (int32_t i = 0; i < count; ++i) list.items_.push_back(ReadValue(s));
   return list;
 }
 

@@ -56,28 +56,28 @@ void DsMap::Write(CStream& s) const {
   WriteInt(s, kMarker);
   WriteInt(s, static_cast<int32_t>(pairs_.size()));
   pairs_.for_each([&](const Pair& p) {
-    WriteElement(s, p.key);
+    WriteValue(s, p.key);
     return true;
   });
   pairs_.for_each([&](const Pair& p) {
-    WriteElement(s, p.value);
+    WriteValue(s, p.value);
     return true;
   });
 }
 
 DsMap DsMap::ReadBody(CStream& s, const ValueOrder& order) {
-  const int32_t count = ReadCount(s, 2 * kStoredElementBytes);
+  const int32_t count = ReadCount(s, 2 * kValueRecordBytes);
   std::vector<RValue> keys;
   keys.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) keys.push_back(ReadElement(s));
+  for (int32_t i = 0; i < count; ++i) keys.push_back(ReadValue(s));
   bool ordered = true;
   for (size_t i = 1; i < keys.size() && ordered; ++i) ordered = order(keys[i - 1], keys[i]) <= 0;
   DsMap map;
   for (RValue& key : keys) {
     if (ordered)
-      map.pairs_.push_back(Pair{std::move(key), ReadElement(s)});
+      map.pairs_.push_back(Pair{std::move(key), ReadValue(s)});
     else
-      map.Add(std::move(key), ReadElement(s), order);
+      map.Add(std::move(key), ReadValue(s), order);
   }
   return map;
 }

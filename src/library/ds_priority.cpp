@@ -39,16 +39,16 @@ RValue DsPriority::Take(size_t i) {
 void DsPriority::Write(CStream& s) const {
   WriteInt(s, kMarker);
   WriteInt(s, static_cast<int32_t>(pairs_.size()));
-  for (const Pair& p : pairs_) WriteElement(s, p.priority);
-  for (const Pair& p : pairs_) WriteElement(s, p.value);
+  for (const Pair& p : pairs_) WriteValue(s, p.priority);
+  for (const Pair& p : pairs_) WriteValue(s, p.value);
 }
 
 DsPriority DsPriority::ReadBody(CStream& s, const ValueOrder&) {
   DsPriority queue;
-  const int32_t count = ReadCount(s, 2 * kStoredElementBytes);
+  const int32_t count = ReadCount(s, 2 * kValueRecordBytes);
   queue.pairs_.resize(static_cast<size_t>(count));
-  for (Pair& p : queue.pairs_) p.priority = ReadElement(s);
-  for (Pair& p : queue.pairs_) p.value = ReadElement(s);
+  for (Pair& p : queue.pairs_) p.priority = ReadValue(s);
+  for (Pair& p : queue.pairs_) p.value = ReadValue(s);
   return queue;
 }
 

@@ -33,17 +33,17 @@ void DsQueue::Write(CStream& s) const {
   WriteInt(s, static_cast<int32_t>(end_));
   WriteInt(s, static_cast<int32_t>(head_));
   WriteInt(s, static_cast<int32_t>(slots_.size()));
-  for (const RValue& v : slots_) WriteElement(s, v);
+  for (const RValue& v : slots_) WriteValue(s, v);
 }
 
 DsQueue DsQueue::ReadBody(CStream& s, const ValueOrder&) {
   const int32_t end = ReadInt(s);
   const int32_t head = ReadInt(s);
-  const int32_t capacity = ReadCount(s, kStoredElementBytes);
+  const int32_t capacity = ReadCount(s, kValueRecordBytes);
   if (head < 0 || head > end || end > capacity) ThrowCorrupt("queue indices out of order");
   DsQueue queue;
   queue.slots_.reserve(static_cast<size_t>(capacity));
-  for (int32_t i = 0; i < capacity; ++i) queue.slots_.push_back(ReadElement(s));
+  for (int32_t i = 0; i < capacity; ++i) queue.slots_.push_back(ReadValue(s));
   queue.head_ = static_cast<size_t>(head);
   queue.end_ = static_cast<size_t>(end);
   return queue;

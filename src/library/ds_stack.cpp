@@ -14,14 +14,14 @@ RValue DsStack::Top() const { return items_.empty() ? RValue() : items_.back(); 
 void DsStack::Write(CStream& s) const {
   WriteInt(s, kMarker);
   WriteInt(s, static_cast<int32_t>(items_.size()));
-  for (const RValue& v : items_) WriteElement(s, v);
+  for (const RValue& v : items_) WriteValue(s, v);
 }
 
 DsStack DsStack::ReadBody(CStream& s, const ValueOrder&) {
   DsStack stack;
-  const int32_t count = ReadCount(s, kStoredElementBytes);
+  const int32_t count = ReadCount(s, kValueRecordBytes);
   stack.items_.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) stack.items_.push_back(ReadElement(s));
+  for (int32_t i = 0; i < count; ++i) stack.items_.push_back(ReadValue(s));
   return stack;
 }
 

@@ -27,28 +27,6 @@ int ValueOrder::operator()(const RValue& a, const RValue& b) const {
   return x < y ? -1 : 1;
 }
 
-void WriteElement(CStream& s, const RValue& v) {
-  WriteInt(s, v.IsString() ? 1 : 0);
-  WriteDouble(s, v.Real());
-  WriteString(s, v.Text());
-}
-
-RValue ReadElement(CStream& s) {
-  const int32_t kind = ReadInt(s);
-  const double real = ReadDouble(s);
-  std::string text = ReadString(s);
-  if (kind == 0) return real;
-  if (kind == 1) return RValue(text);
-  ThrowCorrupt("value of unknown kind");
-}
-
-int32_t ReadCount(CStream& s, uint64_t item_bytes) {
-  const int32_t n = ReadInt(s);
-  if (n < 0) ThrowCorrupt("negative count");
-  s.Require(static_cast<uint64_t>(n) * item_bytes);
-  return n;
-}
-
 void ThrowCorrupt(const char* what) { throw StreamError(what); }
 
 }  // namespace ludora

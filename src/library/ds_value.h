@@ -1,6 +1,6 @@
 // What every data structure shares: the comparison of elements with its
-// adjustable precision, and the pieces of the text form (a value in the
-// stream, counts checked against the text, the hex wrapping).
+// adjustable precision, and the pieces of the text form (the values and
+// counts of script/value_io.h, the hex wrapping).
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "script/value.h"
 #include "base/stream.h"
+#include "script/value.h"
+#include "script/value_io.h"
 
 namespace ludora {
 
@@ -26,16 +27,6 @@ struct ValueOrder {
   int operator()(const RValue& a, const RValue& b) const;
   bool Equal(const RValue& a, const RValue& b) const { return (*this)(a, b) == 0; }
 };
-
-// A stored value is its kind (int), its real (double) and its string, all
-// three always; the field the kind does not select is written empty.
-inline constexpr uint64_t kStoredElementBytes = 16;  // the smallest stored value
-void WriteElement(CStream& s, const RValue& v);
-RValue ReadElement(CStream& s);  // throws StreamError for a kind other than 0 or 1
-
-// A stored count of items of at least `item_bytes` bytes each; throws
-// StreamError when it is negative or the rest of the stream cannot hold it.
-int32_t ReadCount(CStream& s, uint64_t item_bytes);
 
 // Raised for stored sizes and indices that contradict each other.
 [[noreturn]] void ThrowCorrupt(const char* what);

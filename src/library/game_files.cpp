@@ -6,26 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <functional>
 
-#include "shell/context.h"
+#include "base/atomic_file.h"
 #include "base/paths.h"
+#include "shell/context.h"
 
 namespace ludora {
 namespace {
 
 constexpr int kWriteFlags = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND;
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 bool CopyContents(int from, int to) {
   uint8_t buffer[64 * 1024];
@@ -36,25 +25,6 @@ bool CopyContents(int from, int to) {
     if (n == 0) return true;
     if (!WriteAll(to, buffer, static_cast<size_t>(n))) return false;
   }
-}
-
-mode_t DefaultFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-// Fills a private sibling of `host` and then puts it in place of `host` in
-// one step; a failure leaves `host` as it was.
-bool ReplaceFile(const std::string& host, mode_t mode, const std::function<bool(int)>& fill) {
-  std::string temp = host + ".ludora-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, mode) == 0 && fill(fd) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temp.c_str(), host.c_str()) == 0) return true;
-  ::unlink(temp.c_str());
-  return false;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the functions over argument lists (min, max, mean, median, choose).
 #include <cmath>
 
+#include "base/geometry.h"
 #include "script/messages.h"
 #include "library/families.h"
 #include "library/random.h"
@@ -11,8 +12,6 @@
 namespace ludora {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // Reports `message` when `value` is not finite (the host's overflow and
 // invalid-operation faults); the result then stays 0.
@@ -109,8 +108,8 @@ void Arctan(BuiltinCall& c, RValue& r) { SetChecked(c, r, std::atan2(ArgReal(c, 
 void Arctan2(BuiltinCall& c, RValue& r) {
   SetChecked(c, r, std::atan2(ArgReal(c, 0), ArgReal(c, 1)), msg::kArctan2Error);
 }
-void DegToRad(BuiltinCall& c, RValue& r) { r = ArgReal(c, 0) * kPi / 180; }
-void RadToDeg(BuiltinCall& c, RValue& r) { r = ArgReal(c, 0) * 180 / kPi; }
+void DegToRad(BuiltinCall& c, RValue& r) { r = Radians(ArgReal(c, 0)); }
+void RadToDeg(BuiltinCall& c, RValue& r) { r = Degrees(ArgReal(c, 0)); }
 
 // x^n for a whole n: plain repeated multiplication for ordinary exponents so
 // results keep their exact bits; squaring beyond, so no exponent can hang.

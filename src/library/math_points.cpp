@@ -2,13 +2,12 @@
 // counter-clockwise, with y growing downwards as on the screen.
 #include <cmath>
 
+#include "base/geometry.h"
 #include "library/families.h"
 
 namespace ludora {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 void PointDistance(BuiltinCall& c, RValue& r) {
   const double dx = ArgReal(c, 2) - ArgReal(c, 0);
@@ -23,7 +22,7 @@ void PointDirection(BuiltinCall& c, RValue& r) {
     r = dy > 0 ? 270.0 : (dy == 0 ? 0.0 : 90.0);
     return;
   }
-  const double angle = std::atan2(dy, dx) * 180 / kPi;
+  const double angle = Degrees(std::atan2(dy, dx));
   double direction = angle > 0 ? 360 - angle : -angle;
   if (direction >= 360) direction = 0;  // a tiny positive angle rounds 360 - angle up to 360
   r = direction + 0.0;                  // never -0
@@ -36,8 +35,8 @@ double Snap(double v) {
   return std::fabs(v - whole) < 0.0001 ? whole + 0.0 : v;
 }
 
-void LengthdirX(BuiltinCall& c, RValue& r) { r = Snap(std::cos(ArgReal(c, 1) * kPi / 180) * ArgReal(c, 0)); }
-void LengthdirY(BuiltinCall& c, RValue& r) { r = Snap(-std::sin(ArgReal(c, 1) * kPi / 180) * ArgReal(c, 0)); }
+void LengthdirX(BuiltinCall& c, RValue& r) { r = Snap(std::cos(Radians(ArgReal(c, 1))) * ArgReal(c, 0)); }
+void LengthdirY(BuiltinCall& c, RValue& r) { r = Snap(-std::sin(Radians(ArgReal(c, 1))) * ArgReal(c, 0)); }
 
 constexpr BuiltinFunction kFunctions[] = {
     {"point_distance", 4, PointDistance},

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/atomic_file.h"
 #include "library/name_case.h"
 
 namespace ludora {
@@ -133,26 +134,9 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return n == 0;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// Temporary sibling, flushed to disk, then renamed over the store.
+// Flushed to disk, then renamed over the store; only its owner may read it.
 bool ReplaceStoreFile(const std::string& path, std::string_view text) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temp.c_str(), path.c_str()) == 0) return true;
-  ::unlink(temp.c_str());
-  return false;
+  return ReplaceFile(path, 0600, [text](int fd) { return WriteAll(fd, text.data(), text.size()); });
 }
 
 // An exclusive lock on a companion file, which (unlike the store itself) is

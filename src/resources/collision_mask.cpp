@@ -4,55 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "base/geometry.h"
+
 namespace ludora {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-// A sprite's mask as an instance has placed it in the room.
-class PlacedMask {
- public:
-  PlacedMask(const CSprite& sprite, const MaskPlacement& at) : mask_(SelectMask(sprite, at.image_index)) {
-    // A zero scale would divide by zero; the sprite has shrunk to nothing.
-    if (at.xscale == 0 || at.yscale == 0) mask_ = nullptr;
-    ox_ = sprite.origin_x;
-    oy_ = sprite.origin_y;
-    x_ = std::nearbyint(at.x);
-    y_ = std::nearbyint(at.y);
-    sx_ = at.xscale;
-    sy_ = at.yscale;
-    rotated_ = at.angle != 0;
-    const double a = -at.angle * kPi / 180;
-    sin_ = std::sin(a);
-    cos_ = std::cos(a);
-  }
-
-  bool Usable() const { return mask_ != nullptr; }
-
-  // Whether room point (x, y) falls on a solid bit. Everything stays in
-  // doubles until the mask coordinates are known to be inside the mask, so
-  // huge or non-finite values simply miss.
-  bool SolidAt(double x, double y) const {
-    const double dx = x - x_, dy = y - y_;
-    double u, v;
-    if (rotated_) {
-      u = ox_ + (dx * cos_ + dy * sin_) / sx_;
-      v = oy_ + (dy * cos_ - dx * sin_) / sy_;
-    } else {
-      u = ox_ + dx / sx_;
-      v = oy_ + dy / sy_;
-    }
-    u = std::floor(u);
-    v = std::floor(v);
-    if (!(u >= 0 && v >= 0 && u < mask_->width && v < mask_->height)) return false;
-    return mask_->bits[static_cast<size_t>(u) * static_cast<size_t>(mask_->height) + static_cast<size_t>(v)] != 0;
-  }
-
- private:
-  const TMask* mask_;
-  double ox_ = 0, oy_ = 0, x_ = 0, y_ = 0, sx_ = 1, sy_ = 1, sin_ = 0, cos_ = 1;
-  bool rotated_ = false;
-};
 
 // The integer pixels from lo to hi (inclusive) that lie inside [box_lo, box_hi].
 struct Span {
@@ -96,6 +51,21 @@ const TMask* SelectMask(const CSprite& sprite, double image_index) {
       mask.bits.size() < static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height))
     return nullptr;
   return &mask;
+}
+
+PlacedMask::PlacedMask(const CSprite& sprite, const MaskPlacement& at) : mask_(SelectMask(sprite, at.image_index)) {
+  // A zero scale would divide by zero; the sprite has shrunk to nothing.
+  if (at.xscale == 0 || at.yscale == 0) mask_ = nullptr;
+  ox_ = sprite.origin_x;
+  oy_ = sprite.origin_y;
+  x_ = std::nearbyint(at.x);
+  y_ = std::nearbyint(at.y);
+  sx_ = at.xscale;
+  sy_ = at.yscale;
+  rotated_ = at.angle != 0;
+  const double a = Radians(-at.angle);
+  sin_ = std::sin(a);
+  cos_ = std::cos(a);
 }
 
 bool CollideSprite(const CSprite& a, const MaskPlacement& at_a, const CSprite& b, const MaskPlacement& at_b) {

@@ -14,6 +14,7 @@
 // scale shrinks the sprite to nothing: no pixel of it is solid.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "gamefile/resource_records.h"
@@ -46,5 +47,41 @@ bool CollideLine(const CSprite& sprite, const MaskPlacement& at, int32_t x1, int
 
 // The mask an image index selects, or null when the sprite has none usable.
 const TMask* SelectMask(const CSprite& sprite, double image_index);
+
+// A sprite's mask as placed in the room: the mapping above, for callers
+// that walk pixels of shapes of their own.
+class PlacedMask {
+ public:
+  PlacedMask(const CSprite& sprite, const MaskPlacement& at);
+
+  // False when the sprite has no usable mask or has shrunk to nothing; then
+  // no pixel is solid and SolidAt must not be asked.
+  bool Usable() const { return mask_ != nullptr; }
+
+  // Whether room point (x, y) falls on a solid bit. Everything stays in
+  // doubles until the mask coordinates are known to be inside the mask, so
+  // huge or non-finite values simply miss. Inline: the collision passes ask
+  // it for every pixel they walk.
+  bool SolidAt(double x, double y) const {
+    const double dx = x - x_, dy = y - y_;
+    double u, v;
+    if (rotated_) {
+      u = ox_ + (dx * cos_ + dy * sin_) / sx_;
+      v = oy_ + (dy * cos_ - dx * sin_) / sy_;
+    } else {
+      u = ox_ + dx / sx_;
+      v = oy_ + dy / sy_;
+    }
+    u = std::floor(u);
+    v = std::floor(v);
+    if (!(u >= 0 && v >= 0 && u < mask_->width && v < mask_->height)) return false;
+    return mask_->Solid(static_cast<int32_t>(u), static_cast<int32_t>(v));
+  }
+
+ private:
+  const TMask* mask_;
+  double ox_ = 0, oy_ = 0, x_ = 0, y_ = 0, sx_ = 1, sy_ = 1, sin_ = 0, cos_ = 1;
+  bool rotated_ = false;
+};
 
 }  // namespace ludora

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
+#include "base/geometry.h"
 #include "resources/resources_state.h"
 #include "script/number.h"
 #include "shell/context.h"
@@ -167,7 +167,7 @@ void FlipPath(CPath& path) {
 
 void RotatePath(CPath& path, double degrees) {
   const PathSample c = PathCenter(path);
-  const double a = std::numbers::pi * degrees / 180, cs = std::cos(a), sn = std::sin(a);
+  const double a = Radians(degrees), cs = std::cos(a), sn = std::sin(a);
   for (PathPoint& p : path.points) {
     const double dx = p.x - c.x, dy = p.y - c.y;
     p.x = c.x + dx * cs + dy * sn;

@@ -1,7 +1,8 @@
 // The operations every resource table offers (sprites, backgrounds, fonts,
-// time lines, ...): validity, names, look-up by name, and the slots added,
-// emptied, duplicated and overwritten at run time. Indices are positions
-// from 0; an empty slot is a deleted resource and is never found.
+// time lines, ...) beyond validity, names and look-up by name (which are in
+// base/resource_table.h): the slots added, emptied, duplicated and
+// overwritten at run time. Indices are positions from 0; an empty slot is a
+// deleted resource and is never found.
 #pragma once
 
 #include <memory>
@@ -17,20 +18,6 @@ inline constexpr std::string_view kNewSpritePrefix = "__newsprite";
 inline constexpr std::string_view kNewBackgroundPrefix = "__newbackground";
 inline constexpr std::string_view kNewFontPrefix = "__newfont";
 inline constexpr std::string_view kNewTimeLinePrefix = "__newtimeline";
-inline constexpr std::string_view kUndefinedName = "<undefined>";
-
-template <class T>
-std::string ResourceName(const ResourceTable<T>& table, int index) {
-  return table.Exists(index) ? table.names[static_cast<size_t>(index)] : std::string(kUndefinedName);
-}
-
-// The lowest valid index with exactly this name (case-sensitive), -1 if none.
-template <class T>
-int FindResource(const ResourceTable<T>& table, std::string_view name) {
-  for (int i = 0; i < table.Count(); ++i)
-    if (table.Exists(i) && table.names[static_cast<size_t>(i)] == name) return i;
-  return -1;
-}
 
 // Appends an empty resource named prefix + its index; returns the index.
 template <class T>

@@ -6,6 +6,7 @@
 #include "script/builtin.h"
 #include "script/errors.h"
 #include "script/exec.h"
+#include "script/extension_host.h"
 #include "script/host.h"
 #include "script/instance.h"
 #include "script/messages.h"
@@ -248,9 +249,9 @@ void ReleaseFrameExtras(VmFrame& f) {
 bool CallExtension(VmFrame& f, const BcIns* ins) {
   RValue& out = f.regs[ins->a];
   out.SetReal(0);
-  ScriptHost* host = f.game.host;
-  if (host == nullptr || !host->HasExtensions()) return Fail(f, ins->pos, msg::kNoExtension);
-  return host->CallExtension(ins->x, f.self, f.other, ins->c, f.regs + ins->b, out);
+  ExtensionHost* extensions = f.game.script->extensions;
+  if (extensions == nullptr) return Fail(f, ins->pos, msg::kNoExtension);
+  return extensions->Call(f.game, ins->x, f.self, f.other, ins->c, f.regs + ins->b, out);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/resource_table.h"
 #include "script/runtime.h"
 #include "shell/context.h"
 
@@ -171,24 +172,17 @@ ConstantTable BuildBuiltinConstants() {
   return t;
 }
 
-template <class T>
-int FindName(const ResourceTable<T>& table, std::string_view name) {
-  for (int i = 0; i < table.Count(); ++i)
-    if (table.Exists(i) && table.names[static_cast<size_t>(i)] == name) return i;
-  return -1;
-}
-
 int FindResourceName(const GameResources& res, std::string_view name) {
   int i;
-  if ((i = FindName(res.objects, name)) >= 0) return i;
-  if ((i = FindName(res.sprites, name)) >= 0) return i;
-  if ((i = FindName(res.sounds, name)) >= 0) return i;
-  if ((i = FindName(res.backgrounds, name)) >= 0) return i;
-  if ((i = FindName(res.paths, name)) >= 0) return i;
-  if ((i = FindName(res.fonts, name)) >= 0) return i;
-  if ((i = FindName(res.timelines, name)) >= 0) return i;
-  if ((i = FindName(res.scripts, name)) >= 0) return i;
-  if ((i = FindName(res.rooms, name)) >= 0) return i;
+  if ((i = FindResource(res.objects, name)) >= 0) return i;
+  if ((i = FindResource(res.sprites, name)) >= 0) return i;
+  if ((i = FindResource(res.sounds, name)) >= 0) return i;
+  if ((i = FindResource(res.backgrounds, name)) >= 0) return i;
+  if ((i = FindResource(res.paths, name)) >= 0) return i;
+  if ((i = FindResource(res.fonts, name)) >= 0) return i;
+  if ((i = FindResource(res.timelines, name)) >= 0) return i;
+  if ((i = FindResource(res.scripts, name)) >= 0) return i;
+  if ((i = FindResource(res.rooms, name)) >= 0) return i;
   for (size_t t = 0; t < res.triggers.size(); ++t)
     if (res.triggers[t] && res.triggers[t]->constant_name == name) return static_cast<int>(t);
   return -1;

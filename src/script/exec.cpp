@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "base/resource_table.h"
 #include "script/bc_internal.h"
 #include "script/builtin.h"
 #include "script/compiler.h"
@@ -160,16 +161,7 @@ bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& r
   return ok;
 }
 
-int FindScriptByName(const GameContext& game, std::string_view name) {
-  const auto& scripts = game.res.scripts;
-  for (int i = 0; i < scripts.Count(); ++i)
-    if (scripts.Exists(i) && scripts.names[i] == name) return i;
-  return -1;
-}
-
-std::string ScriptName(const GameContext& game, int script) {
-  return ScriptExists(game, script) ? game.res.scripts.names[script] : "<undefined>";
-}
+std::string ScriptName(const GameContext& game, int script) { return ResourceName(game.res.scripts, script); }
 
 bool ScriptExists(const GameContext& game, int script) { return game.res.scripts.Exists(script); }
 

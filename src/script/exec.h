@@ -42,8 +42,7 @@ inline constexpr int kMaxScriptExecuteArguments = 15;
 bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& result, CInstance* self,
                 CInstance* other);
 
-// Scripts by name and number (empty slots are not scripts).
-int FindScriptByName(const GameContext& game, std::string_view name);
+// Scripts by number (empty slots are not scripts).
 std::string ScriptName(const GameContext& game, int script);
 bool ScriptExists(const GameContext& game, int script);
 

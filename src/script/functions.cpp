@@ -1,5 +1,6 @@
 #include "script/functions.h"
 
+#include "base/resource_table.h"
 #include "shell/context.h"
 
 namespace ludora {
@@ -38,13 +39,6 @@ const ExtensionFunction* FindExtensionFunction(const GameContext& game, auto&& m
   return nullptr;
 }
 
-int FindScript(const GameContext& game, std::string_view name) {
-  const ResourceTable<CScript>& scripts = game.res.scripts;
-  for (int i = 0; i < scripts.Count(); ++i)
-    if (scripts.Exists(i) && scripts.names[static_cast<size_t>(i)] == name) return i;
-  return -1;
-}
-
 void ResolveEventActions(const GameContext& game, CEvent& event,
                          const std::function<void(const std::string&)>& report) {
   for (CAction& action : event.actions) {
@@ -68,7 +62,7 @@ int FunctionArgumentCount(const GameContext& game, int index) {
 
 int ResolveFunctionName(const GameContext& game, std::string_view name) {
   if (name.empty()) return -1;
-  const int script = FindScript(game, name);
+  const int script = FindResource(game.res.scripts, name);
   if (script >= 0) return kScriptFunctionBase + script;
   const ExtensionFunction* f =
       FindExtensionFunction(game, [name](const ExtensionFunction& e) { return e.name == name; });

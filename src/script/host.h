@@ -1,7 +1,8 @@
 // The one interface through which the language reaches the world: instances
-// and their look-ups, the event being performed, the room request, clearing
-// input after an error and calls of extension functions. The world
-// implements it; the wiring binds it to the game (GameContext::host).
+// and their look-ups, the event being performed, the room request and
+// clearing input after an error. The world implements it; the wiring binds
+// it to the game (GameContext::host). Extension calls have a host of their
+// own (script/extension_host.h).
 #pragma once
 
 #include <string>
@@ -69,15 +70,6 @@ class ScriptHost {
 
   // After an error is shown the player's pending input is forgotten.
   virtual void ClearInput() {}
-
-  // Extension functions: none until the extension layer binds them. A call
-  // of extension function n (function index 500000 + n) returns false after
-  // reporting its own error.
-  virtual bool HasExtensions() const { return false; }
-  virtual bool CallExtension(int n, CInstance* self, CInstance* other, int argc, const RValue* args,
-                             RValue& result) {
-    return false;
-  }
 };
 
 }  // namespace ludora

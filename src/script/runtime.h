@@ -20,6 +20,7 @@
 namespace ludora {
 
 class GameContext;
+class ExtensionHost;
 struct CallSlot;
 struct CallSlotDeleter {
   void operator()(CallSlot* slot) const;
@@ -110,6 +111,9 @@ struct ScriptRuntime : ScriptCallState {
   int64_t step_budget = -1;
   // Reusable buffers for the instance lists of `with`, one per nesting level.
   std::vector<std::vector<CInstance*>> with_buffers;
+  // Where extension functions are called (script/extension_host.h); null:
+  // none are available. Bound by the wiring.
+  ExtensionHost* extensions = nullptr;
 };
 
 }  // namespace ludora

@@ -1,6 +1,7 @@
 #include "script/variables.h"
 
 #include "base/stream.h"
+#include "script/value_io.h"
 
 namespace ludora {
 namespace {
@@ -8,16 +9,6 @@ namespace {
 constexpr int32_t kListMarker = 440;
 constexpr int32_t kGlobalsMarker = 700;
 constexpr int kInitialGlobalFlags = 10000;
-constexpr uint64_t kMinValueBytes = 4 + 8 + 4;  // kind, real, string length
-
-// A count read from the data must fit in what is left, each item taking at
-// least min_bytes; otherwise the data is corrupt.
-int32_t ReadCount(CStream& s, uint64_t min_bytes) {
-  const int32_t n = ReadInt(s);
-  if (n < 0) throw StreamError("negative count");
-  s.Require(static_cast<uint64_t>(n) * min_bytes);
-  return n;
-}
 
 }  // namespace
 
@@ -125,19 +116,6 @@ void CVariableList::Declare(int id) {
   if (FindSlot(id) < 0) Append(id);
 }
 
-void WriteValue(CStream& s, const RValue& v) {
-  WriteInt(s, static_cast<int32_t>(v.kind()));
-  WriteDouble(s, v.Real());
-  WriteString(s, v.Text());
-}
-
-RValue ReadValue(CStream& s) {
-  const int32_t kind = ReadInt(s);
-  const double real = ReadDouble(s);
-  std::string text = ReadString(s);
-  return kind == 1 ? RValue(std::string_view(text)) : RValue(real);
-}
-
 void CVariableList::Save(CStream& s) const {
   WriteInt(s, kListMarker);
   WriteInt(s, static_cast<int32_t>(vars_.size()));
@@ -158,13 +136,13 @@ bool CVariableList::Load(CStream& s) {
       Clear();
       return false;
     }
-    std::vector<RVariable> loaded(ReadCount(s, 4 + kMinValueBytes + 4));
+    std::vector<RVariable> loaded(ReadCount(s, 4 + kValueRecordBytes + 4));
     for (RVariable& v : loaded) {
       v.id = ReadInt(s);
       v.value = ReadValue(s);
       v.rows.resize(ReadCount(s, 4));
       for (std::vector<RValue>& row : v.rows) {
-        row.resize(ReadCount(s, kMinValueBytes));
+        row.resize(ReadCount(s, kValueRecordBytes));
         for (RValue& e : row) e = ReadValue(s);
       }
     }

@@ -100,9 +100,6 @@ class CVariableList {
   std::vector<int32_t> index_;
 };
 
-void WriteValue(CStream& s, const RValue& v);
-RValue ReadValue(CStream& s);
-
 // Names of user variables: the id of the name at position p is 100000 + p.
 class VariableNames {
  public:

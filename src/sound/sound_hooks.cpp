@@ -5,6 +5,7 @@
 #include "platform/sdl_audio.h"
 #include "shell/context.h"
 #include "sound/sound_system.h"
+#include "sound/wiring.h"
 
 namespace ludora {
 
@@ -24,7 +25,7 @@ void CloseSounds(GameContext& game) {
   if (game.sound.Exists()) game.sound->Close();
 }
 
-void InstallSoundHooks(GameContext& game) {
+void WireSound(GameContext& game) {
   game.runtime.hooks.prepare_sounds = PrepareSounds;
   game.runtime.hooks.close_sound = CloseSounds;
 }

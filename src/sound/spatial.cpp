@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "base/geometry.h"
 #include "sound/levels.h"
 
 namespace ludora {
@@ -31,7 +31,7 @@ double ConeHundredths(const Spatial3D& s) {
   if (distance == 0 || facing == 0) return 0;
   // The angle between where the sound points and the way to the listener.
   const double cosine = -Dot(s.cone_direction, s.position) / (distance * facing);
-  const double angle = std::acos(std::clamp(cosine, -1.0, 1.0)) * 180 / std::numbers::pi;
+  const double angle = Degrees(std::acos(std::clamp(cosine, -1.0, 1.0)));
   const double inside = std::clamp(s.inside_angle, 0, 360) / 2.0;
   const double outside = std::max(inside, std::clamp(s.outside_angle, 0, 360) / 2.0);
   if (angle <= inside) return 0;

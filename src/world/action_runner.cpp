@@ -6,6 +6,7 @@
 #include "script/builtin.h"
 #include "script/errors.h"
 #include "script/exec.h"
+#include "script/extension_host.h"
 #include "script/functions.h"
 #include "script/messages.h"
 #include "script/number.h"
@@ -147,11 +148,12 @@ void ActionRunner::CallFunction(const CompiledAction& a, CInstance* self, CInsta
   const int index = a.function_index;
   if (index < 0) return;  // unresolved at load: does nothing
   if (index >= kExtensionFunctionBase) {
-    if (game_.host == nullptr || !game_.host->HasExtensions()) {
+    ExtensionHost* extensions = game_.script->extensions;
+    if (extensions == nullptr) {
       ReportRuntimeError(game_, msg::Text(msg::kNoExtension), false);
       return;
     }
-    game_.host->CallExtension(index - kExtensionFunctionBase, self, other, a.argument_count, args, result);
+    extensions->Call(game_, index - kExtensionFunctionBase, self, other, a.argument_count, args, result);
   } else if (index >= kScriptFunctionBase) {
     const int script = index - kScriptFunctionBase;
     ScriptRuntime& rt = *game_.script;

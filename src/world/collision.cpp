@@ -1,71 +1,30 @@
 // The pixel tests work on the sprite records as read from the game file:
 // a room pixel maps back into the mask through the instance's position,
-// scale and angle.
+// scale and angle (resources/collision_mask.h holds that mapping).
 #include "world/collision.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "resources/collision_mask.h"
 #include "script/instance.h"
-#include "script/number.h"
 #include "shell/context.h"
 #include "world/instance_state.h"
 
 namespace ludora {
 namespace {
 
-// A sprite mask placed in the room as an instance shows it.
-class PlacedMask {
- public:
-  PlacedMask(const CSprite& sprite, const CInstance& inst)
-      : mask_(&MaskFor(sprite, inst.image_index)),
-        ox_(sprite.origin_x),
-        oy_(sprite.origin_y),
-        x_(RoundHalfEven(inst.x)),
-        y_(RoundHalfEven(inst.y)),
-        sx_(inst.image_xscale),
-        sy_(inst.image_yscale),
-        turned_(inst.image_angle != 0) {
-    const double a = -inst.image_angle * std::numbers::pi / 180.0;
-    s_ = std::sin(a);
-    c_ = std::cos(a);
-  }
-
-  bool Solid(double px, double py) const {
-    const double dx = px - x_, dy = py - y_;
-    double u, v;
-    if (turned_) {
-      u = ox_ + (dx * c_ + dy * s_) / sx_;
-      v = oy_ + (dy * c_ - dx * s_) / sy_;
-    } else {
-      u = ox_ + dx / sx_;
-      v = oy_ + dy / sy_;
-    }
-    u = std::floor(u);
-    v = std::floor(v);
-    if (!(u >= 0 && v >= 0 && u < mask_->width && v < mask_->height)) return false;
-    return mask_->Solid(static_cast<int32_t>(u), static_cast<int32_t>(v));
-  }
-
- private:
-  static const TMask& MaskFor(const CSprite& sprite, double image_index) {
-    const int count = static_cast<int>(sprite.masks.size());
-    if (count <= 1) return sprite.masks.front();
-    int k = static_cast<int>(std::fmod(std::floor(image_index), count));
-    if (k < 0) k += count;
-    return sprite.masks[k];
-  }
-
-  const TMask* mask_;
-  double ox_, oy_, x_, y_, sx_, sy_, s_ = 0, c_ = 1;
-  bool turned_;
-};
-
-// The mask sprite, when it has images (and so masks).
-const CSprite* SpriteWithMask(const GameContext& game, const CInstance& inst) {
-  const CSprite* s = MaskSprite(game, inst);
-  return s != nullptr && !s->images.empty() && !s->masks.empty() ? s : nullptr;
+// Where the instance has put its mask sprite, `box` being its bounding box.
+MaskPlacement PlacementOf(const CInstance& inst, const Rect& box) {
+  MaskPlacement at;
+  at.image_index = inst.image_index;
+  at.box = box;
+  at.x = inst.x;
+  at.y = inst.y;
+  at.xscale = inst.image_xscale;
+  at.yscale = inst.image_yscale;
+  at.angle = inst.image_angle;
+  return at;
 }
 
 struct Box {
@@ -84,14 +43,15 @@ bool Overlaps(const Rect& b, const Box& r) {
 // passes `also`.
 template <class Also>
 bool MaskPixelIn(const GameContext& game, const CInstance& inst, const Rect& b, const Box& r, Also&& also) {
-  const CSprite* s = SpriteWithMask(game, inst);
+  const CSprite* s = MaskSprite(game, inst);
   if (s == nullptr) return false;
-  const PlacedMask mask(*s, inst);
+  const PlacedMask mask(*s, PlacementOf(inst, b));
+  if (!mask.Usable()) return false;
   const double left = std::max<double>(b.left, std::floor(r.x1)), right = std::min<double>(b.right, std::floor(r.x2));
   const double top = std::max<double>(b.top, std::floor(r.y1)), bottom = std::min<double>(b.bottom, std::floor(r.y2));
   for (double x = left; x <= right; ++x)
     for (double y = top; y <= bottom; ++y)
-      if (also(x, y) && mask.Solid(x, y)) return true;
+      if (also(x, y) && mask.SolidAt(x, y)) return true;
   return false;
 }
 
@@ -145,16 +105,17 @@ bool InstanceMeetsLine(const GameContext& game, const CInstance& inst, double x1
   }
   if ((ya < b.top && yb < b.top) || (ya >= b.bottom + 1 && yb >= b.bottom + 1)) return false;
   if (!precise) return true;
-  const CSprite* s = SpriteWithMask(game, inst);
+  const CSprite* s = MaskSprite(game, inst);
   if (s == nullptr) return false;
-  const PlacedMask mask(*s, inst);
+  const PlacedMask mask(*s, PlacementOf(inst, b));
+  if (!mask.Usable()) return false;
   // Samples along the clipped segment, about one per pixel.
   const double steps = std::min(std::ceil(std::max(std::fabs(xb - xa), std::fabs(yb - ya))), 1e6);
   for (double k = 0; k <= steps; ++k) {
     const double t = steps > 0 ? k / steps : 0;
     const double px = xa + (xb - xa) * t, py = ya + (yb - ya) * t;
     if (px < b.left || px >= b.right + 1 || py < b.top || py >= b.bottom + 1) continue;
-    if (mask.Solid(px, py)) return true;
+    if (mask.SolidAt(px, py)) return true;
   }
   return false;
 }
@@ -163,8 +124,8 @@ bool InstanceContainsPoint(const GameContext& game, const CInstance& inst, doubl
   const Rect b = BoundingBox(game, inst);
   if (!(b.left <= px && px < b.right + 1 && b.top <= py && py < b.bottom + 1)) return false;
   if (!precise) return true;
-  const CSprite* s = SpriteWithMask(game, inst);
-  return s != nullptr && PlacedMask(*s, inst).Solid(px, py);
+  const CSprite* s = MaskSprite(game, inst);
+  return s != nullptr && CollidePoint(*s, PlacementOf(inst, b), px, py);
 }
 
 bool InstancesCollide(const GameContext& game, const CInstance& a, const CInstance& b) {
@@ -172,16 +133,9 @@ bool InstancesCollide(const GameContext& game, const CInstance& a, const CInstan
   const Rect ba = BoundingBox(game, a), bb = BoundingBox(game, b);
   if (!(bb.left < ba.right + 1 && ba.left < bb.right + 1 && bb.top < ba.bottom + 1 && ba.top < bb.bottom + 1))
     return false;
-  const CSprite* sa = SpriteWithMask(game, a);
-  const CSprite* sb = SpriteWithMask(game, b);
-  if (sa == nullptr || sb == nullptr) return false;
-  const PlacedMask ma(*sa, a), mb(*sb, b);
-  const int left = std::max(ba.left, bb.left), right = std::min(ba.right, bb.right);
-  const int top = std::max(ba.top, bb.top), bottom = std::min(ba.bottom, bb.bottom);
-  for (int x = left; x <= right; ++x)
-    for (int y = top; y <= bottom; ++y)
-      if (ma.Solid(x, y) && mb.Solid(x, y)) return true;
-  return false;
+  const CSprite* sa = MaskSprite(game, a);
+  const CSprite* sb = MaskSprite(game, b);
+  return sa != nullptr && sb != nullptr && CollideSprite(*sa, PlacementOf(a, ba), *sb, PlacementOf(b, bb));
 }
 
 }  // namespace ludora

@@ -3,6 +3,7 @@
 // Every question goes through the spatial index (collision_queries.h).
 #include <cmath>
 
+#include "base/geometry.h"
 #include "script/code.h"
 #include "script/instance.h"
 #include "script/number.h"
@@ -10,7 +11,6 @@
 #include "world/collision_queries.h"
 #include "world/families.h"
 #include "world/instance_state.h"
-#include "world/movement.h"
 #include "world/world.h"
 
 namespace ludora {

@@ -28,6 +28,8 @@ BuiltinFamily RoomResourceFunctions();
 
 // The rooms, backgrounds and views of the current room.
 BuiltinVariableTable RoomVariables();
+// The tiles of the current room, by id, by point and by depth layer.
+BuiltinFamily TileFunctions();
 // Motions, snapping, wrapping, distances, starting and ending paths.
 BuiltinFamily MotionFunctions();
 // Places, contact, bouncing and the collision shapes.

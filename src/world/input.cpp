@@ -1,6 +1,7 @@
 #include "world/input.h"
 
 #include "shell/context.h"
+#include "world/event_codes.h"
 #include "world/room.h"
 #include "world/step.h"
 #include "world/world.h"
@@ -8,7 +9,6 @@
 namespace ludora {
 namespace {
 
-inline constexpr int kKeyEscape = 27;
 inline constexpr int kCharBackspace = 8;
 
 bool ValidKey(int k) { return k >= 0 && k < kKeyCount; }

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "base/geometry.h"
 #include "script/number.h"
 #include "shell/context.h"
 
 namespace ludora {
 namespace {
-
-constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 // Values within 0.0001 of a whole number become that number, so that
 // speed 5 at direction 90 gives vspeed -5, not -4.999999999.
@@ -25,7 +23,7 @@ double NormalizeDegrees(double d) {
 }
 
 void SpeedsFromPolar(CInstance& inst) {
-  const double r = inst.direction / kDegrees;
+  const double r = Radians(inst.direction);
   inst.hspeed = SnapToWhole(std::cos(r) * inst.speed);
   inst.vspeed = SnapToWhole(-std::sin(r) * inst.speed);
 }
@@ -37,7 +35,7 @@ void PolarFromSpeeds(CInstance& inst) {
   } else if (h == 0) {
     inst.direction = v < 0 ? 90 : 270;
   } else {
-    inst.direction = NormalizeDegrees(-std::atan2(v, h) * kDegrees);
+    inst.direction = NormalizeDegrees(Degrees(-std::atan2(v, h)));
   }
   inst.speed = SnapToWhole(std::sqrt(h * h + v * v));
 }
@@ -113,7 +111,7 @@ Rect BoundingBox(const GameContext& game, const CInstance& inst) {
   }
   const double x1 = sx * (std::min(b.left, b.right) - xo), x2 = sx * (std::max(b.left, b.right) - xo + 1) - 1;
   const double y1 = sy * (std::min(b.top, b.bottom) - yo), y2 = sy * (std::max(b.top, b.bottom) - yo + 1) - 1;
-  const double a = inst.image_angle / kDegrees, c = std::cos(a), sn = std::sin(a);
+  const double a = Radians(inst.image_angle), c = std::cos(a), sn = std::sin(a);
   double min_x = 1e300, max_x = -1e300, min_y = 1e300, max_y = -1e300;
   for (double px : {x1, x2}) {
     for (double py : {y1, y2}) {

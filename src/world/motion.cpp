@@ -9,8 +9,6 @@
 
 namespace ludora {
 
-inline constexpr int kOtherEndOfPath = 8;
-
 void MoveInstances(World& world) {
   GameContext& game = world.Game();
   if (world.RoomRequest() != kRoomRequestNone) return;

@@ -1,8 +1,8 @@
 #include "world/path_following.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "base/geometry.h"
 #include "resources/path.h"
 #include "script/instance.h"
 #include "shell/context.h"
@@ -22,7 +22,7 @@ struct Turn {
 };
 
 Turn TurnOf(const CInstance& inst) {
-  const double o = inst.path_orientation * std::numbers::pi / 180;
+  const double o = Radians(inst.path_orientation);
   return {inst.path_scale, std::cos(o), std::sin(o)};
 }
 

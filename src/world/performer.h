@@ -6,31 +6,13 @@
 
 #include "script/host.h"
 #include "world/actions.h"
+#include "world/event_codes.h"
 
 namespace ludora {
 
 class CInstance;
 class GameContext;
 class World;
-
-// Event types and the numbers the world itself uses.
-enum EventType : int {
-  kEventCreate = 0,
-  kEventDestroy = 1,
-  kEventAlarm = 2,
-  kEventStep = 3,
-  kEventCollision = 4,
-  kEventKeyboard = 5,
-  kEventMouse = 6,
-  kEventOther = 7,
-  kEventDraw = 8,
-  kEventKeyPress = 9,
-  kEventKeyRelease = 10,
-  kEventTrigger = 11,
-};
-inline constexpr int kOtherNoMoreLives = 6;
-inline constexpr int kOtherNoMoreHealth = 9;
-inline constexpr int kOtherUser0 = 10;
 
 // Where an event was found: its actions and the object that has them.
 struct FoundEvent {

@@ -7,18 +7,12 @@
 #include "script/errors.h"
 #include "script/exec.h"
 #include "script/runtime.h"
-#include "script/variables_builtin.h"
 #include "shell/context.h"
 #include "world/instance_state.h"
 #include "world/performer.h"
 
 namespace ludora {
 namespace {
-
-inline constexpr int kOtherGameStart = 2;
-inline constexpr int kOtherGameEnd = 3;
-inline constexpr int kOtherRoomStart = 4;
-inline constexpr int kOtherRoomEnd = 5;
 
 void Run(GameContext& game, const LoopHooks::Action& hook) {
   if (hook) hook(game);
@@ -113,8 +107,7 @@ void ResetGameValues(GameContext& game) {
   game.script->globals.Reset();
   world.score = 0;
   world.lives = -1;
-  const int cursor = BuiltinVariables().IndexOf("cursor_sprite");
-  if (cursor >= 0) WriteInstanceVariable(game, nullptr, cursor, 0, RValue(-1.0));
+  loop.cursor_sprite = -1;
   loop.step_count = 0;
   loop.transition_kind = 0;
 }

@@ -87,6 +87,12 @@ struct LoopState {
   int transition_kind = 0;
   int view_current = 0;
 
+  // ---- game values outside the instances (saved games keep them) ----
+  // The tile id counter, from the game file's on the first tile_add.
+  bool tile_ids_started = false;
+  int32_t last_tile_id = 0;
+  int cursor_sprite = -1;  // the sprite shown as the mouse cursor; -1 none
+
   // ---- the loop ----
   bool running = false;
   bool paused = false;

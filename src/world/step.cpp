@@ -8,8 +8,9 @@
 #include "script/errors.h"
 #include "script/exec.h"
 #include "script/runtime.h"
-#include "script/variables_builtin.h"
 #include "shell/context.h"
+#include "world/event_codes.h"
+#include "world/input.h"
 #include "world/instance_state.h"
 #include "world/motion.h"
 #include "world/performer.h"
@@ -18,10 +19,6 @@
 
 namespace ludora {
 namespace {
-
-inline constexpr int kOtherAnimationEnd = 7;
-inline constexpr int kOtherCloseButton = 30;
-inline constexpr int kKeyEscape = 27;
 
 void Run(GameContext& game, const LoopHooks::Action& hook) {
   if (hook) hook(game);
@@ -83,17 +80,6 @@ void PerformTriggers(GameContext& game, int moment) {
   }
 }
 
-int ReadKey(GameContext& game, const char* name) {
-  const int id = BuiltinVariables().IndexOf(name);
-  RValue value;
-  if (id < 0 || !ReadInstanceVariable(game, nullptr, id, 0, value)) return 0;
-  return static_cast<int>(value.Real());
-}
-void WriteKey(GameContext& game, const char* name, int key) {
-  const int id = BuiltinVariables().IndexOf(name);
-  if (id >= 0) WriteInstanceVariable(game, nullptr, id, 0, RValue(static_cast<double>(key)));
-}
-
 // The first "screenshot<n>.png" from 100 upwards that does not exist yet.
 std::string FreeScreenshotName() {
   for (int n = 100;; ++n) {
@@ -106,17 +92,13 @@ std::string FreeScreenshotName() {
 // Whether the instance is outside, or crosses the edge of, the rectangle
 // (left, top) - (right, bottom). Without a sprite or mask only its
 // position counts.
-bool IsOutside(GameContext& game, const CInstance& inst, double left, double top, double right, double bottom) {
+enum class Edge { kOutside, kCrossing };
+bool PastEdge(GameContext& game, const CInstance& inst, Edge edge, double left, double top, double right,
+              double bottom) {
   if (MaskSprite(game, inst) == nullptr)
     return inst.x < left || inst.x > right || inst.y < top || inst.y > bottom;
   const Rect box = BoundingBox(game, inst);
-  return box.right < left || box.left > right || box.bottom < top || box.top > bottom;
-}
-bool CrossesBoundary(GameContext& game, const CInstance& inst, double left, double top, double right,
-                     double bottom) {
-  if (MaskSprite(game, inst) == nullptr)
-    return inst.x < left || inst.x > right || inst.y < top || inst.y > bottom;
-  const Rect box = BoundingBox(game, inst);
+  if (edge == Edge::kOutside) return box.right < left || box.left > right || box.bottom < top || box.top > bottom;
   return box.left < left || box.right > right || box.top < top || box.bottom > bottom;
 }
 
@@ -124,10 +106,11 @@ void PerformEdgeEvents(GameContext& game, int outside, int boundary, double left
                        double bottom) {
   World& world = WorldOf(game);
   ForEachWithEvent(world, kEventOther, outside, [&](CInstance& inst) {
-    if (IsOutside(game, inst, left, top, right, bottom)) PerformEvent(game, &inst, &inst, kEventOther, outside);
+    if (PastEdge(game, inst, Edge::kOutside, left, top, right, bottom))
+      PerformEvent(game, &inst, &inst, kEventOther, outside);
   });
   ForEachWithEvent(world, kEventOther, boundary, [&](CInstance& inst) {
-    if (CrossesBoundary(game, inst, left, top, right, bottom))
+    if (PastEdge(game, inst, Edge::kCrossing, left, top, right, bottom))
       PerformEvent(game, &inst, &inst, kEventOther, boundary);
   });
 }
@@ -142,27 +125,28 @@ int ImageCount(GameContext& game, const CInstance& inst) {
 void HandleSpecialKeys(GameContext& game) {
   const Settings& s = game.settings;
   LoopHooks& hooks = LoopOf(game).hooks;
-  const int key = ReadKey(game, "keyboard_lastkey");
+  InputState& input = InputOf(game);
+  const int key = input.lastkey;
   if (key == 0) return;
   const std::string save_file = "_save" + std::to_string(game.header.game_id) + ".sav";
-  auto consume = [&] { WriteKey(game, "keyboard_lastkey", 0); };
-  if (key == 112 && s.F1GameInfo) {
+  auto consume = [&] { input.lastkey = 0; };
+  if (key == kKeyF1 && s.F1GameInfo) {
     consume();
     Run(game, hooks.show_game_info);
     Run(game, hooks.clear_input);
   } else if (key == kKeyEscape && s.EscEndsGame) {
     consume();
     WorldOf(game).SetRoomRequest(kRoomRequestEnd);
-  } else if (key == 115 && s.F4FullScreen) {
+  } else if (key == kKeyF4 && s.F4FullScreen) {
     consume();
     Run(game, hooks.toggle_full_screen);
-  } else if (key == 116 && s.F5SaveF6Load) {
+  } else if (key == kKeyF5 && s.F5SaveF6Load) {
     consume();
     if (hooks.save_game) hooks.save_game(game, save_file);
-  } else if (key == 117 && s.F5SaveF6Load) {
+  } else if (key == kKeyF6 && s.F5SaveF6Load) {
     consume();
     if (hooks.load_game) hooks.load_game(game, save_file);
-  } else if (key == 120 && s.F9Screenshot) {
+  } else if (key == kKeyF9 && s.F9Screenshot) {
     consume();
     if (hooks.save_screenshot) hooks.save_screenshot(game, FreeScreenshotName());
   }
@@ -182,8 +166,8 @@ void PressCloseButton(GameContext& game) {
     PerformEventAll(game, kEventOther, kOtherCloseButton);
   } else {
     Run(game, hooks.hold_escape);
-    WriteKey(game, "keyboard_key", kKeyEscape);
-    WriteKey(game, "keyboard_lastkey", kKeyEscape);
+    InputOf(game).key = kKeyEscape;
+    InputOf(game).lastkey = kKeyEscape;
   }
 }
 
@@ -216,13 +200,14 @@ void RunAlarms(GameContext& game) {
 
 void PerformOutsideEvents(GameContext& game) {
   const CRoom& room = CurrentRoom(game).data;
-  PerformEdgeEvents(game, 0, 1, 0, 0, room.width, room.height);
+  PerformEdgeEvents(game, kOtherOutside, kOtherBoundary, 0, 0, room.width, room.height);
   if (!room.views_enabled) return;
   for (int v = 0; v < kRoomViewCount; ++v) {
     const CView& view = CurrentRoom(game).data.views[v];
     if (!view.visible) continue;
     const double left = view.view_x, top = view.view_y;
-    PerformEdgeEvents(game, 40 + v, 50 + v, left, top, left + view.view_w, top + view.view_h);
+    PerformEdgeEvents(game, kOtherOutsideView0 + v, kOtherBoundaryView0 + v, left, top, left + view.view_w,
+                      top + view.view_h);
   }
 }
 
@@ -254,18 +239,18 @@ void RunStep(GameContext& game) {
   if (Ask(game, hooks.window_inactive)) Run(game, hooks.clear_input);
   SavePreviousPositions(game);
 
-  PerformStepEvents(game, 1);
+  PerformStepEvents(game, kStepBegin);
   if (Carrying(world)) RunTimeLines(game);
   if (Carrying(world)) RunAlarms(game);
   if (Carrying(world)) Run(game, hooks.keyboard_events);
   if (Carrying(world)) Run(game, hooks.joystick_events);
   if (Carrying(world)) Run(game, hooks.mouse_events);
-  if (Carrying(world)) PerformStepEvents(game, 0);
+  if (Carrying(world)) PerformStepEvents(game, kStepNormal);
 
   if (Carrying(world)) MoveInstances(world);
   PerformOutsideEvents(game);
   if (Carrying(world)) PerformCollisionEvents(world);
-  if (Carrying(world)) PerformStepEvents(game, 2);
+  if (Carrying(world)) PerformStepEvents(game, kStepEnd);
 
   if (!Carrying(world)) return;
   Run(game, hooks.update_particles);

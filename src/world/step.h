@@ -20,7 +20,7 @@ void RunStep(GameContext& game);
 void HandleSpecialKeys(GameContext& game);
 void SavePreviousPositions(GameContext& game);
 // Triggers whose moment is `moment`, then step event `moment`
-// (1 begin, 0 normal, 2 end).
+// (kStepBegin, kStepNormal, kStepEnd of world/event_codes.h).
 void PerformStepEvents(GameContext& game, int moment);
 void RunTimeLines(GameContext& game);
 void RunAlarms(GameContext& game);

@@ -8,6 +8,7 @@
 #include "script/code.h"
 #include "script/runtime.h"
 #include "shell/context.h"
+#include "world/instance_state.h"
 
 namespace ludora {
 
@@ -43,14 +44,7 @@ CInstance& World::NewInstance(int object, double x, double y, int id) {
   if (id == 0) id = ++last_id_;
   auto owned = std::make_unique<CInstance>(id, object);
   CInstance& inst = *owned;
-  if (const CObject* o = game_->res.objects.Get(object)) {
-    inst.sprite_index = o->sprite;
-    inst.mask_index = o->mask;
-    inst.depth = o->depth;
-    inst.solid = o->solid;
-    inst.visible = o->visible;
-    inst.persistent = o->persistent;
-  }
+  SetObject(*game_, inst, object);
   inst.x = inst.xstart = inst.xprevious = x;
   inst.y = inst.ystart = inst.yprevious = y;
   active_.push_back(std::move(owned));

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <functional>
 #include <unistd.h>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,16 +15,11 @@
 #include "graphics/device_life.h"
 #include "graphics/graphics_state.h"
 #include "resources/image_resources.h"
-#include "script/errors.h"
-#include "script/functions.h"
-#include "script/runtime.h"
-#include "shell/context.h"
+#include "support/builtin_caller.h"
 
 namespace ludora::test {
 
-inline RValue S(std::string_view s) { return RValue(s); }
-
-class GraphicsTest : public ::testing::Test {
+class GraphicsTest : public ::testing::Test, public BuiltinCaller {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -41,30 +35,6 @@ class GraphicsTest : public ::testing::Test {
   void TearDown() override { ReleaseGraphics(game); }
 
  public:
-  RValue Call(const char* name, std::initializer_list<RValue> args = {}) {
-    const int index = Functions().Find(name);
-    EXPECT_GE(index, 0) << "not registered: " << name;
-    if (index < 0) return {};
-    const BuiltinFunction& f = Functions().At(index);
-    if (f.arg_count >= 0) {
-      EXPECT_EQ(static_cast<int>(args.size()), f.arg_count) << name;
-    }
-    std::vector<RValue> values(args);
-    game.errors->error_occurred = false;
-    game.errors->error_last.clear();
-    BuiltinCall call{game, self, nullptr, static_cast<int>(values.size()), values.data()};
-    RValue result;
-    f.handler(call, result);
-    return result;
-  }
-
-  std::string LastError() const {
-    if (!game.errors->error_occurred) return "";
-    const std::string& text = game.errors->error_last;
-    const size_t cut = text.rfind('\n');
-    return cut == std::string::npos ? text : text.substr(cut + 1);
-  }
-
   // The back-buffer pixel as a game colour 0xBBGGRR.
   uint32_t Pixel(int x, int y) {
     auto image = device->ReadPixels(kNoTexture, x, y, 1, 1);
@@ -104,9 +74,7 @@ class GraphicsTest : public ::testing::Test {
   }
   static uint32_t Texel(int x, int y) { return uint32_t(x * 60 + 10) | (uint32_t(y * 60 + 10) << 8); }
 
-  GameContext game;
   RenderDevice* device = nullptr;
-  CInstance* self = nullptr;
 };
 
 }  // namespace ludora::test

@@ -199,7 +199,7 @@ TEST(DsQueueTest, ArrayHousekeepingShowsInTheText) {
   EXPECT_EQ(ReadInt(s), 0);
   EXPECT_EQ(ReadInt(s), 48);
   std::vector<double> slots;
-  for (int i = 0; i < 48; ++i) slots.push_back(ReadElement(s).Real());
+  for (int i = 0; i < 48; ++i) slots.push_back(ReadValue(s).Real());
   EXPECT_EQ(slots[0], 21);
   EXPECT_EQ(slots[18], 39);
   EXPECT_EQ(slots[19], 19);  // untouched by the move
@@ -333,8 +333,8 @@ TEST(DsReadTest, MapTextWithUnsortedKeysIsSortedOnRead) {
   CStream s;
   WriteInt(s, DsMap::kMarker);
   WriteInt(s, 3);
-  for (double k : {3.0, 1.0, 2.0}) WriteElement(s, k);
-  for (const char* v : {"c", "a", "b"}) WriteElement(s, S(v));
+  for (double k : {3.0, 1.0, 2.0}) WriteValue(s, k);
+  for (const char* v : {"c", "a", "b"}) WriteValue(s, S(v));
   DsMap m;
   ASSERT_EQ(ReadStructureText(StreamToHex(s), DsMap::kMarker, m, [&](CStream& in) { return DsMap::ReadBody(in, order); }),
             ReadOutcome::kRead);

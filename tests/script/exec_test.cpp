@@ -1,6 +1,7 @@
 // Statements, with and prefixes, scripts and run-time messages.
 #include <new>
 
+#include "script/extension_host.h"
 #include "script/messages.h"
 #include "script/operators.h"
 #include "script_fixture.h"
@@ -347,13 +348,13 @@ TEST_F(ExecTest, OutOfMemoryNamesTheStatement) {
   ExtensionFunction f;
   f.name = "ext_alloc";
   package.files.emplace_back().functions.push_back(f);
-  // A world whose extension call runs out of memory.
-  struct ThrowingWorld : World {
-    bool HasExtensions() const override { return true; }
-    bool CallExtension(int, CInstance*, CInstance*, int, const RValue*, RValue&) override { throw std::bad_alloc(); }
+  // Extensions whose call runs out of memory.
+  struct ThrowingExtensions : ExtensionHost {
+    bool Call(GameContext&, int, CInstance*, CInstance*, int, const RValue*, RValue&) override {
+      throw std::bad_alloc();
+    }
   } throwing;
-  throwing.Bind(*game);
-  game->host = &throwing;
+  game->script->extensions = &throwing;
   const std::string code = "x = 1;\r\nif (x == 1) {\r\n  y = 2; z = ext_alloc();\r\n}";
   Outcome o = Run(code);
   EXPECT_FALSE(o.ok);
@@ -364,13 +365,45 @@ TEST_F(ExecTest, OutOfMemoryNamesTheStatement) {
   AddScript("scr_alloc_outer", "return 1 + scr_alloc()");
   ASSERT_TRUE(CompileAllScripts());
   o = Run("return scr_alloc_outer()");
-  game->host = &world;
+  game->script->extensions = nullptr;
   EXPECT_FALSE(o.ok);
   EXPECT_EQ(o.error, "In script scr_alloc_outer:\rIn script scr_alloc:\rError in code at line 2:\r   \nv = 1; z = ext_alloc();\r"
                      "          ^\rat position 9: Out of memory.");
   EXPECT_EQ(game->script->run_depth, 0);
   EXPECT_EQ(game->script->call_top, 0);
   EXPECT_EQ(game->script->arguments, &game->script->base_view);
+}
+
+// Extension functions are called through the host bound to the runtime: the
+// function's id, self and the arguments reach it and its result comes back.
+// With none bound a call is an error.
+TEST_F(ExecTest, ExtensionCallsGoThroughTheBoundHost) {
+  CExtensionPackage& package = game->res.extensions.emplace_back();
+  for (const char* name : {"ext_first", "ext_second"}) {
+    ExtensionFunction f;
+    f.name = name;
+    f.id = static_cast<int32_t>(package.files.size()) + 7;
+    f.argument_count = 2;
+    package.files.emplace_back().functions.push_back(f);
+  }
+  ExpectError("x = ext_second(1, 2)", 5, "Extension function is not available.");
+  struct Recording : ExtensionHost {
+    int n = -1;
+    CInstance* self = nullptr;
+    std::vector<double> args;
+    bool Call(GameContext&, int number, CInstance* s, CInstance*, int argc, const RValue* a, RValue& r) override {
+      n = number, self = s;
+      for (int i = 0; i < argc; ++i) args.push_back(a[i].Real());
+      r = 42.0;
+      return true;
+    }
+  } host;
+  game->script->extensions = &host;
+  ExpectValue("return ext_second(3, 4) + 1", 43);
+  game->script->extensions = nullptr;
+  EXPECT_EQ(host.n, 8);
+  EXPECT_EQ(host.self, me);
+  EXPECT_EQ(host.args, (std::vector<double>{3, 4}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "script/variables_builtin.h"
+#include "script/value_io.h"
 #include "script_fixture.h"
 #include "base/stream.h"
 

@@ -320,6 +320,27 @@ TEST_F(Motion, CollisionShapesFindTheFirstInListOrder) {
   EXPECT_EQ(Number("return collision_point(7, 7, 12345, 0, 0)", &first), -4);
 }
 
+// Each image has its own mask; an index outside the images wraps, and one
+// that names no image at all (infinite, NaN) takes the first mask.
+TEST_F(Motion, PreciseTestsUseTheMaskOfTheImage) {
+  const int dots = game->res.sprites.Count();
+  game->res.sprites.Add("dots") = Sprite({{"#.."}, {".#."}, {"..#"}}, 0, 0, true);
+  const int o = AddObjectWithSprite("o", dots);
+  ASSERT_TRUE(Prepare());
+  CInstance& inst = Make(o, 0, 0);
+  struct Case {
+    double index;
+    int solid_x;
+  } cases[] = {{0, 0}, {2, 2}, {-1, 2}, {4.5, 1}, {INFINITY, 0}, {NAN, 0}};
+  for (const Case& c : cases) {
+    inst.image_index = c.index;
+    for (int x = 0; x < 3; ++x) {
+      const double found = Number("return collision_point(" + std::to_string(x) + ", 0, o, 1, 0)", &inst);
+      EXPECT_EQ(found == inst.id, x == c.solid_x) << "image " << c.index << ", x " << x;
+    }
+  }
+}
+
 // ---- the index follows whatever code does ----
 
 TEST_F(Motion, QueriesSeeMovesMadeByEveryKindOfCode) {

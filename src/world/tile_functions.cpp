@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "graphics/families.h"
-#include "graphics/graphics_state.h"
 #include "script/messages.h"
 #include "shell/context.h"
+#include "world/families.h"
 #include "world/room.h"
 
 namespace ludora {
@@ -54,13 +53,13 @@ void TileAdd(BuiltinCall& c, RValue& r) {
     ReportRunError(c, msg::kBackgroundMissing);
     return;
   }
-  GraphicsState& g = GraphicsOf(c.game);
-  if (!g.tile_ids_started) g.last_tile_id = c.game.res.last_tile_id, g.tile_ids_started = true;
+  LoopState& loop = LoopOf(c.game);
+  if (!loop.tile_ids_started) loop.last_tile_id = c.game.res.last_tile_id, loop.tile_ids_started = true;
   CTile t;
   t.background = background;
   t.left = ArgInt(c, 1), t.top = ArgInt(c, 2), t.width = ArgInt(c, 3), t.height = ArgInt(c, 4);
   t.x = ArgReal(c, 5), t.y = ArgReal(c, 6), t.depth = ArgReal(c, 7);
-  t.id = ++g.last_tile_id;
+  t.id = ++loop.last_tile_id;
   std::vector<CTile>& tiles = Tiles(c.game);
   tiles.push_back(t);
   CurrentRoom(c.game).last_found_tile = static_cast<int>(tiles.size() - 1);

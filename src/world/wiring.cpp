@@ -1,0 +1,37 @@
+#include "world/wiring.h"
+
+#include <memory>
+
+#include "platform/clock.h"
+#include "shell/context.h"
+#include "world/game_loop.h"
+#include "world/input.h"
+#include "world/room.h"
+#include "world/world.h"
+
+namespace ludora {
+
+void WireWorld(GameContext& game) {
+  WorldOf(game);  // the world answers the language's questions
+  game.runtime.hooks.run_game = [](GameContext& g) {
+    LoopState& loop = LoopOf(g);
+    const LaunchOptions& launch = g.runtime.launch;
+    loop.step_limit = launch.steps;
+    if (launch.fast && loop.clock == nullptr) {
+      loop.own_clock = std::make_unique<ManualClock>();
+      loop.clock = loop.own_clock.get();
+    }
+    RunGame(g);
+  };
+  LoopHooks& hooks = LoopOf(game).hooks;
+  hooks.clear_input = ClearAllInput;
+  hooks.window_inactive = [](GameContext& g) { return !InputOf(g).active; };
+  hooks.keyboard_events = PerformKeyboardEvents;
+  hooks.joystick_events = PerformJoystickEvents;
+  hooks.mouse_events = PerformMouseEvents;
+  hooks.end_step_input = EndStepInput;
+  hooks.process_messages = [](GameContext& g) { ProcessMessages(g); };
+  hooks.hold_escape = PressEscapeFromClose;
+}
+
+}  // namespace ludora
