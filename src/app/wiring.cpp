@@ -88,6 +88,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       SoundEffectFunctions(),
       Sound3DFunctions(),
       CdFunctions(),
+      SoundResourceFunctions(),
       // resources
       PathFunctions(),
       SpriteFunctions(),
@@ -102,6 +103,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       RoomFunctions(),
       ObjectFunctions(),
       TimeLineFunctions(),
+      RoomResourceFunctions(),
       MotionFunctions(),
       CollisionFunctions(),
       InputFunctions(),
@@ -119,6 +121,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       TextureFunctions(),
       SurfaceFunctions(),
       ScreenFunctions(),
+      ResourceImageFunctions(),
   };
   return families;
 }

@@ -18,6 +18,8 @@ BuiltinFamily SurfaceFunctions();
 BuiltinFamily ScreenFunctions();
 BuiltinFamily WindowFunctions();
 BuiltinFamily DisplayFunctions();
+// Sprites and backgrounds from the screen or a surface, and saved as files.
+BuiltinFamily ResourceImageFunctions();
 
 // Built-in variables: the caption parts and the cursor sprite.
 BuiltinVariableTable CaptionVariables();

@@ -29,4 +29,9 @@ bool SaveImageForGame(GameContext& game, TBitmap32 image, std::string_view game_
   return WriteGameFile(game, game_name, bytes) == GameWriteResult::kDone;
 }
 
+bool SavePngForGame(GameContext& game, const TBitmap32& image, std::string_view game_name) {
+  if (image.Empty()) return false;
+  return WriteGameFile(game, game_name, EncodePng(image)) == GameWriteResult::kDone;
+}
+
 }  // namespace ludora
