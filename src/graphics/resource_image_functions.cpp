@@ -89,6 +89,7 @@ void BackgroundFromSurface(BuiltinCall& c, RValue& r) {
   if (std::optional<int> texture = SurfaceTexture(c, 0)) CreateBackground(c, r, *texture, 1);
 }
 void AddSpriteFromSurface(BuiltinCall& c, RValue&) {
+  if (!c.game.res.sprites.Exists(ArgInt(c, 0))) return ReportRunError(c, msg::kAddToMissingSprite);
   if (std::optional<int> texture = SurfaceTexture(c, 1)) AddToSprite(c, *texture, 2);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/color.h"
 #include "base/png.h"
 #include "resources/gradient.h"
 #include "resources/resource_files_support.h"
@@ -28,7 +29,7 @@ class ResourceFunctions : public ::testing::Test, public test::BuiltinCaller {
   std::string File(const std::string& name) const { return (dir_ / name).string(); }
   // A w x h background of one colour saved as a PNG; its path.
   std::string ColorPng(const std::string& name, int w, int h, int color) {
-    const RValue b = Call("background_create_color", {w, h, color});
+    const RValue b = Call("background_create_color", {double(w), double(h), double(color)});
     Call("background_save", {b, S(File(name))});
     Call("background_delete", {b});
     return File(name);
@@ -206,7 +207,9 @@ TEST_F(ResourceFunctions, MergeScalesToTheSpriteSizeAndSelfMergeDoubles) {
   EXPECT_EQ(Real("sprite_get_number", {big}), 4);
   Call("sprite_assign", {big, big});
   EXPECT_EQ(Real("sprite_get_number", {big}), 4);
-  Call("background_assign", {0, 0});
+  const double b = Real("background_create_color", {3, 3, 0});
+  Call("background_assign", {b, b});
+  EXPECT_EQ(Real("background_get_width", {b}), 3);
   EXPECT_EQ(LastError(), "");
 }
 
@@ -270,9 +273,12 @@ TEST(ResourceFiles, TruncatedOrLyingFilesAreRefused) {
   f.count = 1 << 30;
   const std::vector<uint8_t> lying = test::SpriteFileBytes(f);
   EXPECT_FALSE(DecodeSpriteFile(lying.data(), lying.size(), sprite));
-  TBitmap32 huge;
-  huge.width = 1 << 30, huge.height = 1 << 30;  // a size without the pixels
-  const std::vector<uint8_t> giant = test::BackgroundFileBytes(huge);
+  CStream body;  // an image that claims 2^30 x 2^30 pixels and holds 4 bytes
+  for (int32_t v : {kBackgroundFileVersion, 1, 0, 0, 0, 0, 0, 0, 800, 1 << 30, 1 << 30, 4, 0}) WriteInt(body, v);
+  CStream file;
+  WriteInt(file, kResourceFileMagic);
+  WriteCompressedBlock(file, body);
+  const std::vector<uint8_t> giant = file.TakeBytes();
   EXPECT_FALSE(DecodeBackgroundFile(giant.data(), giant.size(), b));
   EXPECT_EQ(b.image.width, 3);  // the last good read is kept
 }
