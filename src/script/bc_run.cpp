@@ -157,6 +157,7 @@ bool RunBytecode(VmFrame& entry) {
   F->base = base;
   int call_limit = CallLimit(rt);
   const RValue* call_args = nullptr;  // the first argument of the script call being entered
+  VmFrame* entered = nullptr;         // the frame of the script call being entered
 
 #define NEXT                 \
   do {                       \
@@ -554,28 +555,26 @@ call: {
     if (callee == nullptr) goto fail;
     call_limit = CallLimit(rt);
   }
-  F = callee;
+  entered = callee;
+}
+enter:
+  F = entered;
   R = F->regs;
   base = F->base;
   ip = base;
   goto* kLabels[ip->op];
-}
 L_CALLX:
   CHECK(bc::CallExtension(*F, ip));
   NEXT;
 L_CALLSD: {
   bool failed = false;
-  VmFrame* callee = bc::EnterScriptByNumber(*F, ip, failed);
-  if (callee == nullptr) {
+  entered = bc::EnterScriptByNumber(*F, ip, failed);
+  if (entered == nullptr) {
     if (failed) goto fail;
     NEXT;  // no such script: reported, the result is 0
   }
   call_limit = CallLimit(rt);
-  F = callee;
-  R = F->regs;
-  base = F->base;
-  ip = base;
-  goto* kLabels[ip->op];
+  goto enter;
 }
 L_WITH: {
   const int t = bc::WithBegin(*F, ip);

@@ -80,14 +80,10 @@ void SetView(BuiltinCall& c, RValue&) {
 void Add(BuiltinCall& c, RValue& r) { r = static_cast<double>(NewResource(c.game.res.rooms, kNewRoomPrefix)); }
 
 void Duplicate(BuiltinCall& c, RValue& r) {
-  const int index = DuplicateResource(c.game.res.rooms, ArgInt(c, 0), kNewRoomPrefix);
-  if (index < 0) ReportRunError(c, msg::kDuplicateMissingRoom);
-  r = static_cast<double>(index);
+  resources_detail::DuplicateArgument(c, r, c.game.res.rooms, kNewRoomPrefix, msg::kDuplicateMissingRoom);
 }
 
-void Assign(BuiltinCall& c, RValue&) {
-  if (!AssignResource(c.game.res.rooms, ArgInt(c, 0), ArgInt(c, 1))) ReportRunError(c, msg::kAssignRoomFailed);
-}
+void Assign(BuiltinCall& c, RValue&) { resources_detail::AssignArguments(c, c.game.res.rooms, msg::kAssignRoomFailed); }
 
 // The object is checked when the room starts: one deleted meanwhile is
 // left out then.
