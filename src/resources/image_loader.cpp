@@ -17,7 +17,7 @@ std::optional<Picture> DecodePicture(const uint8_t* bytes, size_t size, int64_t 
     picture.animated = true;
     return picture;
   }
-  std::optional<TBitmap32> image = DecodeImage(bytes, size);
+  std::optional<TBitmap32> image = DecodeImage(bytes, size, max_pixels);
   if (!image || image->Empty() || int64_t{image->width} * image->height > max_pixels) return std::nullopt;
   picture.frames.push_back(std::move(*image));
   return picture;

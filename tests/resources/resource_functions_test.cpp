@@ -331,6 +331,15 @@ TEST_F(ResourceFunctions, HugeOrNegativeSizesMakeNothing) {
   EXPECT_EQ(Real("background_create_gradient", {1e9, 1e9, 0, 0, 0}), -1);
   EXPECT_GE(Real("background_create_gradient", {-5, 0, 0, 0, 0}), 0);
   EXPECT_EQ(Real("background_get_width", {0}), 1);
+  // A picture whose header claims 20000 x 20000 pixels is refused before
+  // anything of that size is made.
+  std::vector<uint8_t> png = EncodePng(GradientImage(2, 2, 0, 0, 0));
+  const uint8_t side[4] = {0, 0, 0x4E, 0x20};  // 20000, big-endian, in IHDR
+  std::copy(side, side + 4, png.begin() + 16);
+  std::copy(side, side + 4, png.begin() + 20);
+  WriteBytes("huge.png", png);
+  EXPECT_EQ(Real("sprite_add", {S(File("huge.png")), 1, 0, 0, 0, 0}), -1);
+  EXPECT_EQ(Real("background_add", {S(File("huge.png")), 0, 0}), -1);
   // A strip count far beyond the width: one strip per column.
   EXPECT_EQ(Real("sprite_get_number", {Real("sprite_add", {S(ColorPng("n.png", 5, 2, 0)), 1e9, 0, 0, 0, 0})}), 5);
 }
