@@ -344,6 +344,21 @@ TEST_F(ResourceFunctions, HugeOrNegativeSizesMakeNothing) {
   EXPECT_EQ(Real("sprite_get_number", {Real("sprite_add", {S(ColorPng("n.png", 5, 2, 0)), 1e9, 0, 0, 0, 0})}), 5);
 }
 
+TEST_F(ResourceFunctions, SoundsAreAddedReplacedAndDeleted) {
+  test::WriteFileText(dir_ / "noise.raw", std::string(64, 'x'));
+  const double s = Real("sound_add", {S(File("noise.raw")), 0, 0});
+  ASSERT_EQ(s, 0);
+  EXPECT_EQ(Call("sound_get_name", {s}).Text(), "__newsound0");
+  EXPECT_EQ(Real("sound_get_preload", {s}), 0);
+  EXPECT_EQ(Real("sound_replace", {s, S(File("gone.wav")), 1, 1}), 0);
+  EXPECT_EQ(Real("sound_get_preload", {s}), 0);  // a failed replace keeps the sound
+  EXPECT_EQ(Real("sound_replace", {s, S(File("noise.raw")), 1, 1}), 1);
+  EXPECT_EQ(Real("sound_get_preload", {s}), 1);
+  Call("sound_delete", {s});
+  EXPECT_EQ(Real("sound_exists", {s}), 0);
+  EXPECT_EQ(LastError(), "");
+}
+
 TEST_F(ResourceFunctions, ObjectsTimeLinesAndRoomsChangeTheirRecords) {
   const double o = Real("object_add", {});
   const double p = Real("object_add", {});
