@@ -29,9 +29,15 @@ class Canvas {
     x1 = std::min<int64_t>(x1, W());
     for (int64_t x = x0; x < x1; ++x) Write(image_.Pixel(static_cast<int32_t>(x), static_cast<int32_t>(y)), color);
   }
+  // Columns span the whole height, so they are drawn on the first row and
+  // the rows copied from it when the figure is done (FinishColumns).
   void Column(int64_t x, uint32_t color) {
     if (x < 0 || x >= W()) return;
-    for (int32_t y = 0; y < H(); ++y) Write(image_.Pixel(static_cast<int32_t>(x), y), color);
+    Write(image_.Pixel(static_cast<int32_t>(x), 0), color);
+  }
+  void FinishColumns() {
+    const size_t row = static_cast<size_t>(W()) * 4;
+    for (int32_t y = 1; y < H(); ++y) std::copy_n(image_.pixels.data(), row, image_.Pixel(0, y));
   }
   // A line from (x0, y0) towards (x1, y1), the end point left out: one
   // pixel per step along the longer axis, the other coordinate rounded.
@@ -56,13 +62,21 @@ class Canvas {
 
 // Nested rectangles (i, i)-(w - i, h - i), i = 0 .. m: a pixel shows the
 // innermost one that covers it, i = its distance to the nearest edge.
+// The colour of figure i = 0 .. m, from `from` towards `to`.
+std::vector<uint32_t> Shades(uint32_t from, uint32_t to, int64_t m) {
+  std::vector<uint32_t> shades(static_cast<size_t>(m) + 1);
+  for (int64_t i = 0; i <= m; ++i) shades[static_cast<size_t>(i)] = MergeColor(from, to, Share(i, m));
+  return shades;
+}
+
 void Rectangles(Canvas& c, uint32_t c1, uint32_t c2) {
   const int64_t m = std::min(c.W(), c.H()) / 2;
+  const std::vector<uint32_t> shades = Shades(c1, c2, m);
   for (int64_t y = 0; y < c.H(); ++y) {
     const int64_t dy = std::min<int64_t>(y, c.H() - 1 - y);
     for (int64_t x = 0; x < c.W(); ++x) {
       const int64_t i = std::min({dy, std::min<int64_t>(x, c.W() - 1 - x), m});
-      c.Put(x, y, MergeColor(c1, c2, Share(i, m)));
+      c.Put(x, y, shades[static_cast<size_t>(i)]);
     }
   }
 }
@@ -101,13 +115,14 @@ void Ellipses(Canvas& c, uint32_t c1, uint32_t c2) {
 // shows the smallest one that holds it.
 void Circles(Canvas& c, int64_t cx, int64_t cy, uint32_t c1, uint32_t c2) {
   const int64_t m = std::min(c.W(), c.H());
+  const std::vector<uint32_t> shades = Shades(c2, c1, m);
   for (int64_t y = 0; y < c.H(); ++y) {
     for (int64_t x = 0; x < c.W(); ++x) {
       const double fx = static_cast<double>(x) + 0.5 - static_cast<double>(cx);
       const double fy = static_cast<double>(y) + 0.5 - static_cast<double>(cy);
       int64_t i = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(std::sqrt(fx * fx + fy * fy))) - 1);
       while (i <= m && !InEllipse(x, y, cx - i, cy - i, cx + i, cy + i)) ++i;
-      if (i <= m) c.Put(x, y, MergeColor(c2, c1, Share(i, m)));
+      if (i <= m) c.Put(x, y, shades[static_cast<size_t>(i)]);
     }
   }
 }
@@ -133,6 +148,7 @@ TBitmap32 GradientImage(int32_t width, int32_t height, uint32_t c1, uint32_t c2,
   switch (kind) {
     case 0:
       for (int64_t x = 0; x < w; ++x) c.Column(x, MergeColor(c1, c2, Share(x, w)));
+      c.FinishColumns();
       break;
     case 1:
       for (int64_t y = 0; y < h; ++y) c.Row(y, 0, w, MergeColor(c1, c2, Share(y, h)));
@@ -149,6 +165,7 @@ TBitmap32 GradientImage(int32_t width, int32_t height, uint32_t c1, uint32_t c2,
         c.Column(i, color);
         c.Column(w - i, color);
       }
+      c.FinishColumns();
       break;
     case 5:
       for (int64_t i = 0, m = h / 2; i <= m; ++i) {
