@@ -6,6 +6,10 @@
 #include "graphics/wiring.h"
 #include "library/families.h"
 #include "library/random.h"
+#include "multiplayer/families.h"
+#include "multiplayer/wiring.h"
+#include "particles/families.h"
+#include "particles/wiring.h"
 #include "resources/families.h"
 #include "resources/timeline.h"
 #include "resources/triggers.h"
@@ -95,6 +99,11 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       BackgroundFunctions(),
       FontFunctions(),
       ScriptFunctions(),
+      // particles
+      ParticleTypeFunctions(),
+      ParticleSystemFunctions(),
+      ParticleElementFunctions(),
+      EffectFunctions(),
       // world
       EventFunctions(),
       InstanceLifeFunctions(),
@@ -106,6 +115,8 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       RoomResourceFunctions(),
       MotionFunctions(),
       CollisionFunctions(),
+      SaveFunctions(),
+      MotionPlanningFunctions(),
       InputFunctions(),
       JoystickFunctions(),
       // graphics
@@ -122,6 +133,10 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       SurfaceFunctions(),
       ScreenFunctions(),
       ResourceImageFunctions(),
+      MotionGridDrawFunctions(),
+      // multiplayer
+      MultiplayerSessionFunctions(),
+      MultiplayerMessageFunctions(),
   };
   return families;
 }
@@ -158,7 +173,9 @@ void WireGame(GameContext& game) {
   game.script->extensions = nullptr;
   WireSound(game);
   WireGraphics(game);
+  WireParticles(game);
   WireInput(game);
+  WireMultiplayer(game);
 }
 
 }  // namespace ludora

@@ -20,6 +20,8 @@ BuiltinFamily WindowFunctions();
 BuiltinFamily DisplayFunctions();
 // Sprites and backgrounds from the screen or a surface, and saved as files.
 BuiltinFamily ResourceImageFunctions();
+// mp_grid_draw.
+BuiltinFamily MotionGridDrawFunctions();
 
 // Built-in variables: the caption parts and the cursor sprite.
 BuiltinVariableTable CaptionVariables();
