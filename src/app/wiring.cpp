@@ -99,8 +99,13 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       SoundEffectFunctions(),
       Sound3DFunctions(),
       CdFunctions(),
+      SoundResourceFunctions(),
       // resources
       PathFunctions(),
+      SpriteFunctions(),
+      BackgroundFunctions(),
+      FontFunctions(),
+      ScriptFunctions(),
       // particles
       ParticleTypeFunctions(),
       ParticleSystemFunctions(),
@@ -112,6 +117,9 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       InstanceQueryFunctions(),
       InstanceActivationFunctions(),
       RoomFunctions(),
+      ObjectFunctions(),
+      TimeLineFunctions(),
+      RoomResourceFunctions(),
       MotionFunctions(),
       CollisionFunctions(),
       SaveFunctions(),
@@ -131,6 +139,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       TextureFunctions(),
       SurfaceFunctions(),
       ScreenFunctions(),
+      ResourceImageFunctions(),
       MotionGridDrawFunctions(),
       // multiplayer
       MultiplayerSessionFunctions(),

@@ -101,12 +101,13 @@ bool SavePng(const TBitmap32& image, const std::string& path) {
   return static_cast<bool>(out);
 }
 
-std::optional<TBitmap32> DecodeImage(const uint8_t* bytes, size_t size) {
+std::optional<TBitmap32> DecodeImage(const uint8_t* bytes, size_t size, int64_t max_pixels) {
   if (bytes == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) return std::nullopt;
   if (LooksLikeIco(bytes, size)) return DecodeIco(bytes, size);  // the decoder knows no icons
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) return std::nullopt;
   if (w <= 0 || h <= 0 || w > kMaxDecodedSide || h > kMaxDecodedSide) return std::nullopt;
+  if (int64_t{w} * h > max_pixels) return std::nullopt;
   stbi_uc* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
   if (rgba == nullptr) return std::nullopt;
   TBitmap32 image;

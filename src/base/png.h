@@ -21,8 +21,10 @@ std::vector<uint8_t> EncodePng(const TBitmap32& image);
 bool SavePng(const TBitmap32& image, const std::string& path);
 
 // Decodes an image file held in memory into BGRA; none when the bytes are
-// not a picture the decoder knows. Images without alpha read as opaque.
-std::optional<TBitmap32> DecodeImage(const uint8_t* bytes, size_t size);
+// not a picture the decoder knows, or state more than `max_pixels` pixels
+// (checked before the pixels are decoded). Images without alpha read as
+// opaque.
+std::optional<TBitmap32> DecodeImage(const uint8_t* bytes, size_t size, int64_t max_pixels = INT64_MAX);
 std::optional<TBitmap32> LoadImageFile(const std::string& path);
 
 }  // namespace ludora

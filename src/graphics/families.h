@@ -18,6 +18,8 @@ BuiltinFamily SurfaceFunctions();
 BuiltinFamily ScreenFunctions();
 BuiltinFamily WindowFunctions();
 BuiltinFamily DisplayFunctions();
+// Sprites and backgrounds from the screen or a surface, and saved as files.
+BuiltinFamily ResourceImageFunctions();
 // mp_grid_draw.
 BuiltinFamily MotionGridDrawFunctions();
 

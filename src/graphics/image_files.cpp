@@ -1,32 +1,24 @@
 #include "graphics/image_files.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
-
 #include "base/bmp.h"
 #include "base/png.h"
 #include "library/game_files.h"
+#include "resources/resource_files.h"
 
 namespace ludora {
-namespace {
-
-bool EndsWithPng(std::string_view name) {
-  if (name.size() < 4) return false;
-  std::string ext(name.substr(name.size() - 4));
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
-  return ext == ".png";
-}
-
-}  // namespace
 
 bool SaveImageForGame(GameContext& game, TBitmap32 image, std::string_view game_name, bool opaque) {
   if (image.Empty()) return false;
   if (opaque) {
     for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
   }
-  const std::vector<uint8_t> bytes = EndsWithPng(game_name) ? EncodePng(image) : EncodeBmp(image);
+  const std::vector<uint8_t> bytes = HasExtension(game_name, ".png") ? EncodePng(image) : EncodeBmp(image);
   return WriteGameFile(game, game_name, bytes) == GameWriteResult::kDone;
+}
+
+bool SavePngForGame(GameContext& game, const TBitmap32& image, std::string_view game_name) {
+  if (image.Empty()) return false;
+  return WriteGameFile(game, game_name, EncodePng(image)) == GameWriteResult::kDone;
 }
 
 }  // namespace ludora

@@ -13,5 +13,7 @@ class GameContext;
 // `opaque` sets every alpha to 255 (screen captures). Writes through the
 // game-file gate, so secure mode holds; false when refused or failed.
 bool SaveImageForGame(GameContext& game, TBitmap32 image, std::string_view game_name, bool opaque);
+// A PNG file whatever the name's extension, through the same gate.
+bool SavePngForGame(GameContext& game, const TBitmap32& image, std::string_view game_name);
 
 }  // namespace ludora

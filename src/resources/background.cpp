@@ -3,14 +3,15 @@
 #include <optional>
 #include <utility>
 
-#include "base/png.h"
+#include "resources/image_loader.h"
 #include "resources/image_treatments.h"
 
 namespace ludora {
 
 bool LoadBackgroundFromFile(CBackground& background, const std::string& path, bool remove_background, bool smooth) {
-  std::optional<TBitmap32> image = LoadImageFile(path);
-  if (!image) return false;
+  std::optional<Picture> picture = LoadPicture(path, kMaxImagePixels);
+  if (!picture) return false;
+  TBitmap32* image = &picture->frames[0];
   MakeOpaqueWithoutAlpha(*image);
   ApplyImageTreatments(*image, remove_background, smooth);
   background.image = std::move(*image);

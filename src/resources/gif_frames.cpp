@@ -3,8 +3,9 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
+
+#include "base/file_bytes.h"
 
 namespace ludora {
 namespace {
@@ -50,19 +51,39 @@ void DrawFrame(const GifFileType& gif, const SavedImage& frame, int transparent,
   }
 }
 
-}  // namespace
+// The bytes of a GIF held in memory, read by giflib as it asks.
+struct MemoryInput {
+  const uint8_t* bytes;
+  size_t size;
+  size_t at = 0;
+};
 
-bool HasGifExtension(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string ext = path.substr(path.size() - 4);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext == ".gif";
+int ReadMemory(GifFileType* gif, GifByteType* out, int wanted) {
+  auto* in = static_cast<MemoryInput*>(gif->UserData);
+  const size_t n = std::min(static_cast<size_t>(std::max(wanted, 0)), in->size - in->at);
+  std::copy_n(in->bytes + in->at, n, out);
+  in->at += n;
+  return static_cast<int>(n);
 }
 
-std::optional<std::vector<TBitmap32>> LoadGifFrames(const std::string& path, int64_t max_pixels) {
+// Each frame is one more picture of the canvas' size, and giflib holds
+// every frame's pixels at once: images declaring more than the limit are
+// refused before they are read.
+bool FitsLimit(const GifFileType& gif, int64_t max_pixels) {
+  return int64_t{std::max(1, gif.SWidth)} * std::max(1, gif.SHeight) <= max_pixels;
+}
+
+}  // namespace
+
+bool LooksLikeGif(const uint8_t* bytes, size_t size) {
+  return size >= 6 && std::equal(bytes, bytes + 4, "GIF8");
+}
+
+std::optional<std::vector<TBitmap32>> DecodeGifFrames(const uint8_t* bytes, size_t size, int64_t max_pixels) {
   int error = 0;
-  GifFile gif(DGifOpenFileName(path.c_str(), &error));
-  if (!gif) return std::nullopt;
+  MemoryInput input{bytes, size};
+  GifFile gif(DGifOpen(&input, ReadMemory, &error));
+  if (!gif || !FitsLimit(*gif, max_pixels)) return std::nullopt;
   // A damaged file may still have given whole frames; those are used.
   if (DGifSlurp(gif.get()) != GIF_OK && gif->ImageCount == 0) return std::nullopt;
   if (gif->ImageCount <= 0) return std::nullopt;
@@ -82,6 +103,12 @@ std::optional<std::vector<TBitmap32>> LoadGifFrames(const std::string& path, int
     if (control.DisposalMode != DISPOSE_DO_NOT) FillCanvas(canvas);
   }
   return frames;
+}
+
+std::optional<std::vector<TBitmap32>> LoadGifFrames(const std::string& path, int64_t max_pixels) {
+  std::vector<uint8_t> bytes;
+  if (!ReadRegularFile(path, bytes)) return std::nullopt;
+  return DecodeGifFrames(bytes.data(), bytes.size(), max_pixels);
 }
 
 }  // namespace ludora

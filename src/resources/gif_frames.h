@@ -21,8 +21,8 @@ inline constexpr uint8_t kGifCanvasRed = 64, kGifCanvasGreen = 128, kGifCanvasBl
 // file cannot be read, is not a GIF, has no frames, or would hold more than
 // `max_pixels` pixels over all its frames.
 std::optional<std::vector<TBitmap32>> LoadGifFrames(const std::string& path, int64_t max_pixels);
-
-// Whether a file name ends in ".gif", in any case.
-bool HasGifExtension(const std::string& path);
+std::optional<std::vector<TBitmap32>> DecodeGifFrames(const uint8_t* bytes, size_t size, int64_t max_pixels);
+// Whether the bytes begin as a GIF file does.
+bool LooksLikeGif(const uint8_t* bytes, size_t size);
 
 }  // namespace ludora

@@ -59,14 +59,10 @@ void SetPrecision(BuiltinCall& c, RValue&) { Change(c, [&](CPath& p) { SetPathPr
 void Add(BuiltinCall& c, RValue& r) { r = static_cast<double>(NewResource(c.game.res.paths, kNewPathPrefix)); }
 
 void Duplicate(BuiltinCall& c, RValue& r) {
-  const int index = DuplicateResource(c.game.res.paths, ArgInt(c, 0), kNewPathPrefix);
-  if (index < 0) ReportRunError(c, msg::kDuplicateMissingPath);
-  r = static_cast<double>(index);
+  resources_detail::DuplicateArgument(c, r, c.game.res.paths, kNewPathPrefix, msg::kDuplicateMissingPath);
 }
 
-void Assign(BuiltinCall& c, RValue&) {
-  if (!AssignResource(c.game.res.paths, ArgInt(c, 0), ArgInt(c, 1))) ReportRunError(c, msg::kAssignPathFailed);
-}
+void Assign(BuiltinCall& c, RValue&) { resources_detail::AssignArguments(c, c.game.res.paths, msg::kAssignPathFailed); }
 
 void Append(BuiltinCall& c, RValue&) {
   CPath* p = PathArg(c, 0);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/resource_table.h"
+#include "script/builtin.h"
 
 namespace ludora {
 
@@ -66,5 +67,23 @@ void RemoveLastSlot(ResourceTable<T>& table) {
   table.items.pop_back();
   table.names.pop_back();
 }
+
+namespace resources_detail {
+
+// The handlers of the tables whose records carry nothing derived: copying
+// argument 0 into a new slot (its index, or -1 after `missing`), and
+// copying argument 1 over argument 0 (`failed` when that cannot be).
+template <class T>
+void DuplicateArgument(BuiltinCall& c, RValue& r, ResourceTable<T>& table, std::string_view prefix, msg::Id missing) {
+  const int index = DuplicateResource(table, ArgInt(c, 0), prefix);
+  if (index < 0) ReportRunError(c, missing);
+  r = static_cast<double>(index);
+}
+template <class T>
+void AssignArguments(BuiltinCall& c, ResourceTable<T>& table, msg::Id failed) {
+  if (!AssignResource(table, ArgInt(c, 0), ArgInt(c, 1))) ReportRunError(c, failed);
+}
+
+}  // namespace resources_detail
 
 }  // namespace ludora

@@ -5,9 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/png.h"
 #include "resources/background.h"
-#include "resources/gif_frames.h"
+#include "resources/image_loader.h"
 #include "resources/image_treatments.h"
 
 namespace ludora {
@@ -38,9 +37,11 @@ void AppendScaled(CSprite& sprite, std::vector<TBitmap32> images) {
 // The subimages of a picture file: the strips of a still image, or the
 // frames of an animated GIF (whose count is its own).
 std::optional<std::vector<TBitmap32>> LoadSubimages(const std::string& path, int count) {
-  if (HasGifExtension(path)) return LoadGifFrames(path, kMaxImagePixels);
-  std::optional<TBitmap32> image = LoadImageFile(path);
-  if (!image || !HasImagePixels(*image)) return std::nullopt;
+  std::optional<Picture> picture = LoadPicture(path, kMaxImagePixels);
+  if (!picture) return std::nullopt;
+  if (picture->animated) return std::move(picture->frames);
+  TBitmap32* image = &picture->frames[0];
+  if (!HasImagePixels(*image)) return std::nullopt;
   MakeOpaqueWithoutAlpha(*image);
   // Never more strips than columns: a strip of width 0 has no pixels, and a
   // count from a script must not allocate millions of images.

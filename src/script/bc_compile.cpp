@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "script/bc_internal.h"
+#include "script/builtin.h"
 #include "script/bytecode.h"
 #include "script/code.h"
+#include "script/exec.h"
 #include "script/functions.h"
 #include "script/lexer.h"
 #include "script/messages.h"
@@ -232,14 +234,22 @@ class Compiler {
     return base;
   }
 
+  // script_execute with a number: a script call whose script is chosen at
+  // run time.
+  static bool CallsByNumber(const RToken& n) {
+    if (n.index >= kScriptFunctionBase || n.bound == nullptr || n.ChildCount() == 0) return false;
+    return std::string_view(static_cast<const BuiltinFunction*>(n.bound)->name) == kScriptExecuteName;
+  }
+
   void Call(const RToken& n, int d) {
     const int mark = top_;
-    const bool script = n.index >= kScriptFunctionBase;
+    const bool by_number = CallsByNumber(n);
+    const bool script = n.index >= kScriptFunctionBase || by_number;
     // A script may fail after setting its result: it writes a temporary.
     const int target = (script && d < p_.locals) ? Alloc() : d;  // scripts and extensions
     const int argc = static_cast<int>(n.ChildCount());
     // One local argument is read where it stands, without a copy first.
-    const bool local_argument = script && n.index < kExtensionFunctionBase && argc == 1 && IsPlainLocal(n.Child(0));
+    const bool local_argument = script && !by_number && n.index < kExtensionFunctionBase && argc == 1 && IsPlainLocal(n.Child(0));
     const int spare = local_argument ? Alloc() : 0;
     const int base = local_argument ? Operand(n.Child(0)) : Arguments(n);
     BcIns i;
@@ -247,6 +257,8 @@ class Compiler {
       i = Make(BC_CALLSL, target, base, argc, n.position);
       i.x = n.index - kScriptFunctionBase;
       i.j = spare;
+    } else if (by_number) {
+      i = Make(BC_CALLSD, target, base, std::min(argc - 1, kMaxScriptExecuteArguments), n.position);
     } else if (n.index >= kExtensionFunctionBase) {
       i = Make(BC_CALLX, target, base, argc, n.position);
       i.x = n.index - kExtensionFunctionBase;

@@ -58,6 +58,7 @@ std::string Operands(const BcProgram& p, const BcIns& i) {
     case BC_JSAME: return a + ", " + b + " " + j;
     case BC_CALLB: return a + ", " + std::string(i.p ? static_cast<const BuiltinFunction*>(i.p)->name : "?") + "(" + b + " x" + std::to_string(i.c) + ")";
     case BC_CALLS: case BC_CALLSL: return a + ", script" + std::to_string(i.x) + "(" + b + " x" + std::to_string(i.c) + ")";
+    case BC_CALLSD: return a + ", script(" + b + ")(x" + std::to_string(i.c) + ")";
     case BC_CALLX: return a + ", extension" + std::to_string(i.x) + "(" + b + " x" + std::to_string(i.c) + ")";
     case BC_WITH: return a + " state" + std::to_string(i.x) + " " + j;
     case BC_WITHNEXT: case BC_WITHBREAK: return "state" + std::to_string(i.x) + " " + j;

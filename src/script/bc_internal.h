@@ -154,6 +154,14 @@ bool CallBuiltin(VmFrame& f, const BcIns* ins);
 // The frame of the script instruction `ins` calls, entered (arguments
 // passed, result register 0), or null after an error.
 VmFrame* EnterScript(VmFrame& f, const BcIns* ins, const RValue* from);
+// The frame of the script a CALLSD numbers in register b, entered with the
+// arguments after the number. Null when there is none: `failed` is then
+// set after an error (too deep, the step budget), and clear when no script
+// has the number, which is reported as the function's error (result 0).
+VmFrame* EnterScriptByNumber(VmFrame& f, const BcIns* ins, bool& failed);
+// The pending error of a script called by number, reported as the call's
+// run-time error; `f` is the caller, which goes on.
+[[gnu::cold]] void ReportCalledScriptError(VmFrame& f);
 // The argument of a CALLSL whose local is not a real: its value copied to
 // the spare temporary (a never-written local reads as 0 or fails; the
 // script must not see Unset), or null after an error.

@@ -101,6 +101,7 @@
   X(CALLS, kPlain, "a = script x (args from b, c of them)")                                               \
   X(CALLSL, kPlain, "a = script x with the one argument local b (j: a temporary for it when not a real)") \
   X(CALLX, kPlain, "a = extension function x (args from b, c of them)")                                   \
+  X(CALLSD, kPlain, "a = script number b (args from b + 1, c of them); its errors stop here")             \
   X(WITH, kJump, "with state x over the target in a; to j when there is nothing to visit")                \
   X(WITHNEXT, kJump, "the next instance of with state x, to j; otherwise restore")                        \
   X(WITHBREAK, kJump, "restore with state x; a multi-instance with goes to j")                            \

@@ -157,6 +157,7 @@ bool RunBytecode(VmFrame& entry) {
   F->base = base;
   int call_limit = CallLimit(rt);
   const RValue* call_args = nullptr;  // the first argument of the script call being entered
+  VmFrame* entered = nullptr;         // the frame of the script call being entered
 
 #define NEXT                 \
   do {                       \
@@ -554,15 +555,27 @@ call: {
     if (callee == nullptr) goto fail;
     call_limit = CallLimit(rt);
   }
-  F = callee;
+  entered = callee;
+}
+enter:
+  F = entered;
   R = F->regs;
   base = F->base;
   ip = base;
   goto* kLabels[ip->op];
-}
 L_CALLX:
   CHECK(bc::CallExtension(*F, ip));
   NEXT;
+L_CALLSD: {
+  bool failed = false;
+  entered = bc::EnterScriptByNumber(*F, ip, failed);
+  if (entered == nullptr) {
+    if (failed) goto fail;
+    NEXT;  // no such script: reported, the result is 0
+  }
+  call_limit = CallLimit(rt);
+  goto enter;
+}
 L_WITH: {
   const int t = bc::WithBegin(*F, ip);
   if (t < 0) goto fail;
@@ -612,8 +625,24 @@ L_FAIL:
   bc::Fail(*F, ip->pos, static_cast<msg::Id>(ip->x));
   goto fail;
 fail:
-  // The error unwinds every script this loop called, naming each.
-  if (F != &entry) Unwind(*F, entry, true);
+  // The error unwinds every script this loop called, naming each, up to a
+  // script called by number: that call reports the error, and its caller
+  // goes on with the result 0.
+  while (F != &entry) {
+    rt.error.scripts.push_back(ScriptName(F->game, F->script));
+    VmFrame* caller = F->caller;
+    const BcIns* call = F->return_ip;
+    bc::LeaveScript(*F);
+    F = caller;
+    if (call->op == BC_CALLSD) {
+      bc::ReportCalledScriptError(*F);
+      R = F->regs;
+      base = F->base;
+      ip = call;
+      Put(R[ip->a], 0);
+      NEXT;
+    }
+  }
   return false;
   } catch (const StringTooLong& e) {
     return Abort(*F, entry, static_cast<int>(ip - base), e.what());

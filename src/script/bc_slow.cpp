@@ -167,13 +167,15 @@ const RValue* LocalArgument(VmFrame& f, const BcIns* ins) {
   return &spare;
 }
 
-VmFrame* EnterScript(VmFrame& f, const BcIns* ins, const RValue* from) {
-  const int script = ins->x;
+namespace {
+
+bool HasScript(const ScriptRuntime& rt, int64_t script) {
+  return script >= 0 && static_cast<uint64_t>(script) < rt.scripts.size() && rt.scripts[static_cast<size_t>(script)];
+}
+
+// EnterScript once the script is known to exist.
+VmFrame* EnterExistingScript(VmFrame& f, const BcIns* ins, const RValue* from, int script) {
   ScriptRuntime& rt = f.rt;
-  if (static_cast<unsigned>(script) >= rt.scripts.size() || !rt.scripts[static_cast<size_t>(script)]) {
-    Fail(f, ins->pos, msg::kNonExistingScript);
-    return nullptr;
-  }
   if (rt.Depth() >= kMaxRunDepth) {
     Fail(f, ins->pos, msg::kRecursionTooDeep);
     return nullptr;
@@ -191,6 +193,32 @@ VmFrame* EnterScript(VmFrame& f, const BcIns* ins, const RValue* from) {
   }
   return EnterCallSlot(f, ins, slot, from);
 }
+
+}  // namespace
+
+VmFrame* EnterScript(VmFrame& f, const BcIns* ins, const RValue* from) {
+  if (!HasScript(f.rt, ins->x)) {
+    Fail(f, ins->pos, msg::kNonExistingScript);
+    return nullptr;
+  }
+  return EnterExistingScript(f, ins, from, ins->x);
+}
+
+VmFrame* EnterScriptByNumber(VmFrame& f, const BcIns* ins, bool& failed) {
+  BuiltinCall call{f.game, f.self, f.other, 1, f.regs + ins->b};
+  const int script = ArgInt(call, 0);
+  failed = false;
+  if (!HasScript(f.rt, script)) {
+    ReportRunError(call, msg::kNonExistingScript);
+    f.regs[ins->a].SetReal(0);
+    return nullptr;
+  }
+  VmFrame* callee = EnterExistingScript(f, ins, f.regs + ins->b + 1, script);
+  failed = callee == nullptr;
+  return callee;
+}
+
+void ReportCalledScriptError(VmFrame& f) { ReportRuntimeError(f.game, TakeError(f.rt), false); }
 
 void FitCallSlot(CallSlot& slot, const CCode& code, int script) {
   const BcProgram& prog = *code.program;

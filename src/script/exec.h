@@ -36,6 +36,12 @@ bool RunCodeReporting(GameContext& game, const CCode& code, CInstance* self, CIn
 // failure. The result starts as the real 0.
 bool RunCodeWithArguments(GameContext& game, const CCode& code, RValue* args, int argc, CInstance* self,
                           CInstance* other, RValue& result);
+// script_execute(number, arguments...): a call of a script chosen at run
+// time, compiled to its own instruction. It passes at most this many
+// arguments after the number; an error inside the script is reported when
+// it returns and the calling code goes on.
+inline constexpr const char* kScriptExecuteName = "script_execute";
+inline constexpr int kMaxScriptExecuteArguments = 15;
 
 // Calls script `script` with argc arguments (which it may move from).
 bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& result, CInstance* self,

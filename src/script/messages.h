@@ -193,6 +193,38 @@
   X(kExecuteMissingFile, "Trying to execute non-existing file.")                                                  \
   X(kStringCompileFailed, "COMPILATION ERROR in string to be executed")                                           \
   X(kFileCompileFailed, "COMPILATION ERROR in file to be executed")                                               \
+  /* Sprites. */                                                                                                 \
+  X(kAddToMissingSprite, "Trying to add to non-existing sprite.")                                                \
+  X(kReplaceMissingSprite, "Trying to replace non-existing sprite.")                                             \
+  X(kDeleteMissingSprite, "Trying to delete non-existing sprite.")                                               \
+  X(kDuplicateMissingSprite, "Trying to duplicate non-existing sprite.")                                         \
+  X(kAssignSpriteFailed, "Error assigning a sprite.")                                                            \
+  X(kMergeToMissingSprite, "Trying to merge to non-existing sprite.")                                            \
+  X(kMergeFromMissingSprite, "Trying to merge from non-existing sprite.")                                        \
+  X(kSaveMissingSprite, "Trying to save non-existing sprite bitmap.")                                            \
+  X(kSaveSpriteEmptyName, "Trying to save sprite bitmap to empty image file name.")                              \
+  X(kMaskMissingSprite, "Trying to set collision mode for non-existing sprite.")                                 \
+  /* Backgrounds. */                                                                                             \
+  X(kReplaceMissingBackground, "Trying to replace non-existing background.")                                     \
+  X(kDeleteMissingBackground, "Trying to delete non-existing background.")                                       \
+  X(kDuplicateMissingBackground, "Trying to duplicate non-existing background.")                                 \
+  X(kAssignBackgroundFailed, "Error assigning a background.")                                                    \
+  X(kSaveMissingBackground, "Trying to save non-existing background bitmap.")                                    \
+  X(kSaveBackgroundEmptyName, "Trying to save background bitmap to empty image file name.")                      \
+  /* Sounds, fonts, time lines, objects and rooms as resources. */                                               \
+  X(kReplaceMissingSound, "Trying to replace non-existing sound.")                                               \
+  X(kDeleteMissingSound, "Trying to delete non-existing sound.")                                                 \
+  X(kFontFromMissingSprite, "Trying to create font from non-existing sprite.")                                   \
+  X(kReplaceMissingFont, "Trying to replace non-existing font.")                                                 \
+  X(kReplaceFontFromMissingSprite, "Trying to replace font from non-existing sprite.")                           \
+  X(kDeleteMissingFont, "Trying to delete non-existing font.")                                                   \
+  X(kDeleteMissingTimeline, "Trying to delete non-existing timeline.")                                           \
+  X(kMissingParent, "Setting a non-existing parent.")                                                            \
+  X(kParentCycle, "Creating a cycle in the parent relation.")                                                    \
+  X(kDeleteMissingObject, "Trying to delete non-existing object.")                                               \
+  X(kDuplicateMissingRoom, "Trying to duplicate non-existing room.")                                             \
+  X(kAssignRoomFailed, "Error assigning a room.")                                                                \
+  X(kReplaceMissingResource, "Trying to replace non-existing resource.")                                         \
   /* Paths. */                                                                                                   \
   X(kDuplicateMissingPath, "Trying to duplicate non-existing path.")                                             \
   X(kAssignPathFailed, "Error assigning a path.")                                                                \

@@ -19,6 +19,13 @@ BuiltinFamily InstanceActivationFunctions();
 // Going to other rooms, ending and restarting the game.
 BuiltinFamily RoomFunctions();
 
+// Objects as resources: their fields, parents and events; added and deleted.
+BuiltinFamily ObjectFunctions();
+// Time lines as resources: added, cleared, deleted; moments added.
+BuiltinFamily TimeLineFunctions();
+// Rooms as resources: changed, added, copied; takes effect when a room starts.
+BuiltinFamily RoomResourceFunctions();
+
 // The rooms, backgrounds and views of the current room.
 BuiltinVariableTable RoomVariables();
 // The tiles of the current room, by id, by point and by depth layer.

@@ -278,6 +278,12 @@ void HandleRoomRequest(GameContext& game) {
   if (game.errors->game_ending) loop.running = false;
 }
 
+int32_t NextTileId(GameContext& game) {
+  LoopState& loop = LoopOf(game);
+  if (!loop.tile_ids_started) loop.last_tile_id = game.res.last_tile_id, loop.tile_ids_started = true;
+  return ++loop.last_tile_id;
+}
+
 void ForgetTimeLineActions(GameContext& game) { LoopOf(game).moments.clear(); }
 
 }  // namespace ludora

@@ -124,6 +124,9 @@ struct LoopState {
 LoopState& LoopOf(GameContext& game);
 // The current room's live copy, or `outside` when no room is running.
 LiveRoom& CurrentRoom(GameContext& game);
+// A new tile id: the counter (from the game file's on first use) plus one.
+int32_t NextTileId(GameContext& game);
+
 // The room's name for messages ("" when it is no room).
 std::string RoomName(const GameContext& game, int room);
 // The position of a room in the room order, or -1.

@@ -53,13 +53,11 @@ void TileAdd(BuiltinCall& c, RValue& r) {
     ReportRunError(c, msg::kBackgroundMissing);
     return;
   }
-  LoopState& loop = LoopOf(c.game);
-  if (!loop.tile_ids_started) loop.last_tile_id = c.game.res.last_tile_id, loop.tile_ids_started = true;
   CTile t;
   t.background = background;
   t.left = ArgInt(c, 1), t.top = ArgInt(c, 2), t.width = ArgInt(c, 3), t.height = ArgInt(c, 4);
   t.x = ArgReal(c, 5), t.y = ArgReal(c, 6), t.depth = ArgReal(c, 7);
-  t.id = ++loop.last_tile_id;
+  t.id = NextTileId(c.game);
   std::vector<CTile>& tiles = Tiles(c.game);
   tiles.push_back(t);
   CurrentRoom(c.game).last_found_tile = static_cast<int>(tiles.size() - 1);

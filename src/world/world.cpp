@@ -39,9 +39,14 @@ bool World::InFamily(int object, int family) const {
 
 // ---- instances ----
 
+int World::NextId() {
+  if (!ids_started_) SetLastId(game_->res.last_instance_id);
+  return ++last_id_;
+}
+
 CInstance& World::NewInstance(int object, double x, double y, int id) {
   if (!ids_started_) SetLastId(game_->res.last_instance_id);
-  if (id == 0) id = ++last_id_;
+  if (id == 0) id = NextId();
   auto owned = std::make_unique<CInstance>(id, object);
   CInstance& inst = *owned;
   SetObject(*game_, inst, object);

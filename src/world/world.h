@@ -90,6 +90,8 @@ class World : public ScriptHost {
   // The id counter (the last id given).
   int LastId() const { return last_id_; }
   void SetLastId(int id) { last_id_ = id; ids_started_ = true; }
+  // A new id from the counter (the game file's last id before the first).
+  int NextId();
 
   // ---- events ----
   // The compiled events of the objects.

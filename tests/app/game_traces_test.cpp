@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/png.h"
 #include "support/test_support.h"
 
 namespace ludora {
@@ -183,6 +184,30 @@ TEST(GameReplay, BrokenRecordingIsAUsageError) {
                        Quoted(err.string()));
   EXPECT_EQ(code, 2);
   EXPECT_NE(ReadFileText(err).find(broken.string() + ":3: "), std::string::npos) << ReadFileText(err);
+}
+
+// A game that makes its resources while it runs: an image file saved and
+// loaded back as a two-image sprite, an object given events, a room added
+// with an instance of it and entered with room_goto. The frame shows the
+// sprite's second image at the instance's place, less its origin, on the
+// new room's background colour.
+TEST(GameResources, ARoomMadeAtRunTimeDrawsASpriteLoadedFromAFile) {
+  const Played played = Play("resources", "--steps 3 --seed 1 --fast --screenshot shot.png");
+  EXPECT_EQ(played.exit_code, 0);
+  EXPECT_EQ(played.trace, Expected("resources"));
+  const auto shot = DecodeImage(reinterpret_cast<const uint8_t*>(played.screenshot.data()), played.screenshot.size());
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width, 320);
+  auto rgb = [&](int x, int y) {
+    const uint8_t* p = shot->Pixel(x, y);
+    return (p[2] << 16) | (p[1] << 8) | p[0];
+  };
+  for (int y = 15; y < 30; ++y) {
+    for (int x = 5; x < 20; ++x) {
+      const bool inside = x >= 10 && x < 14 && y >= 20 && y < 26;
+      EXPECT_EQ(rgb(x, y), inside ? 0xFF0000 : 0x0000FF) << x << "," << y;
+    }
+  }
 }
 
 // Played at real speed, the steps counted in a second never exceed the

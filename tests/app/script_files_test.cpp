@@ -39,6 +39,11 @@ Expectation ReadExpectation(const fs::path& file) {
     if (auto v = After(line, "// expect-error: "); !v.empty()) e.error = v;
     if (auto v = After(line, "// object: "); !v.empty()) e.options.insert(e.options.end(), {"--object", v});
     if (auto v = After(line, "// self: "); !v.empty()) e.options.insert(e.options.end(), {"--self", v});
+    // A script of the program's game: NAME=FILE, the file beside the program.
+    if (auto v = After(line, "// script: "); !v.empty()) {
+      const size_t eq = v.find('=');
+      e.options.insert(e.options.end(), {"--script", v.substr(0, eq + 1) + (file.parent_path() / v.substr(eq + 1)).string()});
+    }
   }
   return e;
 }
