@@ -24,12 +24,6 @@
 namespace ludora {
 namespace {
 
-// Built-in variables whose subsystem is not built yet: the placeholder
-// store serves them until their owner supplies a table.
-constexpr BuiltinVariableAccessor kPendingVariables[] = {
-    {"transition_steps"},
-};
-
 // Time-line moments are actions like an object's events: the world's
 // action compiler checks them at load, reporting failures. The step loop
 // that runs time lines compiles them again where it keeps them.
@@ -113,6 +107,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       TextureFunctions(),
       SurfaceFunctions(),
       ScreenFunctions(),
+      TransitionFunctions(),
   };
   return families;
 }
@@ -125,8 +120,8 @@ std::span<const BuiltinVariableTable> BuiltinVariableOwners() {
       InstanceVariables(),
       RoomVariables(),
       CaptionVariables(),
+      TransitionVariables(),
       InputVariables(),
-      kPendingVariables,
   };
   return owners;
 }

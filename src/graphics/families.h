@@ -18,8 +18,11 @@ BuiltinFamily SurfaceFunctions();
 BuiltinFamily ScreenFunctions();
 BuiltinFamily WindowFunctions();
 BuiltinFamily DisplayFunctions();
+BuiltinFamily TransitionFunctions();
 
 // Built-in variables: the caption parts and the cursor sprite.
 BuiltinVariableTable CaptionVariables();
+// The steps of room transitions.
+BuiltinVariableTable TransitionVariables();
 
 }  // namespace ludora
