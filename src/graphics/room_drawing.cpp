@@ -7,6 +7,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/window.h"
 #include "script/instance.h"
+#include "script/instance_set.h"
 #include "script/number.h"
 #include "shell/context.h"
 #include "world/room.h"
@@ -15,22 +16,13 @@
 namespace ludora {
 namespace {
 
-constexpr int kFirstInstanceId = 100000;
 constexpr int kViewCount = 8;
-
-// The instance a view follows: by id, or the first of the object's family.
-CInstance* Followed(World& world, int object) {
-  if (object >= kFirstInstanceId) return world.FindInstance(object);
-  if (!world.ObjectExists(object)) return nullptr;
-  for (CInstance* inst : world.Family(object)) {
-    if (inst->Alive()) return inst;
-  }
-  return nullptr;
-}
 
 void Follow(World& world, CView& view, const CRoom& room) {
   if (!view.visible || view.object < 0) return;
-  const CInstance* inst = Followed(world, view.object);
+  // The instance a view follows: by id, or the first of the object's family.
+  const CInstance* inst =
+      InstanceSet(world.Game(), nullptr, nullptr, view.object, Accept::kObjects | Accept::kIds).First();
   if (inst == nullptr) return;
   view.view_x = FollowAxis(view.view_x, RoundToInt32(inst->x), view.view_w, view.hborder, view.hspeed, room.width);
   view.view_y = FollowAxis(view.view_y, RoundToInt32(inst->y), view.view_h, view.vborder, view.vspeed, room.height);

@@ -9,6 +9,7 @@
 #include "script/extension_host.h"
 #include "script/host.h"
 #include "script/instance.h"
+#include "script/instance_set.h"
 #include "script/messages.h"
 #include "script/number.h"
 #include "script/operators.h"
@@ -243,13 +244,13 @@ CInstance* NextAlive(VmFrame& f, WithState& w) {
   return nullptr;
 }
 
-int BeginEach(VmFrame& f, WithState& w, int object_or_all) {
+int BeginEach(VmFrame& f, WithState& w, const InstanceSet& set) {
   if (f.game.host == nullptr) return 0;
   const size_t depth = static_cast<size_t>(f.rt.with_depth);
   if (f.rt.with_buffers.size() <= depth) f.rt.with_buffers.resize(depth + 1);
   std::vector<CInstance*>& list = f.rt.with_buffers[depth];
   list.clear();
-  f.game.host->CollectInstances(object_or_all, list);
+  set.Collect(list);
   ++f.rt.with_depth;
   w.self = f.self;
   w.other = f.other;
@@ -274,22 +275,22 @@ int WithBegin(VmFrame& f, const BcIns* ins) {
   WithState& w = f.withs[ins->x];
   CInstance* single = nullptr;
   switch (target) {
+    // Self and other are taken as they are, alive or not.
     case kSelf:
     case kNotGiven: single = f.self; break;
     case kOther: single = f.other; break;
-    case kAll: return BeginEach(f, w, kAll);
-    case kNoone: return 0;
     case kGlobal: return Fail(f, ins->pos, msg::kWithGlobal) ? 0 : -1;
     case kLocal: return Fail(f, ins->pos, msg::kWithLocal) ? 0 : -1;
-    default:
-      if (target >= 100000) {
-        single = f.game.host ? f.game.host->FindInstance(target) : nullptr;
-        if (single == nullptr) return 0;
-      } else if (target >= 0) {
-        return BeginEach(f, w, target);
-      } else {
-        return 0;
-      }
+    default: {
+      // All and an object's family are walked as a snapshot; one instance
+      // by id is entered once, as self is (break and continue differ);
+      // noone and other negative values name none.
+      const InstanceSet set(f.game, f.self, f.other, target, Accept::kAll | Accept::kObjects | Accept::kIds);
+      if (KindOf(target, Accept::kIds) != TargetKind::kId) return BeginEach(f, w, set);
+      single = set.First();
+      if (single == nullptr) return 0;
+      break;
+    }
   }
   w.self = f.self;
   w.other = f.other;

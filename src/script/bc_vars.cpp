@@ -135,7 +135,7 @@ const RValue* ReadBySpecifier(VmFrame& f, int target, int id, int index, RValue&
       break;
     case kLocal: return ReadLocal(f, id, index);
     default:
-      if (target >= kFirstUserVariable) inst = ById(f, target);
+      if (target >= kFirstInstanceId) inst = ById(f, target);
       else if (target >= 0) inst = FirstOf(f, target);
       break;
   }
@@ -175,7 +175,7 @@ bool WriteBySpecifier(VmFrame& f, int target, int id, int index, const RValue& v
       return WriteInstance(f, f.self, id, index, value, hint);
     case kLocal: WriteLocal(f, id, index) = value; return true;
     default:
-      if (target >= kFirstUserVariable) return WriteInstance(f, ById(f, target), id, index, value, hint);
+      if (target >= kFirstInstanceId) return WriteInstance(f, ById(f, target), id, index, value, hint);
       if (target >= 0) return WriteEach(f, target, id, index, value, hint);
       return false;
   }
@@ -415,7 +415,7 @@ bool VarGet(VmFrame& f, const BcIns* ins) {
   if (ins->b != kNoReg && ins->c == kNoReg && static_cast<uint16_t>(ins->x) == kNoReg &&
       n.index >= kBuiltinVariableLimit) {
     const double target = f.regs[ins->b].Real();
-    if (target >= kFirstUserVariable && target <= INT32_MAX) {
+    if (target >= kFirstInstanceId && target <= INT32_MAX) {
       if (CInstance* inst = ById(f, static_cast<int>(target))) {
         if (const RVariable* v = inst->variables.FindVariable(n.index, ins->hint)) {
           f.regs[ins->a] = v->value;

@@ -5,6 +5,8 @@
 // own (script/extension_host.h).
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -48,12 +50,18 @@ class ScriptHost {
   // Appends the instances of the object's family, or all for -3. An index
   // that is no object has no instances.
   virtual void CollectInstances(int object_or_all, std::vector<CInstance*>& out) = 0;
+  // The number of alive instances of the object's family, or of all for -3.
+  virtual int CountInstances(int object_or_all) const = 0;
+  // Whether a walk hands the instances it visits to code that may change
+  // them (the world logs them for its spatial index) or only reads them.
+  enum class Use : uint8_t { kHold, kRead };
   // Calls `visit` for each alive (active, not marked) instance of the
-  // object's family, or of all for -3, in list order, without allocating.
-  // The visitor must not create or destroy instances: code that may do so
-  // takes a snapshot with CollectInstances instead (the `with` rule).
-  using InstanceVisitor = void (*)(CInstance& inst, void* context);
-  virtual void VisitInstances(int object_or_all, InstanceVisitor visit, void* context) = 0;
+  // object's family, or of all for -3, in list order, without allocating,
+  // until it returns false. The visitor must not create or destroy
+  // instances: code that may do so takes a snapshot (script/instance_set.h,
+  // the `with` rule).
+  using InstanceVisitor = bool (*)(CInstance& inst, void* context);
+  virtual void VisitInstances(int object_or_all, Use use, InstanceVisitor visit, void* context) = 0;
 
   // Code starts running with this self and other (outermost runs only) and
   // ends: the instances it may change without asking for them.
@@ -70,6 +78,13 @@ class ScriptHost {
 
   // After an error is shown the player's pending input is forgotten.
   virtual void ClearInput() {}
+
+ private:
+  // The buffers of instance snapshots, one per nesting level; a deque, so
+  // that growing it keeps the buffers of outer levels where they are.
+  friend class InstanceSnapshot;
+  std::deque<std::vector<CInstance*>> snapshot_lists_;
+  int snapshot_depth_ = 0;
 };
 
 }  // namespace ludora

@@ -1,27 +1,36 @@
 #include "script/instance_set.h"
 
-#include "script/code.h"
-#include "shell/context.h"
-
 namespace ludora {
 
-InstanceSet::InstanceSet(GameContext& game, CInstance* self, CInstance* other, int target)
-    : host_(game.host) {
-  if (target == kSelf) {
-    single_ = self;
-  } else if (target == kOther) {
-    single_ = other;
-  } else if (target == kAll || (target >= 0 && target < kFirstInstanceId)) {
-    family_ = target;
-  } else if (target >= kFirstInstanceId && host_ != nullptr) {
-    single_ = host_->FindInstance(target);
-  }
+InstanceSnapshot InstanceSet::Snapshot() const { return InstanceSnapshot(host_, *this); }
+
+// ---- snapshots ----
+
+std::vector<CInstance*>& InstanceSnapshot::Take() {
+  if (host_ == nullptr) return own_;
+  const size_t depth = static_cast<size_t>(host_->snapshot_depth_++);
+  if (host_->snapshot_lists_.size() <= depth) host_->snapshot_lists_.resize(depth + 1);
+  std::vector<CInstance*>& list = host_->snapshot_lists_[depth];
+  list.clear();
+  return list;
 }
 
-CInstance* InstanceSet::First() const {
-  if (single_ != nullptr) return single_->Alive() ? single_ : nullptr;
-  if (host_ == nullptr || family_ == kNoFamily) return nullptr;
-  return host_->FirstInstance(family_);
+InstanceSnapshot::InstanceSnapshot(ScriptHost& host, int object_or_all) : host_(&host), list_(&Take()) {
+  host.CollectInstances(object_or_all, *list_);
+}
+
+InstanceSnapshot::InstanceSnapshot(ScriptHost& host, const std::vector<CInstance*>& list)
+    : host_(&host), list_(&Take()) {
+  list_->insert(list_->end(), list.begin(), list.end());
+}
+
+InstanceSnapshot::InstanceSnapshot(ScriptHost* host, const InstanceSet& set) : host_(host), list_(&Take()) {
+  set.Collect(*list_);
+}
+
+InstanceSnapshot::~InstanceSnapshot() {
+  list_->clear();
+  if (host_ != nullptr) --host_->snapshot_depth_;
 }
 
 }  // namespace ludora

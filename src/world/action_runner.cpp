@@ -8,6 +8,7 @@
 #include "script/exec.h"
 #include "script/extension_host.h"
 #include "script/functions.h"
+#include "script/instance_set.h"
 #include "script/messages.h"
 #include "script/number.h"
 #include "script/runtime.h"
@@ -103,18 +104,27 @@ int ActionRunner::Skip(int j) const {
   return j + 1;
 }
 
+// Self and other are the action's own pair, taken as they are (other
+// applies with the two swapped); an object applies the action to each
+// instance of its family, which the action may create or destroy. Neither
+// all nor an instance id is an action's target.
 template <class F>
 void ActionRunner::ForTargets(const CompiledAction& a, F&& f) {
-  if (!a.has_apply_to || a.apply_to == kSelf) {
-    f(self_, other_);
-  } else if (a.apply_to == kOther) {
-    if (other_ != nullptr) f(other_, self_);
-  } else if (a.apply_to >= 0 && world_.ObjectExists(a.apply_to)) {
-    InstanceSnapshot snapshot(world_, a.apply_to);
-    for (CInstance* inst : snapshot.List()) {
-      if (!inst->Alive()) continue;
-      if (!f(inst, other_) || Stopped()) return;
+  const int target = a.has_apply_to ? a.apply_to : kSelf;
+  switch (KindOf(target, Accept::kSelfOther | Accept::kObjects)) {
+    case TargetKind::kSelf: f(self_, other_); return;
+    case TargetKind::kOther:
+      if (other_ != nullptr) f(other_, self_);
+      return;
+    case TargetKind::kObject: {
+      const InstanceSnapshot snapshot = InstanceSet(game_, self_, other_, target, Accept::kObjects).Snapshot();
+      for (CInstance* inst : snapshot.List()) {
+        if (!inst->Alive()) continue;
+        if (!f(inst, other_) || Stopped()) return;
+      }
+      return;
     }
+    default: return;
   }
 }
 

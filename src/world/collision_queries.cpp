@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "script/instance.h"
+#include "script/instance_set.h"
 #include "shell/context.h"
 #include "world/collision.h"
 #include "world/instance_state.h"
@@ -21,25 +22,26 @@ int32_t ClampedFloor(double d) {
 
 using Candidate = SpatialIndex::Candidate;
 
-// A single instance id: no search at all.
-bool IsInstanceId(int target) { return target >= kFirstInstanceId; }
+// What the targets name. Self and other reach the queries as their ids
+// (collision_functions.cpp) or not at all.
+TargetKind KindOfTargets(const Targets& t) { return KindOf(t.target, Accept::kAll | Accept::kObjects | Accept::kIds); }
 
-bool Eligible(const World& world, const SpatialIndex::Entry& e, const Targets& t) {
+bool Eligible(const World& world, const SpatialIndex::Entry& e, const Targets& t, TargetKind kind) {
   const CInstance& inst = *e.inst;
   if (!inst.Alive() || &inst == t.skip || (t.solid_only && !inst.solid)) return false;
-  if (t.target == kAll) return true;
-  return t.target >= 0 && e.object >= 0 && world.InFamily(e.object, t.target);
+  if (kind == TargetKind::kAll) return true;
+  return kind == TargetKind::kObject && e.object >= 0 && world.InFamily(e.object, t.target);
 }
 
 // The targets whose box overlaps `region`, in list order.
-void Collect(World& world, const Rect& region, const Targets& t, std::vector<Candidate>& out) {
+void Collect(World& world, const Rect& region, const Targets& t, TargetKind kind, std::vector<Candidate>& out) {
   out.clear();
   SpatialIndex& index = SpatialIndexOf(world);
   index.ForEachOverlapping(region, [&](const SpatialIndex::Entry& e) {
-    if (Eligible(world, e, t)) out.push_back({e.inst->list_order, e.inst});
+    if (Eligible(world, e, t, kind)) out.push_back({e.inst->list_order, e.inst});
   });
   if (out.size() < 2) return;
-  if (t.target == kAll) {
+  if (kind == TargetKind::kAll) {
     // The active list's order, which a depth sort may have changed.
     for (Candidate& c : out) c.key = index.ActivePosition(world, *c.inst);
   }
@@ -48,15 +50,17 @@ void Collect(World& world, const Rect& region, const Targets& t, std::vector<Can
 
 template <class Test>
 CInstance* First(World& world, const Rect& region, const Targets& t, Test&& test) {
-  if (IsInstanceId(t.target)) {
-    CInstance* inst = world.FindInstance(t.target);
+  const TargetKind kind = KindOfTargets(t);
+  if (kind == TargetKind::kId) {
+    // A single instance: no search at all.
+    CInstance* inst = InstanceSet(world.Game(), nullptr, nullptr, t.target, Accept::kIds).First();
     if (inst == nullptr || inst == t.skip || (t.solid_only && !inst->solid)) return nullptr;
     return test(*inst) ? inst : nullptr;
   }
-  if (t.target != kAll && t.target < 0) return nullptr;
+  if (kind == TargetKind::kNone) return nullptr;
   // The tests run no game code, so one buffer serves every question.
   std::vector<Candidate>& candidates = SpatialIndexOf(world).scratch;
-  Collect(world, region, t, candidates);
+  Collect(world, region, t, kind, candidates);
   for (const Candidate& c : candidates)
     if (test(*c.inst)) return c.inst;
   return nullptr;

@@ -2,6 +2,7 @@
 // lists are reorganised at once: deactivated instances move to the end of
 // the deactivated list, activated ones to the end of the active list.
 #include "script/instance.h"
+#include "script/instance_set.h"
 #include "world/families.h"
 #include "world/instance_state.h"
 #include "world/world.h"
@@ -28,12 +29,19 @@ void SetDeactivated(World& world, const std::vector<std::unique_ptr<CInstance>>&
   world.ApplyActivation();
 }
 
-// Whether the instance is named by an object-or-instance value: -3 all,
-// an object's family or an instance id.
-bool Named(const World& world, const CInstance& inst, int target) {
-  if (target == kAll) return true;
-  if (target >= kFirstInstanceId) return inst.id == target;
-  return target >= 0 && world.InFamily(inst.object_index, target);
+// Whether the instance is named by an object-or-instance value under
+// `accept`. Ids are compared, not looked up: a deactivated instance is
+// found by no look-up.
+bool Named(const World& world, const BuiltinCall& c, const CInstance& inst, int target, Accept accept) {
+  switch (KindOf(target, accept)) {
+    case TargetKind::kSelf: return &inst == c.self;
+    case TargetKind::kOther: return &inst == c.other;
+    case TargetKind::kAll: return true;
+    case TargetKind::kObject: return world.InFamily(inst.object_index, target);
+    case TargetKind::kId: return inst.id == target;
+    case TargetKind::kNone: break;
+  }
+  return false;
 }
 
 void DeactivateAll(BuiltinCall& c, RValue&) {
@@ -45,12 +53,8 @@ void DeactivateAll(BuiltinCall& c, RValue&) {
 void DeactivateObject(BuiltinCall& c, RValue&) {
   World& world = WorldOf(c.game);
   const int target = ArgInt(c, 0);
-  if (target == kSelf || target == kOther) {
-    CInstance* inst = target == kSelf ? c.self : c.other;
-    SetDeactivated(world, world.Active(), true, [&](const CInstance& i) { return &i == inst; });
-    return;
-  }
-  SetDeactivated(world, world.Active(), true, [&](const CInstance& i) { return Named(world, i, target); });
+  SetDeactivated(world, world.Active(), true,
+                 [&](const CInstance& i) { return Named(world, c, i, target, Accept::kAny); });
 }
 
 void DeactivateRegion(BuiltinCall& c, RValue&) {
@@ -71,7 +75,10 @@ void ActivateAll(BuiltinCall& c, RValue&) {
 void ActivateObject(BuiltinCall& c, RValue&) {
   World& world = WorldOf(c.game);
   const int target = ArgInt(c, 0);
-  SetDeactivated(world, world.Deactivated(), false, [&](const CInstance& i) { return Named(world, i, target); });
+  // -1 and -2 are honoured by deactivation only.
+  SetDeactivated(world, world.Deactivated(), false, [&](const CInstance& i) {
+    return Named(world, c, i, target, Accept::kAll | Accept::kObjects | Accept::kIds);
+  });
 }
 
 void ActivateRegion(BuiltinCall& c, RValue&) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "script/instance.h"
+#include "script/instance_set.h"
 #include "world/collision_queries.h"
 #include "world/families.h"
 #include "world/world.h"
@@ -14,58 +15,46 @@ namespace {
 
 constexpr double kNoone = -4;
 
-// The first alive instance matching `target` for which pred holds.
-template <class Pred>
-CInstance* FirstMatching(World& world, int target, Pred&& pred) {
-  if (target >= kFirstInstanceId) {
-    CInstance* inst = world.FindInstance(target);
-    return inst != nullptr && pred(*inst) ? inst : nullptr;
-  }
-  if (target == kAll) {
-    for (const auto& inst : world.Active())
-      if (inst->Alive() && pred(*inst)) return inst.get();
-    return nullptr;
-  }
-  for (CInstance* inst : world.Family(target))  // empty for negative values and non-objects
-    if (inst->Alive() && pred(*inst)) return inst;
-  return nullptr;
-}
-
 double IdOrNoone(const CInstance* inst) { return inst != nullptr ? static_cast<double>(inst->id) : kNoone; }
 
-// Self or other for -1 / -2, when it exists and is not marked.
+// -1 and -2 are answered by the functions that honour them; the other
+// forms name instances through the set.
+constexpr Accept kQueried = Accept::kAll | Accept::kObjects | Accept::kIds;
+
+void Find(BuiltinCall& c, RValue& r) {
+  int n = ArgInt(c, 1);
+  r = kNoone;
+  if (n < 0) return;
+  const CInstance* found = nullptr;
+  InstanceSet(c.game, c.self, c.other, ArgInt(c, 0), kQueried).ForEachRead([&](CInstance& inst) {
+    if (n-- == 0) found = &inst;
+    return found == nullptr;
+  });
+  r = IdOrNoone(found);
+}
+
+// Self or other for -1 / -2, when it exists and is not marked, deactivated
+// or not (the set holds alive instances only).
 const CInstance* SelfOrOther(const BuiltinCall& c, int target) {
   const CInstance* inst = target == kSelf ? c.self : c.other;
   return inst != nullptr && !inst->marked ? inst : nullptr;
 }
 
-void Find(BuiltinCall& c, RValue& r) {
-  World& world = WorldOf(c.game);
-  const int target = ArgInt(c, 0);
-  int n = ArgInt(c, 1);
-  r = kNoone;
-  if (n < 0) return;
-  r = IdOrNoone(FirstMatching(world, target, [&](CInstance&) { return n-- == 0; }));
-}
+bool IsSelfOrOther(int target) { return KindOf(target, Accept::kSelfOther) != TargetKind::kNone; }
 
 void Exists(BuiltinCall& c, RValue& r) {
   const int target = ArgInt(c, 0);
-  if (target == kSelf || target == kOther) {
-    r = SelfOrOther(c, target) != nullptr ? 1.0 : 0.0;
-    return;
-  }
-  r = FirstMatching(WorldOf(c.game), target, [](CInstance&) { return true; }) != nullptr ? 1.0 : 0.0;
+  const bool found = IsSelfOrOther(target) ? SelfOrOther(c, target) != nullptr
+                                           : !InstanceSet(c.game, c.self, c.other, target, kQueried).Empty();
+  r = found ? 1.0 : 0.0;
 }
 
 void Number(BuiltinCall& c, RValue& r) {
-  World& world = WorldOf(c.game);
   const int target = ArgInt(c, 0);
-  if (target == kSelf || target == kOther) {
+  if (IsSelfOrOther(target)) {
     r = SelfOrOther(c, target) != nullptr ? 1.0 : 0.0;
-  } else if (target >= kFirstInstanceId) {
-    r = world.FindInstance(target) != nullptr ? 1.0 : 0.0;
   } else {
-    r = static_cast<double>(world.CountAlive(target));
+    r = static_cast<double>(InstanceSet(c.game, c.self, c.other, target, kQueried).Count());
   }
 }
 
@@ -82,15 +71,11 @@ void Position(BuiltinCall& c, RValue& r) { r = IdOrNoone(AtPoint(c, ArgInt(c, 2)
 template <class Better>
 void Extreme(BuiltinCall& c, RValue& r, double start, Better&& better) {
   const double x = ArgReal(c, 0), y = ArgReal(c, 1);
-  const int target = ArgInt(c, 2);
-  r = kNoone;
-  if (target >= kFirstInstanceId) return;
   double best = start;
   const CInstance* found = nullptr;
-  FirstMatching(WorldOf(c.game), target, [&](CInstance& inst) {
+  InstanceSet(c.game, c.self, c.other, ArgInt(c, 2), Accept::kAll | Accept::kObjects).ForEachRead([&](CInstance& inst) {
     const double d = (inst.x - x) * (inst.x - x) + (inst.y - y) * (inst.y - y);
     if (better(d, best)) best = d, found = &inst;
-    return false;
   });
   r = IdOrNoone(found);
 }

@@ -7,6 +7,7 @@
 #include "library/random.h"
 #include "script/code.h"
 #include "script/instance.h"
+#include "script/instance_set.h"
 #include "script/number.h"
 #include "shell/context.h"
 #include "world/collision_queries.h"
@@ -134,23 +135,12 @@ double BoxGap(const Rect& a, const Rect& b) {
 void DistanceToObject(BuiltinCall& c, RValue& r) {
   r = kNoDistance;
   if (c.self == nullptr) return;
-  World& world = WorldOf(c.game);
   const Rect mine = BoundingBox(c.game, *c.self);
   double best = kNoDistance;
-  auto measure = [&](const CInstance& other) {
-    if (&other == c.self || !other.Alive()) return;
-    best = std::min(best, BoxGap(mine, BoundingBox(c.game, other)));
-  };
-  const int target = ArgInt(c, 0);
-  if (target == kOther) {
-    if (c.other != nullptr) measure(*c.other);
-  } else if (target >= kFirstInstanceId) {
-    if (const CInstance* inst = world.FindInstance(target)) measure(*inst);
-  } else if (target == kAll) {
-    for (const auto& inst : world.Active()) measure(*inst);
-  } else {
-    for (const CInstance* inst : world.Family(target)) measure(*inst);
-  }
+  // Self is never measured, so -1 finds nothing and -2 measures to other.
+  InstanceSet(c.game, c.self, c.other, ArgInt(c, 0), Accept::kAny).ForEachRead([&](const CInstance& other) {
+    if (&other != c.self) best = std::min(best, BoxGap(mine, BoundingBox(c.game, other)));
+  });
   r = best;
 }
 

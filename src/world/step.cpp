@@ -37,7 +37,7 @@ void ForEachWithEvent(World& world, int type, int number, F&& f) {
   for (size_t k = 0;; ++k) {
     const std::vector<int>& objects = world.ObjectsWithEvent(type, number);
     if (k >= objects.size() || !Carrying(world)) return;
-    InstanceSnapshot snapshot(world, InstanceSnapshot::Direct{objects[k]});
+    InstanceSnapshot snapshot(world, world.Direct(objects[k]));
     const auto& list = snapshot.List();
     for (size_t n = 0; n < list.size(); ++n) {
       if (!Carrying(world)) return;

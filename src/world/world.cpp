@@ -157,28 +157,6 @@ int World::CountAlive(int object_or_all) const {
   return family_alive_[object_or_all];
 }
 
-InstanceSnapshot::InstanceSnapshot(World& world, int object_or_all) : world_(world) {
-  const size_t depth = static_cast<size_t>(world.snapshot_depth_++);
-  if (world.snapshots_.size() <= depth) world.snapshots_.resize(depth + 1);
-  list_ = &world.snapshots_[depth];
-  list_->clear();
-  world.CollectInstances(object_or_all, *list_);
-}
-
-InstanceSnapshot::InstanceSnapshot(World& world, Direct direct) : world_(world) {
-  const size_t depth = static_cast<size_t>(world.snapshot_depth_++);
-  if (world.snapshots_.size() <= depth) world.snapshots_.resize(depth + 1);
-  list_ = &world.snapshots_[depth];
-  list_->clear();
-  const auto& own = world.Direct(direct.object);
-  list_->insert(list_->end(), own.begin(), own.end());
-}
-
-InstanceSnapshot::~InstanceSnapshot() {
-  list_->clear();
-  --world_.snapshot_depth_;
-}
-
 // ---- events ----
 
 void World::BuildEventLists() {
@@ -245,15 +223,20 @@ void World::CollectInstances(int object_or_all, std::vector<CInstance*>& out) {
   for (size_t i = start; i < out.size(); ++i) touches.Reached(out[i]);
 }
 
-void World::VisitInstances(int object_or_all, InstanceVisitor visit, void* context) {
+void World::VisitInstances(int object_or_all, Use use, InstanceVisitor visit, void* context) {
+  auto visit_alive = [&](CInstance* inst) {
+    if (!inst->Alive()) return true;
+    if (use == Use::kHold) touches.Reached(inst);
+    return visit(*inst, context);
+  };
   if (object_or_all == kAll) {
     for (size_t i = 0; i < active_.size(); ++i)
-      if (active_[i]->Alive()) touches.Reached(active_[i].get()), visit(*active_[i], context);
+      if (!visit_alive(active_[i].get())) return;
     return;
   }
   const auto& family = Family(object_or_all);
   for (size_t i = 0; i < family.size(); ++i)
-    if (family[i]->Alive()) touches.Reached(family[i]), visit(*family[i], context);
+    if (!visit_alive(family[i])) return;
 }
 
 std::string World::EventName(int type, int number) const {

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -22,6 +21,7 @@
 #include "base/state_slot.h"
 #include "script/host.h"
 #include "script/instance.h"
+#include "script/instance_set.h"
 #include "script/variables_builtin.h"
 #include "world/actions.h"
 #include "world/touch_log.h"
@@ -132,7 +132,8 @@ class World : public ScriptHost {
   CInstance* FindInstance(int id) override;
   CInstance* FirstInstance(int object_or_all) override;
   void CollectInstances(int object_or_all, std::vector<CInstance*>& out) override;
-  void VisitInstances(int object_or_all, InstanceVisitor visit, void* context) override;
+  int CountInstances(int object_or_all) const override { return CountAlive(object_or_all); }
+  void VisitInstances(int object_or_all, Use use, InstanceVisitor visit, void* context) override;
   void CodeBegins(CInstance* self, CInstance* other) override { touches.BeginFrame(self, other); }
   void CodeEnds() override { touches.EndFrame(); }
   EventContext& Event() override { return event_; }
@@ -167,37 +168,9 @@ class World : public ScriptHost {
 
   ObjectEvents events_;
   std::array<std::unordered_map<int, std::vector<int>>, kEventTypes> event_objects_;
-  // Reusable, one per nesting level; a deque, so that growing it keeps the
-  // buffers of outer levels where they are.
-  std::deque<std::vector<CInstance*>> snapshots_;
-  int snapshot_depth_ = 0;
-  friend class InstanceSnapshot;
 
   EventContext event_;
   int room_request_ = kRoomRequestNone;
-};
-
-// The instances of an object's family (or of all for -3) as they are now,
-// for code that may create, destroy or deactivate instances while it walks
-// them: callers skip instances that are no longer Alive() when reached.
-// Reuses one buffer per nesting level, so taking a snapshot does not
-// allocate once the buffers have grown.
-class InstanceSnapshot {
- public:
-  InstanceSnapshot(World& world, int object_or_all);
-  // The direct list of one object (its own instances only).
-  struct Direct {
-    int object;
-  };
-  InstanceSnapshot(World& world, Direct direct);
-  ~InstanceSnapshot();
-  InstanceSnapshot(const InstanceSnapshot&) = delete;
-  InstanceSnapshot& operator=(const InstanceSnapshot&) = delete;
-  const std::vector<CInstance*>& List() const { return *list_; }
-
- private:
-  World& world_;
-  std::vector<CInstance*>* list_;
 };
 
 // In a walk over a list of instances (pointers or owners), asks for the

@@ -101,5 +101,99 @@ TEST_F(BuiltinApi, InstanceSetsNameSelfOtherObjectsAndIds) {
   EXPECT_TRUE(InstanceSet(*game, me, me, 77).Empty());     // no such object
 }
 
+// Each policy admits its forms and nothing else, and the four ways of
+// reading a set agree on what it holds.
+TEST_F(BuiltinApi, AcceptPoliciesAdmitTheirFormsOnly) {
+  const int a1 = Make(1), b1 = Make(2), a2 = Make(1);
+  world.Mark(*world.FindInstance(a2));
+  CInstance* other = world.FindInstance(b1);
+  struct Row {
+    const char* what;
+    int value;
+    Accept form;  // the one form the value has
+    std::vector<int> ids;
+  };
+  const Row rows[] = {
+      {"self", kSelf, Accept::kSelfOther, {me->id}},
+      {"other", kOther, Accept::kSelfOther, {b1}},
+      {"all", kAll, Accept::kAll, {me->id, a1, b1}},
+      {"object and its child", 1, Accept::kObjects, {a1, b1}},
+      {"descendant object", 2, Accept::kObjects, {b1}},
+      {"no such object", 77, Accept::kObjects, {}},
+      {"instance id", b1, Accept::kIds, {b1}},
+      {"destroyed id", a2, Accept::kIds, {}},
+      {"id never given", 999999, Accept::kIds, {}},
+      {"noone", kNoone, Accept::kAny, {}},
+      {"below noone", -7, Accept::kAny, {}},
+  };
+  const Accept policies[] = {Accept::kSelfOther, Accept::kAll, Accept::kObjects,
+                             Accept::kIds,       Accept::kAny, Accept::kAll | Accept::kObjects};
+  for (const Row& row : rows) {
+    for (Accept policy : policies) {
+      const std::vector<int> want = Accepts(policy, row.form) ? row.ids : std::vector<int>{};
+      const InstanceSet set(*game, me, other, row.value, policy);
+      std::vector<int> walked, read, snapped;
+      set.ForEach([&](CInstance& i) { walked.push_back(i.id); });
+      set.ForEachRead([&](CInstance& i) { read.push_back(i.id); });
+      const InstanceSnapshot snapshot = set.Snapshot();
+      for (const CInstance* i : snapshot.List())
+        if (i->Alive()) snapped.push_back(i->id);  // walkers skip the others
+      const std::string at = std::string(row.what) + " under " + std::to_string(static_cast<int>(policy));
+      EXPECT_EQ(walked, want) << at;
+      EXPECT_EQ(read, want) << at;
+      EXPECT_EQ(snapped, want) << at;
+      EXPECT_EQ(set.Count(), static_cast<int>(want.size())) << at;
+      EXPECT_EQ(set.First() != nullptr ? set.First()->id : 0, want.empty() ? 0 : want.front()) << at;
+    }
+  }
+}
+
+TEST_F(BuiltinApi, InstanceSetsSkipMarkedAndDeactivatedSelfAndOther) {
+  CInstance& other = world.NewInstance(1, 0, 0);
+  other.deactivated = true;
+  me->marked = true;
+  EXPECT_EQ(InstanceSet(*game, me, &other, kSelf).Count(), 0);
+  EXPECT_EQ(InstanceSet(*game, me, &other, kOther).First(), nullptr);
+  EXPECT_EQ(InstanceSet(*game, me, nullptr, kOther).Count(), 0);  // no other at all
+}
+
+TEST_F(BuiltinApi, AWalkStopsWhenTheVisitorSaysSo) {
+  for (int k = 0; k < 3; ++k) Make(1);
+  int seen = 0;
+  InstanceSet(*game, me, me, 1).ForEach([&](CInstance&) { return ++seen < 2; });
+  EXPECT_EQ(seen, 2);
+}
+
+// Code that holds the instances may move them, so the spatial index must
+// re-check them; a built-in that only reads must not make it re-check
+// every instance it looked at.
+TEST_F(BuiltinApi, OnlyHeldInstancesAreLoggedForTheSpatialIndex) {
+  const int a1 = Make(1);
+  world.touches.Looked();
+  InstanceSet(*game, me, me, 1).ForEachRead([](CInstance&) {});
+  EXPECT_TRUE(world.touches.Closed().empty());
+  InstanceSet(*game, me, me, 1).ForEach([](CInstance&) {});
+  ASSERT_EQ(world.touches.Closed().size(), 1u);
+  EXPECT_EQ(world.touches.Closed()[0]->id, a1);
+}
+
+// A snapshot keeps the instances of the moment: one created meanwhile is
+// not in it, one destroyed meanwhile is no longer alive, and nested
+// snapshots keep their own lists.
+TEST_F(BuiltinApi, SnapshotsHoldTheirMomentAndNest) {
+  const int a1 = Make(1), a2 = Make(1);
+  const InstanceSnapshot outer = InstanceSet(*game, me, me, 1).Snapshot();
+  world.NewInstance(1, 0, 0);
+  world.Mark(*world.FindInstance(a2));
+  {
+    const InstanceSnapshot inner = InstanceSet(*game, me, me, kAll).Snapshot();
+    EXPECT_EQ(inner.List().size(), 4u);  // me, a1, a2 (marked) and the new one
+  }
+  ASSERT_EQ(outer.List().size(), 2u);
+  EXPECT_EQ(outer.List()[0]->id, a1);
+  EXPECT_EQ(outer.List()[1]->id, a2);
+  EXPECT_FALSE(outer.List()[1]->Alive());
+}
+
 }  // namespace
 }  // namespace ludora

@@ -266,6 +266,14 @@ TEST_F(ExecTest, WithAndPrefixes) {
               RValue(std::string_view("222")));
 }
 
+// One instance by id is entered as self is: a break passes through to the
+// enclosing loop, where a family's walk absorbs it.
+TEST_F(ExecTest, WithAnIdPassesBreakOnAsSelfDoes) {
+  const std::string id = std::to_string(Make(2));
+  ExpectValue("n = 0; repeat 5 { with (" + id + ") break; n += 1 } return n", 0);
+  ExpectValue("n = 0; repeat 5 { with (obj_b) break; n += 1 } return n", 5);
+}
+
 TEST_F(ExecTest, ReadsThroughObjectsAndIds) {
   const int a1 = Make(1);
   ExpectValue("(" + std::to_string(a1) + ").w = 3; return obj_a.w", 3);

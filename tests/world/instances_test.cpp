@@ -132,6 +132,20 @@ TEST_F(Instances, LookUpsCountFamiliesAndNeverTakeNegativeValuesForObjects) {
   (void)a2;
 }
 
+// A deactivated self still exists (it is not destroyed) for the counting
+// functions; activation by -1 finds nothing, an object's family does.
+TEST_F(Instances, ADeactivatedSelfExistsAndComesBackByItsObject) {
+  CInstance& a = Make(obj_a, 0, 0);
+  CInstance& c = Make(obj_c, 0, 0);
+  EXPECT_EQ(Number("instance_deactivate_object(self); return instance_exists(self) * 10 + instance_number(self)", &a),
+            11);
+  EXPECT_EQ(Number("return instance_exists(obj_a)", &c), 0);
+  Run("instance_activate_object(self)", &a);
+  EXPECT_TRUE(a.deactivated);
+  Run("instance_activate_object(obj_a)", &c);
+  EXPECT_FALSE(a.deactivated);
+}
+
 TEST_F(Instances, PositionsUseBoxesAndMasks) {
   const int half = AddSprite(16, 16, 8, 8, 8);  // only the right half is solid
   game->res.objects.Get(obj_a)->sprite = half;

@@ -66,6 +66,12 @@ TEST_F(Motion, Distances) {
   EXPECT_EQ(Number("return distance_to_point(5, 5)", &a), 0);
   EXPECT_EQ(Number("return distance_to_object(p)", &a), 4);
   EXPECT_EQ(Number("return distance_to_object(o)", &a), 1000000);  // self excluded
+  // -2 measures to other; self is never measured, so -1 finds nothing.
+  EXPECT_EQ(Number("global.r = 1000000000; with (p) global.r = min(global.r, distance_to_object(other)); "
+                   "return global.r",
+                   &a),
+            4);
+  EXPECT_EQ(Number("global.r = 0; with (p) global.r += distance_to_object(self); return global.r", &a), 2000000);
 }
 
 TEST_F(Motion, RandomPlaceInsideTheRoomOrStay) {
