@@ -17,6 +17,8 @@
 #include "script/code.h"
 #include "script/compiler.h"
 #include "script/exec.h"
+#include "script/extension_host.h"
+#include "script/runtime.h"
 #include "world/room.h"
 #include "world/world.h"
 
@@ -215,13 +217,18 @@ TEST_F(Transitions, EachKindDrawsItsGeometryAtAFraction) {
 }
 
 TEST_F(Transitions, AWholeTransitionShowsStepsPlusOneFramesFromOldToNew) {
-  Eval("transition_steps = 4");
+  Eval("transition_steps = 4; random_set_seed(7)");
+  LoopOf(game).step_count = 12;
   std::vector<uint32_t> left;
   EXPECT_EQ(Change(1, 0, &left), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
   // The old room (red) captured as it was left, the new one (blue) drawn into its picture.
   EXPECT_EQ(left, (std::vector<uint32_t>{0x0000FF, 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000}));
   EXPECT_TRUE(NothingCaptured());
   EXPECT_EQ(Pixel(63, 63), 0xFF0000u);  // the last frame is the new room
+  // The game's own values are left alone: the generator draws what it would have.
+  const double drawn = Eval("return random(1000)").Real();
+  EXPECT_EQ(Eval("random_set_seed(7); return random(1000)").Real(), drawn);
+  EXPECT_EQ(LoopOf(game).step_count, 12);
 
   Eval("transition_steps = 0");
   EXPECT_EQ(Eval("return transition_steps").Real(), 1);
@@ -283,6 +290,38 @@ TEST_F(Transitions, AGamesOwnTransitionGetsBothPicturesTheSizeAndTheFraction) {
   EXPECT_NE(WorldOf(game).RoomRequest(), kRoomRequestEndAfterError);
   EXPECT_TRUE(NothingCaptured());
   EXPECT_EQ(Pixel(40, 40), 0xFF0000u);
+}
+
+// Records the calls of extension functions.
+class FakeExtensions : public ExtensionHost {
+ public:
+  bool Call(GameContext&, int n, CInstance* self, CInstance* other, int argc, const RValue* args, RValue&) override {
+    calls += std::to_string(n) + ":" + std::to_string(argc) + ":" + (self == other ? "same" : "apart") + ":" +
+             std::to_string(args[4].Real()).substr(0, 4) + " ";
+    return true;
+  }
+  std::string calls;
+};
+
+TEST_F(Transitions, AnExtensionFunctionAsATransition) {
+  ExtensionFunction function;
+  function.name = "ext_transition";
+  function.id = 3;
+  function.argument_count = 5;
+  game.res.extensions.emplace_back().files.emplace_back().functions.push_back(function);
+  Eval("transition_steps = 2");
+  EXPECT_EQ(Call("transition_define", {25.0, S("ext_transition")}).Real(), 1);
+
+  // With no extensions running the call fails: reported once, the transition ends.
+  EXPECT_EQ(Change(25).size(), 1u);
+  EXPECT_EQ(game.errors->error_last.rfind("ERROR in transition function ext_transition\rExtension function is not available.", 0), 0u)
+      << game.errors->error_last;
+
+  FakeExtensions extensions;
+  game.script->extensions = &extensions;
+  EXPECT_EQ(Change(25).size(), 3u);
+  EXPECT_EQ(extensions.calls, "3:5:same:0.00 3:5:same:0.50 3:5:same:1.00 ");
+  game.script->extensions = nullptr;
 }
 
 TEST_F(Transitions, DefiningNeedsAKnownNameAndAKindInRange) {
