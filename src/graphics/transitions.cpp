@@ -240,7 +240,11 @@ void CaptureTransition(GameContext& game, int kind) {
 }
 
 void DrawAndTransition(GameContext& game) {
-  if (Captured(game) && !TargetNewPicture(game)) GiveUp(game);
+  if (!Captured(game)) {
+    Release(game);  // one picture the game freed: the frame goes to the back buffer
+  } else if (!TargetNewPicture(game)) {
+    GiveUp(game);
+  }
   DrawRoomFrame(game);
   RunTransition(game);
 }

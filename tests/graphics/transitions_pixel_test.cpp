@@ -257,6 +257,15 @@ TEST_F(Transitions, TheCaptureDrawsTheOldRoomAsIfNoChangeWerePending) {
   // A room start that shows no first frame leaves nothing behind.
   DropTransition(game);
   EXPECT_TRUE(NothingCaptured());
+
+  // The game freed one picture before the room started: no transition, and
+  // the first frame still reaches the back buffer.
+  CaptureTransition(game, 2);
+  FreeSurface(game, TransitionsOf(game).old_surface);
+  Room(0xFF0000);
+  DrawAndTransition(game);
+  EXPECT_TRUE(NothingCaptured());
+  EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
 }
 
 TEST_F(Transitions, AGamesOwnTransitionGetsBothPicturesTheSizeAndTheFraction) {
