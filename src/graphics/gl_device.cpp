@@ -3,6 +3,7 @@
 #include "graphics/gl_library.h"
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <cmath>
 #include <tuple>
@@ -64,7 +65,10 @@ GLenum BlendFactorOf(int factor, GLenum fallback) {
   return factor >= 1 && factor <= 11 ? kFactors[factor - 1] : fallback;
 }
 
+// Sizes past 2^30 have no power of two in an int: they give INT_MAX, which
+// no device accepts, instead of wrapping round to 0 and looping.
 int PowerOfTwoAtLeast(int n) {
+  if (n > (1 << 30)) return std::numeric_limits<int>::max();
   int p = 1;
   while (p < n) p <<= 1;
   return p;
@@ -382,6 +386,8 @@ class GlDevice final : public RenderDevice {
   void Flush() override {
     if (pending_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    // Orphaning the buffer first lets the driver hand out fresh storage
+    // instead of waiting for draws still reading the old contents.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size() * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size() * sizeof(Vertex)), pending_.data(), GL_STREAM_DRAW);
     const GlTexture* t = Find(batch_texture_);

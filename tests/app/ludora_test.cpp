@@ -75,6 +75,19 @@ TEST_F(LudoraProgram, AGoodGameEndsWithExitZeroAndLeavesNoTemporaryDirectory) {
   EXPECT_TRUE(TempBaseIsEmpty());
 }
 
+TEST_F(LudoraProgram, TerminationSignalsEndAHeadlessRunCleanly) {
+  // Nothing reads the window system's quit event headless: without our own
+  // handlers a game that never ends ignored SIGTERM and Ctrl-C.
+  test::WriteBytes(dir / "game.bin", GameFileBytes(*MinimalGame()));
+  for (const char* signal : {"TERM", "INT"}) {
+    SCOPED_TRACE(signal);
+    RunResult r = RunProgram(dir.path(), tmp, "timeout",
+                             {"--preserve-status", "-k", "20", "-s", signal, "1", LUDORA_EXE, "--headless", "game.bin"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(TempBaseIsEmpty());
+  }
+}
+
 TEST_F(LudoraProgram, EveryStartFailureShowsItsMessageOnceAndExitsNonZero) {
   auto good = GameFileBytes(*MinimalGame());
   auto truncated = good;
