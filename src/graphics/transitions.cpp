@@ -158,14 +158,23 @@ bool DrawUserFrame(GameContext& game, const UserTransition& user, const Transiti
   return false;
 }
 
+// Built-in kinds blend normally whatever mode the game left set.
+void DrawBuiltinFrame(GameContext& game, TransitionFrame& frame, int kind, double f) {
+  TargetBackBuffer(game);
+  DeviceOf(game)->SetBlendFactors(kBlendSrcAlpha, kBlendInvSrcAlpha);
+  DrawBuiltinTransition(frame, kind, f);
+}
+
 // Draws frame `f`: the game's own kind where it defined one, else the
 // built-in one. False when the game's function failed.
 bool DrawFrame(GameContext& game, TransitionFrame& frame, int kind, double f) {
+  const UserTransition* user = UserKind(game, kind);
+  if (user == nullptr) {
+    DrawBuiltinFrame(game, frame, kind, f);
+    return true;
+  }
   TargetBackBuffer(game);
-  if (const UserTransition* user = UserKind(game, kind)) return DrawUserFrame(game, *user, frame, f);
-  DeviceOf(game)->SetBlendFactors(kBlendSrcAlpha, kBlendInvSrcAlpha);
-  DrawBuiltinTransition(frame, kind, f);
-  return true;
+  return DrawUserFrame(game, *user, frame, f);
 }
 
 // The frames, each shown at once. A game's function that fails ends the
@@ -182,10 +191,7 @@ void RunFrames(GameContext& game) {
   for (int i = 0; i <= frame.steps; ++i) {
     const double f = double(i) / frame.steps;
     const bool drawn = DrawFrame(game, frame, kind, f);
-    if (!drawn) {
-      TargetBackBuffer(game);
-      DrawBuiltinTransition(frame, 1, 1.0);  // the whole new picture
-    }
+    if (!drawn) DrawBuiltinFrame(game, frame, 1, 1.0);  // the whole new picture
     if (t.on_frame) t.on_frame(game, i, f);
     pace.Wait();
     PresentFrame(game);
