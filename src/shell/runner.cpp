@@ -42,7 +42,8 @@ int RunLudora(GameContext& game) {
   if (platform) game.runtime.platform = nullptr;
   if (progress) game.runtime.progress = nullptr;
   if (!ran) return kExitStartFailed;
-  return game.runtime.ended_by_fatal_error ? kExitFatalError : kExitGameEnded;
+  if (game.runtime.ended_by_fatal_error) return kExitFatalError;
+  return game.runtime.output_failed ? kExitOutputFailed : kExitGameEnded;
 }
 
 }  // namespace ludora

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -251,6 +252,16 @@ TEST_F(LudoraProgram, ScreenshotOptionWritesTheLastFrame) {
   ASSERT_TRUE(image);
   EXPECT_GT(image->width, 0);
   EXPECT_EQ(image->pixels[3], 255);
+}
+
+TEST_F(LudoraProgram, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  auto game = MinimalGame();
+  for (const std::string target : {"/nonexistent/x.png", "/dev/full", "."}) {
+    SCOPED_TRACE(target);
+    RunResult r = Play(GameFileBytes(*game), {"--screenshot", target});
+    EXPECT_EQ(r.exit_code, 4);
+    EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "Cannot write the screenshot " + target), r.lines.end());
+  }
 }
 
 }  // namespace
