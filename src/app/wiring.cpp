@@ -6,6 +6,10 @@
 #include "graphics/wiring.h"
 #include "library/families.h"
 #include "library/random.h"
+#include "multiplayer/families.h"
+#include "multiplayer/wiring.h"
+#include "particles/families.h"
+#include "particles/wiring.h"
 #include "resources/families.h"
 #include "resources/timeline.h"
 #include "resources/triggers.h"
@@ -84,6 +88,11 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       CdFunctions(),
       // resources
       PathFunctions(),
+      // particles
+      ParticleTypeFunctions(),
+      ParticleSystemFunctions(),
+      ParticleElementFunctions(),
+      EffectFunctions(),
       // world
       EventFunctions(),
       InstanceLifeFunctions(),
@@ -92,6 +101,8 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       RoomFunctions(),
       MotionFunctions(),
       CollisionFunctions(),
+      SaveFunctions(),
+      MotionPlanningFunctions(),
       InputFunctions(),
       JoystickFunctions(),
       // graphics
@@ -107,7 +118,11 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       TextureFunctions(),
       SurfaceFunctions(),
       ScreenFunctions(),
+      MotionGridDrawFunctions(),
       TransitionFunctions(),
+      // multiplayer
+      MultiplayerSessionFunctions(),
+      MultiplayerMessageFunctions(),
   };
   return families;
 }
@@ -144,7 +159,9 @@ void WireGame(GameContext& game) {
   game.script->extensions = nullptr;
   WireSound(game);
   WireGraphics(game);
+  WireParticles(game);
   WireInput(game);
+  WireMultiplayer(game);
 }
 
 }  // namespace ludora

@@ -18,6 +18,8 @@ BuiltinFamily SurfaceFunctions();
 BuiltinFamily ScreenFunctions();
 BuiltinFamily WindowFunctions();
 BuiltinFamily DisplayFunctions();
+// mp_grid_draw.
+BuiltinFamily MotionGridDrawFunctions();
 BuiltinFamily TransitionFunctions();
 
 // Built-in variables: the caption parts and the cursor sprite.

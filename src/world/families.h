@@ -28,6 +28,11 @@ BuiltinFamily MotionFunctions();
 // Places, contact, bouncing and the collision shapes.
 BuiltinFamily CollisionFunctions();
 
+// game_save and game_load.
+BuiltinFamily SaveFunctions();
+// Straight steps, steps around obstacles and grid searches.
+BuiltinFamily MotionPlanningFunctions();
+
 // The keyboard and mouse functions, and the joystick functions.
 BuiltinFamily InputFunctions();
 BuiltinFamily JoystickFunctions();

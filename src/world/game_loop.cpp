@@ -82,6 +82,7 @@ void Pass(GameContext& game) {
     PresentFrame(game);
     HandleRoomRequest(game);
     Run(game, loop.hooks.process_messages);
+    Run(game, loop.hooks.between_steps);
   } catch (...) {
     ForgetAbandonedPass(game);
   }
@@ -142,6 +143,7 @@ void StepOnce(GameContext& game) {
     ForgetAbandonedPass(game);
   }
   Run(game, loop.hooks.process_messages);
+  Run(game, loop.hooks.between_steps);
 }
 
 }  // namespace ludora
