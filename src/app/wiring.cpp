@@ -32,12 +32,6 @@
 namespace ludora {
 namespace {
 
-// Built-in variables whose subsystem is not built yet: the placeholder
-// store serves them until their owner supplies a table.
-constexpr BuiltinVariableAccessor kPendingVariables[] = {
-    {"transition_steps"},
-};
-
 // Time-line moments are actions like an object's events: the world's
 // action compiler checks them at load, reporting failures. The step loop
 // that runs time lines compiles them again where it keeps them.
@@ -141,6 +135,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       ScreenFunctions(),
       ResourceImageFunctions(),
       MotionGridDrawFunctions(),
+      TransitionFunctions(),
       // multiplayer
       MultiplayerSessionFunctions(),
       MultiplayerMessageFunctions(),
@@ -161,8 +156,8 @@ std::span<const BuiltinVariableTable> BuiltinVariableOwners() {
       InstanceVariables(),
       RoomVariables(),
       CaptionVariables(),
+      TransitionVariables(),
       InputVariables(),
-      kPendingVariables,
   };
   return owners;
 }

@@ -19,11 +19,6 @@
 namespace ludora {
 namespace {
 
-bool WantsHeadless(GameContext& game) {
-  if (game.runtime.launch.headless) return true;
-  return game.runtime.platform == nullptr || game.runtime.platform->IsHeadless();
-}
-
 // The window as the game's settings ask for it.
 void ApplyWindowSettings(GameContext& game) {
   const Settings& s = game.settings;
@@ -40,10 +35,15 @@ void ApplyWindowSettings(GameContext& game) {
 
 }  // namespace
 
+bool RunsHeadless(GameContext& game) {
+  if (game.runtime.launch.headless) return true;
+  return game.runtime.platform == nullptr || game.runtime.platform->IsHeadless();
+}
+
 bool StartGraphics(GameContext& game) {
   GraphicsState& g = *game.graphics;
   std::string error;
-  g.window = GameWindow::Create(WantsHeadless(game), 640, 480, &error);
+  g.window = GameWindow::Create(RunsHeadless(game), 640, 480, &error);
   if (g.window) g.device = MakeGlDevice(g.window);
   if (!g.device) {
     g.window.reset();

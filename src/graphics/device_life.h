@@ -13,6 +13,8 @@ class GameContext;
 // sprite, background and font. Headless when the command line or the
 // platform says so. False, after a message, when no device can be made.
 bool StartGraphics(GameContext& game);
+// Whether the command line or the platform asks for no visible window.
+bool RunsHeadless(GameContext& game);
 // Writes the screenshot the command line asked for, then releases the
 // textures, the device and the window.
 void ReleaseGraphics(GameContext& game);

@@ -22,8 +22,11 @@ BuiltinFamily DisplayFunctions();
 BuiltinFamily ResourceImageFunctions();
 // mp_grid_draw.
 BuiltinFamily MotionGridDrawFunctions();
+BuiltinFamily TransitionFunctions();
 
 // Built-in variables: the caption parts and the cursor sprite.
 BuiltinVariableTable CaptionVariables();
+// The steps of room transitions.
+BuiltinVariableTable TransitionVariables();
 
 }  // namespace ludora

@@ -14,6 +14,7 @@
 #include "gamefile/resource_records.h"
 #include "graphics/null_render_device.h"
 #include "graphics/render_device.h"
+#include "graphics/transitions.h"
 #include "platform/game_window.h"
 
 namespace ludora {
@@ -89,6 +90,7 @@ struct GraphicsState {
   DrawState draw;
   std::vector<SurfaceRecord> surfaces;
   int target_surface = -1;
+  TransitionState transitions;
   // The view being drawn (draw_getpixel reads through it); -1 for none.
   int drawing_view = -1;
   CaptionState caption;

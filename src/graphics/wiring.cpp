@@ -5,6 +5,7 @@
 #include "graphics/device_life.h"
 #include "graphics/graphics_state.h"
 #include "graphics/room_drawing.h"
+#include "graphics/transitions.h"
 #include "graphics/window.h"
 #include "shell/context.h"
 #include "world/input.h"
@@ -32,6 +33,9 @@ void WireGraphics(GameContext& game) {
   hooks.toggle_full_screen = ToggleFullScreen;
   hooks.save_screenshot = [](GameContext& g, const std::string& name) { SaveScreen(g, name); };
   hooks.draw_room = DrawRoomFrame;
+  hooks.capture_transition = [](GameContext& g) { CaptureTransition(g, LoopOf(g).transition_kind); };
+  hooks.draw_and_transition = DrawAndTransition;
+  hooks.drop_transition = DropTransition;
   InputOf(game).to_room = RoomMouse;
 }
 

@@ -166,7 +166,7 @@ void GameWindow::SetCursor(int cursor) {
   if (impl_->cursor) S().SDL_SetCursor(impl_->cursor);
 }
 
-void GameWindow::SetSwapInterval(bool vertical_sync) { S().SDL_GL_SetSwapInterval(vertical_sync ? 1 : 0); }
+bool GameWindow::SetSwapInterval(bool vertical_sync) { return S().SDL_GL_SetSwapInterval(vertical_sync ? 1 : 0) == 0; }
 
 void GameWindow::Swap() { S().SDL_GL_SwapWindow(impl_->window); }
 

@@ -44,7 +44,8 @@ class GameWindow {
   void DrawableSize(int& width, int& height) const;
   // The `cr_` cursor identifiers (0 default, -1 none, -2 arrow, ...).
   void SetCursor(int cursor);
-  void SetSwapInterval(bool vertical_sync);
+  // False when the window system cannot wait for the display refresh.
+  bool SetSwapInterval(bool vertical_sync);
   void Swap();
 
   // The screen.

@@ -117,6 +117,8 @@
     "Failed to initialize drawing surfaces. Please check that your graphics card meets the minimum requirements " \
     "and that your drivers are up-to-date. If your graphics card has little memory, try switching your computer " \
     "to a lower resolution.")                                                                                    \
+  /* Room transitions. */                                                                                        \
+  X(kTransitionFunctionError, "ERROR in transition function ")                                                   \
   /* Rooms and instances. */                                                                                     \
   X(kUnexistingRoom, "Unexisting room number: ")                                                                 \
   X(kPreviousRoomBeforeFirst, "Moving to previous room before the first room.")                                  \

@@ -185,6 +185,8 @@ void StartRoom(GameContext& game, int room, bool game_start) {
   if (Carrying(game) && loop.automatic_draw) {
     Run(game, hooks.draw_and_transition);
     loop.transition_kind = 0;
+  } else {
+    Run(game, hooks.drop_transition);
   }
 }
 

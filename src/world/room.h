@@ -54,6 +54,7 @@ struct LoopHooks {
   Action show_window;
   Action capture_transition;  // the screen as the room is left
   Action draw_and_transition;  // the first frame of a room with its transition
+  Action drop_transition;      // what was captured, when a room starts without its first frame
   Action load_saved_game;     // the saved game the request asked for
   // The step.
   Query step_frozen;          // game information, splash screen or frozen while inactive

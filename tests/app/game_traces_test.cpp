@@ -106,6 +106,11 @@ TEST_P(GameTrace, MatchesTheExpectedTrace) {
 // range checks of key and button codes, keyboard_wait taking the next
 // recorded event, the physical state of a sided shift, the close button as
 // an Esc pressed for one step, and F9.
+// transitions: every room is drawn once as it starts, after its room
+// start event and before its first step, with the old room drawn again as
+// it is left; a transition of the game's own gets the fraction of each of
+// its steps + 1 frames, one in the place of a built-in kind replaces it,
+// and transition_kind is 0 again after the change.
 // pointer (replayed): mouse buttons, local and global mouse events in their
 // order, enter and leave, the wheel, the mouse through a scaled region and
 // a view, a joystick with its events and functions, an inactive window
@@ -120,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                                            TracedGame{"timelines", "--steps 7 --seed 1 --fast"},
                                            TracedGame{"edges", "--steps 4 --seed 1 --fast"},
                                            TracedGame{"motion", "--steps 6 --seed 1 --fast"},
+                                           TracedGame{"transitions", "--steps 10 --seed 1 --fast"},
                                            TracedGame{"saves", "--steps 14 --seed 1 --fast"},
                                            TracedGame{"keys", "--steps 20 --seed 1 --fast", "keys.rec"},
                                            TracedGame{"pointer", "--steps 30 --seed 1 --fast", "pointer.rec"},
