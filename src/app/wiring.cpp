@@ -88,6 +88,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       SoundEffectFunctions(),
       Sound3DFunctions(),
       CdFunctions(),
+      ActionSoundFunctions(),
       // resources
       PathFunctions(),
       // world
@@ -100,6 +101,11 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       CollisionFunctions(),
       InputFunctions(),
       JoystickFunctions(),
+      ActionMotionFunctions(),
+      ActionInstanceFunctions(),
+      ActionControlFunctions(),
+      ActionRoomFunctions(),
+      ActionScoreFunctions(),
       // graphics
       WindowFunctions(),
       DisplayFunctions(),
@@ -113,6 +119,8 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       TextureFunctions(),
       SurfaceFunctions(),
       ScreenFunctions(),
+      ActionDrawFunctions(),
+      ActionWindowFunctions(),
   };
   return families;
 }

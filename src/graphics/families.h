@@ -18,6 +18,10 @@ BuiltinFamily SurfaceFunctions();
 BuiltinFamily ScreenFunctions();
 BuiltinFamily WindowFunctions();
 BuiltinFamily DisplayFunctions();
+// The drawing actions (with the score, lives and health drawn), and the
+// caption, cursor, full-screen and snapshot actions.
+BuiltinFamily ActionDrawFunctions();
+BuiltinFamily ActionWindowFunctions();
 
 // Built-in variables: the caption parts and the cursor sprite.
 BuiltinVariableTable CaptionVariables();

@@ -6,6 +6,7 @@
 
 #include "base/bmp.h"
 #include "base/png.h"
+#include "graphics/graphics_state.h"
 #include "library/game_files.h"
 
 namespace ludora {
@@ -27,6 +28,12 @@ bool SaveImageForGame(GameContext& game, TBitmap32 image, std::string_view game_
   }
   const std::vector<uint8_t> bytes = EndsWithPng(game_name) ? EncodePng(image) : EncodeBmp(image);
   return WriteGameFile(game, game_name, bytes) == GameWriteResult::kDone;
+}
+
+void SaveScreenForGame(GameContext& game, std::string_view game_name) {
+  const RenderDevice* device = DeviceOf(game);
+  auto image = DeviceOf(game)->ReadPixels(kNoTexture, 0, 0, device->DrawingWidth(), device->DrawingHeight());
+  if (image) SaveImageForGame(game, std::move(*image), game_name, true);
 }
 
 }  // namespace ludora

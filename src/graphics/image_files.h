@@ -13,5 +13,7 @@ class GameContext;
 // `opaque` sets every alpha to 255 (screen captures). Writes through the
 // game-file gate, so secure mode holds; false when refused or failed.
 bool SaveImageForGame(GameContext& game, TBitmap32 image, std::string_view game_name, bool opaque);
+// The drawing-size part of the screen, opaque, saved the same way.
+void SaveScreenForGame(GameContext& game, std::string_view game_name);
 
 }  // namespace ludora

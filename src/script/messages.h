@@ -123,6 +123,8 @@
   X(kCreateMissingObject, "Creating instance for non-existing object: ")                                         \
   X(kChangeMissingObject, "Asking to change into non-existing object: ")                                         \
   X(kSetMissingSprite, "Setting instance to non-existing sprite: ")                                              \
+  /* Actions. */                                                                                                 \
+  X(kMoveDirections, "The directions of a move action must be 9 characters of 0 and 1.")                         \
   /* Data structures. */                                                                                         \
   X(kDataStructureMissing, "Data structure with index does not exist.")                                          \
   X(kDataStructureTextCorrupt, "Data structure text is truncated or corrupt.")                                   \

@@ -10,5 +10,6 @@ BuiltinFamily SoundFunctions();        // playing, volume, pan, tempo, global vo
 BuiltinFamily SoundEffectFunctions();  // the effect chain and its parameters
 BuiltinFamily Sound3DFunctions();      // placement of 3D sounds
 BuiltinFamily CdFunctions();           // MCI_command and audio CD control
+BuiltinFamily ActionSoundFunctions();  // the sound and CD actions
 
 }  // namespace ludora

@@ -28,6 +28,14 @@ BuiltinFamily MotionFunctions();
 // Places, contact, bouncing and the collision shapes.
 BuiltinFamily CollisionFunctions();
 
+// The actions of motion, instances, control (questions, alarms, sleep,
+// scripts), rooms and time lines, and score, lives and health.
+BuiltinFamily ActionMotionFunctions();
+BuiltinFamily ActionInstanceFunctions();
+BuiltinFamily ActionControlFunctions();
+BuiltinFamily ActionRoomFunctions();
+BuiltinFamily ActionScoreFunctions();
+
 // The keyboard and mouse functions, and the joystick functions.
 BuiltinFamily InputFunctions();
 BuiltinFamily JoystickFunctions();
