@@ -382,6 +382,8 @@ class GlDevice final : public RenderDevice {
   void Flush() override {
     if (pending_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    // Orphaning the buffer first lets the driver hand out fresh storage
+    // instead of waiting for draws still reading the old contents.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size() * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size() * sizeof(Vertex)), pending_.data(), GL_STREAM_DRAW);
     const GlTexture* t = Find(batch_texture_);

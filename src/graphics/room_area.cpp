@@ -14,10 +14,12 @@
 #include "graphics/images.h"
 #include "graphics/room_drawing.h"
 #include "graphics/sprite_images.h"
+#include "graphics/window.h"
 #include "resources/resources_state.h"
 #include "script/instance.h"
 #include "script/number.h"
 #include "shell/context.h"
+#include "world/input.h"
 #include "world/performer.h"
 #include "world/room.h"
 #include "world/world.h"
@@ -174,6 +176,24 @@ void MergeByDepth(GameContext& game, const Area& a) {
   }
 }
 
+// The cursor sprite follows the mouse in room coordinates and animates with
+// the step counter, drawn over everything else of the area.
+void DrawCursorSprite(GameContext& game) {
+  const LoopState& loop = LoopOf(game);
+  const CSprite* sprite = game.res.sprites.Get(loop.cursor_sprite);
+  if (sprite == nullptr) return;
+  const int image = WrapSubimage(*sprite, static_cast<double>(loop.step_count));
+  const ImageSource source = SpriteImage(game, loop.cursor_sprite, image);
+  if (image < 0 || source.texture == kNoTexture) return;
+  const InputState& input = InputOf(game);
+  const GraphicsState& g = *game.graphics;
+  const RoomPoint at = WindowToRoomAnyView(g, g.win.client.x + input.window_x, g.win.client.y + input.window_y);
+  ImagePlacement p = WholeImage(source, at.x, at.y);
+  p.origin_x = sprite->origin_x;
+  p.origin_y = sprite->origin_y;
+  DrawImage(game, source, p);
+}
+
 }  // namespace
 
 int64_t TiledStart(int64_t position, int64_t tile, int64_t area_start) {
@@ -192,7 +212,7 @@ void DrawRoomArea(GameContext& game, int left, int top, int right, int bottom) {
   DrawLayers(game, false, area);
   MergeByDepth(game, area);
   DrawLayers(game, true, area);
-  // The cursor sprite is drawn at the mouse once mouse input is built.
+  DrawCursorSprite(game);
 }
 
 }  // namespace ludora

@@ -1,5 +1,5 @@
 // Operations on a sprite's images and masks. They work on the record alone
-// and make no textures: the game-level operations (sprite_resources.h) renew
+// and make no textures: the game-level operations (image_resources.h) renew
 // the textures after each change.
 #pragma once
 

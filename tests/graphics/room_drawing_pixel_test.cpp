@@ -13,6 +13,7 @@
 #include "resources/image_resources.h"
 #include "script/functions.h"
 #include "world/actions.h"
+#include "world/input.h"
 #include "world/room.h"
 #include "world/world.h"
 #include "world/world_fixture.h"
@@ -208,6 +209,32 @@ TEST_F(RoomDrawing, BackgroundsTilesAndInstancesByDepth) {
   // The tile list is left in depth order.
   EXPECT_EQ(room.tiles[0].depth, 10);
   EXPECT_EQ(room.tiles[2].depth, -10);
+}
+
+TEST_F(RoomDrawing, TheCursorSpriteFollowsTheMouseOverTheForeground) {
+  CRoom& room = Room(64, 64);
+  room.backgrounds[0] = CBack{.visible = true, .foreground = true, .background = Background(Solid(64, 64, kMagenta))};
+  const int cursor = Sprite(4, 4, kRed);
+  CSprite& s = *game.res.sprites.Get(cursor);
+  s.images.push_back(Solid(4, 4, kGreen));
+  s.origin_x = s.origin_y = 2;
+  RenewSpriteTextures(game, cursor);
+  LoopState& loop = LoopOf(game);
+  loop.cursor_sprite = cursor;
+  GraphicsState& g = *game.graphics;
+  g.win.region_scale = 1;
+  g.win.client.width = g.win.client.height = 64;
+  InputOf(game).window_x = 20;
+  InputOf(game).window_y = 30;
+  loop.step_count = 3;  // the image follows the step counter
+  DrawRoomFrame(game);
+  EXPECT_EQ(Pixel(18, 28), kGreen);  // drawn at the mouse less its origin
+  EXPECT_EQ(Pixel(21, 31), kGreen);
+  EXPECT_EQ(Pixel(22, 32), kMagenta);
+  EXPECT_EQ(Pixel(17, 27), kMagenta);
+  loop.cursor_sprite = -1;
+  DrawRoomFrame(game);
+  EXPECT_EQ(Pixel(20, 30), kMagenta);
 }
 
 TEST_F(RoomDrawing, InstancesByDepthWithDrawEvents) {
