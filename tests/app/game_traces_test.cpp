@@ -92,6 +92,10 @@ TEST_P(GameTrace, MatchesTheExpectedTrace) {
 // range checks of key and button codes, keyboard_wait taking the next
 // recorded event, the physical state of a sided shift, the close button as
 // an Esc pressed for one step, and F9.
+// actions: a game made of actions only: blocks, else, repeat, exit, set
+// variable (also relative), questions with not, apply-to self, other and an
+// object, the relative flag, rooms, a time line, alarms, score and lives
+// with the no-more-lives event, a die of the game's generator, drawing.
 // pointer (replayed): mouse buttons, local and global mouse events in their
 // order, enter and leave, the wheel, the mouse through a scaled region and
 // a view, a joystick with its events and functions, an inactive window
@@ -102,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                                            TracedGame{"timelines", "--steps 7 --seed 1 --fast"},
                                            TracedGame{"edges", "--steps 4 --seed 1 --fast"},
                                            TracedGame{"motion", "--steps 6 --seed 1 --fast"},
+                                           TracedGame{"actions", "--steps 40 --seed 3 --fast"},
                                            TracedGame{"keys", "--steps 20 --seed 1 --fast", "keys.rec"},
                                            TracedGame{"pointer", "--steps 30 --seed 1 --fast", "pointer.rec"}),
                          [](const auto& info) { return std::string(info.param.name); });
