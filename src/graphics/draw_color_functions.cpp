@@ -29,7 +29,9 @@ void SetAlpha(BuiltinCall& c, RValue&) { c.game.graphics->draw.alpha = ArgAlpha(
 void GetAlpha(BuiltinCall& c, RValue& r) { r = c.game.graphics->draw.alpha; }
 
 void MakeColorRgb(BuiltinCall& c, RValue& r) {
-  r = static_cast<double>(ArgInt64(c, 0) + 256 * ArgInt64(c, 1) + 65536 * ArgInt64(c, 2));
+  // Summed as reals: huge channel values must not overflow the integers.
+  r = static_cast<double>(ArgInt64(c, 0)) + 256.0 * static_cast<double>(ArgInt64(c, 1)) +
+      65536.0 * static_cast<double>(ArgInt64(c, 2));
 }
 void MakeColorHsv(BuiltinCall& c, RValue& r) {
   r = static_cast<double>(ColorFromHsv(ArgReal(c, 0), ArgReal(c, 1), ArgReal(c, 2)));

@@ -3,6 +3,7 @@
 #include "graphics/gl_library.h"
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <cmath>
 #include <tuple>
@@ -64,7 +65,10 @@ GLenum BlendFactorOf(int factor, GLenum fallback) {
   return factor >= 1 && factor <= 11 ? kFactors[factor - 1] : fallback;
 }
 
+// Sizes past 2^30 have no power of two in an int: they give INT_MAX, which
+// no device accepts, instead of wrapping round to 0 and looping.
 int PowerOfTwoAtLeast(int n) {
+  if (n > (1 << 30)) return std::numeric_limits<int>::max();
   int p = 1;
   while (p < n) p <<= 1;
   return p;

@@ -18,7 +18,8 @@ namespace {
 // algorithm for long ones), where std::string_view::find is quadratic in the
 // worst case.
 size_t FindText(std::string_view s, std::string_view sub, size_t from = 0) {
-  if (from > s.size()) return std::string_view::npos;
+  // Also keeps an empty text (whose data may be null) away from memmem.
+  if (from > s.size() || s.size() - from < sub.size()) return std::string_view::npos;
   const void* at = memmem(s.data() + from, s.size() - from, sub.data(), sub.size());
   return at == nullptr ? std::string_view::npos : static_cast<size_t>(static_cast<const char*>(at) - s.data());
 }

@@ -83,6 +83,12 @@ TEST_F(Images, SubimagesFollowTheCallersImageIndex) {
   EXPECT_EQ(LastError(), "Trying to draw non-existing sprite.");
 }
 
+TEST_F(Images, ASurfaceLargerThanAnyTextureIsRefused) {
+  // Past 2^30 no power of two fits in an int: refused at once, not rounded forever.
+  EXPECT_EQ(Call("surface_create", {1073741825.0, 1.0}).Real(), -1);
+  EXPECT_EQ(Call("surface_create", {1.0, 2147483647.0}).Real(), -1);
+}
+
 TEST_F(Images, ASurfaceIsDrawnIntoThenOntoTheScreenTheRightWayUp) {
   const double s = Call("surface_create", {16.0, 8.0}).Real();
   ASSERT_GE(s, 0);

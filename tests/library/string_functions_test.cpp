@@ -40,6 +40,11 @@ TEST(StringFunctionsTest, Results) {
       {"string_insert", {S("X"), S("abc"), 0}, S("Xabc")},
       {"string_insert", {S("X"), S("abc"), 2}, S("aXbc")},
       {"string_pos", {S(""), S("abc")}, 0},
+      // An empty text to search in: nothing found, and no null pointer reaches the search.
+      {"string_pos", {S("a"), S("")}, 0},
+      {"string_count", {S("a"), S("")}, 0},
+      {"string_replace", {S(""), S("a"), S("b")}, S("")},
+      {"string_replace_all", {S(""), S("a"), S("b")}, S("")},
       {"string_pos", {S("c"), S("abcabc")}, 3},
       {"string_pos", {S("x"), S("abc")}, 0},
       {"string_replace_all", {S("aaaa"), S("aa"), S("b")}, S("bb")},
