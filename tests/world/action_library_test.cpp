@@ -389,6 +389,9 @@ TEST_F(ActionFunctions, ReportTheirMessages) {
   }
   Run("action_if_sound(5)", &self);  // asks quietly
   EXPECT_EQ(LastError(), "");
+  game->runtime.secure_mode = true;  // no browser is started either way
+  Run("action_webpage('http://example.org/ && rm -rf x')", &self);
+  EXPECT_EQ(LastError(), "In Secure mode you cannot execute program http://example.org/ && rm -rf x");
 }
 
 TEST_F(ActionFunctions, SpriteTimelineAndRoomStateOfSelf) {
