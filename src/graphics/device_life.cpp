@@ -72,7 +72,10 @@ void ReleaseGraphics(GameContext& game) {
       auto frame = g.device->ReadPixels(kNoTexture, 0, 0, g.device->DrawingWidth(), g.device->DrawingHeight());
       if (frame) g.last_frame = std::move(*frame);
     }
-    if (!SavePng(g.last_frame, screenshot)) WriteMessageLine("Cannot write the screenshot " + screenshot);
+    if (!SavePng(g.last_frame, screenshot)) {
+      WriteMessageLine("Cannot write the screenshot " + screenshot);
+      game.runtime.output_failed = true;
+    }
   }
   FreeAllSurfaces(game);
   FreeAllTextures(game);

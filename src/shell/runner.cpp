@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/termination.h"
 #include "shell/preparation.h"
 #include "shell/progress.h"
 #include "shell/temp_directory.h"
@@ -24,6 +25,7 @@ int RunLudora(GameContext& game) {
     platform = SelectPlatform(game.runtime.launch.headless);
     game.runtime.platform = platform.get();
   }
+  if (game.runtime.platform->IsHeadless()) CatchTermination();
   std::unique_ptr<LoadProgress> progress;
   if (!game.runtime.progress) {
     if (game.runtime.launch.verbose) {
@@ -40,7 +42,8 @@ int RunLudora(GameContext& game) {
   if (platform) game.runtime.platform = nullptr;
   if (progress) game.runtime.progress = nullptr;
   if (!ran) return kExitStartFailed;
-  return game.runtime.ended_by_fatal_error ? kExitFatalError : kExitGameEnded;
+  if (game.runtime.ended_by_fatal_error) return kExitFatalError;
+  return game.runtime.output_failed ? kExitOutputFailed : kExitGameEnded;
 }
 
 }  // namespace ludora

@@ -66,6 +66,9 @@ struct ShellRuntime {
   // Set by the error handler: the game ends (or ended) through a fatal error,
   // so the runner exits with its own status.
   bool ended_by_fatal_error = false;
+  // An output the command line asked for (`--screenshot`) could not be
+  // written: the run's one job failed, so its status must say so.
+  bool output_failed = false;
   ShellHooks hooks;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/termination.h"
 #include "script/runtime.h"
 #include "shell/context.h"
 #include "world/room.h"
@@ -80,6 +81,7 @@ void Pass(GameContext& game) {
   ++loop.passes;
   loop.input_step = loop.passes;
   if (loop.step_limit && loop.passes >= *loop.step_limit) loop.running = false;
+  if (TerminationRequested()) loop.running = false;
 }
 
 void Loop(GameContext& game) {

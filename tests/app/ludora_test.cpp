@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -73,6 +74,19 @@ TEST_F(LudoraProgram, AGoodGameEndsWithExitZeroAndLeavesNoTemporaryDirectory) {
   EXPECT_EQ(r.lines[19], "PROGRESS 55 Preparing extension pacakges");
   EXPECT_EQ(r.lines.back(), "PROGRESS 100 Ready");
   EXPECT_TRUE(TempBaseIsEmpty());
+}
+
+TEST_F(LudoraProgram, TerminationSignalsEndAHeadlessRunCleanly) {
+  // Nothing reads the window system's quit event headless: without our own
+  // handlers a game that never ends ignored SIGTERM and Ctrl-C.
+  test::WriteBytes(dir / "game.bin", GameFileBytes(*MinimalGame()));
+  for (const char* signal : {"TERM", "INT"}) {
+    SCOPED_TRACE(signal);
+    RunResult r = RunProgram(dir.path(), tmp, "timeout",
+                             {"--preserve-status", "-k", "20", "-s", signal, "1", LUDORA_EXE, "--headless", "game.bin"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(TempBaseIsEmpty());
+  }
 }
 
 TEST_F(LudoraProgram, EveryStartFailureShowsItsMessageOnceAndExitsNonZero) {
@@ -238,6 +252,16 @@ TEST_F(LudoraProgram, ScreenshotOptionWritesTheLastFrame) {
   ASSERT_TRUE(image);
   EXPECT_GT(image->width, 0);
   EXPECT_EQ(image->pixels[3], 255);
+}
+
+TEST_F(LudoraProgram, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  auto game = MinimalGame();
+  for (const std::string target : {"/nonexistent/x.png", "/dev/full", "."}) {
+    SCOPED_TRACE(target);
+    RunResult r = Play(GameFileBytes(*game), {"--screenshot", target});
+    EXPECT_EQ(r.exit_code, 4);
+    EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "Cannot write the screenshot " + target), r.lines.end());
+  }
 }
 
 }  // namespace
