@@ -15,21 +15,16 @@
 #include "script/functions.h"
 #include "shell/context.h"
 
+#include "offscreen_game.h"
+
 namespace ludora {
 namespace {
 
 constexpr int kInstances = 10000, kSprites = 4;
 
-struct Scene {
-  GameContext game;
-  bool ok = false;
+struct Scene : OffscreenGame {
   Scene() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    game.runtime.launch.headless = true;
-    game.settings.DisplayErrors = false;
-    ok = StartGraphics(game);
     if (!ok) return;
-    DeviceOf(game)->SetDrawingSize(640, 480);
     for (int s = 0; s < kSprites; ++s) {
       CSprite& sprite = game.res.sprites.Add("spr" + std::to_string(s));
       TBitmap32 image;
@@ -38,9 +33,6 @@ struct Scene {
       sprite.images.push_back(image);
       RenewSpriteTextures(game, s);
     }
-  }
-  ~Scene() {
-    if (ok) ReleaseGraphics(game);
   }
 };
 

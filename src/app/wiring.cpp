@@ -6,6 +6,10 @@
 #include "graphics/wiring.h"
 #include "library/families.h"
 #include "library/random.h"
+#include "multiplayer/families.h"
+#include "multiplayer/wiring.h"
+#include "particles/families.h"
+#include "particles/wiring.h"
 #include "resources/families.h"
 #include "resources/timeline.h"
 #include "resources/triggers.h"
@@ -91,6 +95,12 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       ActionSoundFunctions(),
       // resources
       PathFunctions(),
+      // particles
+      ParticleTypeFunctions(),
+      ParticleSystemFunctions(),
+      ParticleElementFunctions(),
+      EffectFunctions(),
+      ActionParticleFunctions(),
       // world
       EventFunctions(),
       InstanceLifeFunctions(),
@@ -99,6 +109,8 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       RoomFunctions(),
       MotionFunctions(),
       CollisionFunctions(),
+      SaveFunctions(),
+      MotionPlanningFunctions(),
       InputFunctions(),
       JoystickFunctions(),
       ActionMotionFunctions(),
@@ -106,6 +118,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       ActionControlFunctions(),
       ActionRoomFunctions(),
       ActionScoreFunctions(),
+      ActionSaveFunctions(),
       // graphics
       WindowFunctions(),
       DisplayFunctions(),
@@ -121,6 +134,10 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       ScreenFunctions(),
       ActionDrawFunctions(),
       ActionWindowFunctions(),
+      MotionGridDrawFunctions(),
+      // multiplayer
+      MultiplayerSessionFunctions(),
+      MultiplayerMessageFunctions(),
   };
   return families;
 }
@@ -157,7 +174,9 @@ void WireGame(GameContext& game) {
   game.script->extensions = nullptr;
   WireSound(game);
   WireGraphics(game);
+  WireParticles(game);
   WireInput(game);
+  WireMultiplayer(game);
 }
 
 }  // namespace ludora

@@ -22,6 +22,8 @@ BuiltinFamily DisplayFunctions();
 // caption, cursor, full-screen and snapshot actions.
 BuiltinFamily ActionDrawFunctions();
 BuiltinFamily ActionWindowFunctions();
+// mp_grid_draw.
+BuiltinFamily MotionGridDrawFunctions();
 
 // Built-in variables: the caption parts and the cursor sprite.
 BuiltinVariableTable CaptionVariables();

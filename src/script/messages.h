@@ -125,6 +125,14 @@
   X(kSetMissingSprite, "Setting instance to non-existing sprite: ")                                              \
   /* Actions. */                                                                                                 \
   X(kMoveDirections, "The directions of a move action must be 9 characters of 0 and 1.")                         \
+  /* Saved games. */                                                                                             \
+  X(kSaveGameSecure, "In secure mode you cannot save game to file ")                                             \
+  X(kSaveGameFailed, "Failed to save game to file ")                                                             \
+  X(kLoadGameOtherVersion, "Cannot load game saved with other version.")                                         \
+  X(kLoadGameOtherGame, "This is a save file for a different game!")                                             \
+  X(kLoadGameFailed, "Failed to load game from file ")                                                           \
+  /* Motion planning. */                                                                                         \
+  X(kAssignMissingPath, "Trying to assign to a non-existing path.")                                              \
   /* Data structures. */                                                                                         \
   X(kDataStructureMissing, "Data structure with index does not exist.")                                          \
   X(kDataStructureTextCorrupt, "Data structure text is truncated or corrupt.")                                   \
@@ -177,7 +185,9 @@
   X(kAssignPathFailed, "Error assigning a path.")                                                                \
   X(kAppendToMissingPath, "Appending to non-existing path.")                                                     \
   X(kAppendMissingPath, "Appending a non-existing path.")                                                        \
-  X(kDeleteMissingPath, "Trying to delete non-existing path.")
+  X(kDeleteMissingPath, "Trying to delete non-existing path.")                                                 \
+  /* Multiplayer: the sender's name when it is not in the session. */                                           \
+  X(kUnknownPlayer, "(unknown)")
 
 namespace ludora::msg {
 

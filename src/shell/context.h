@@ -25,6 +25,8 @@ struct ResourcesState;
 class ScriptHost;
 class World;
 struct GraphicsState;
+struct MultiplayerState;
+struct ParticleState;
 
 struct ShellState {
   std::string temp_base;
@@ -46,6 +48,8 @@ class GameContext : public GameFile {
   StateSlot<ResourcesState> resources;  // textures, compiled triggers (resources/resources_state.h)
   StateSlot<World> world;            // instances, events, the room request (world/world.h)
   StateSlot<GraphicsState> graphics; // window, render device, drawing state (graphics/graphics_state.h)
+  StateSlot<MultiplayerState> multiplayer;  // connection, session, messages (multiplayer/multiplayer_state.h)
+  StateSlot<ParticleState> particles;  // particle types, systems, effects (particles/particle_state.h)
 
   // Where the language reaches instances, the event context and the room
   // request: the world, bound by the wiring (script/host.h). Null until bound.

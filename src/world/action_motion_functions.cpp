@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "library/random.h"
+#include "script/code.h"
 #include "script/instance.h"
 #include "shell/context.h"
 #include "world/action_arguments.h"
 #include "world/contact_moves.h"
 #include "world/families.h"
 #include "world/instance_state.h"
+#include "world/motion_planning.h"
 #include "world/movement.h"
 #include "world/path_following.h"
 #include "world/world.h"
@@ -129,6 +131,15 @@ void PathPosition(BuiltinCall& c, RValue&) {
   if (c.self != nullptr) c.self->path_position = std::clamp(Relative(c, c.self->path_position, ArgReal(c, 0)), 0.0, 1.0);
 }
 
+// One step towards the place (relative to self's), around solid instances
+// only (0) or all.
+template <bool (*StepTowards)(World&, CInstance&, double, double, double, const Obstacles&)>
+void PlannedStep(BuiltinCall& c, RValue&) {
+  if (c.self == nullptr) return;
+  const Obstacles obstacles{kAll, SolidOnly(c, 3)};
+  StepTowards(WorldOf(c.game), *c.self, RelativeX(c, 0), RelativeY(c, 1), ArgReal(c, 2), obstacles);
+}
+
 constexpr BuiltinFunction kFunctions[] = {
     {"action_path_old", 3, Nothing},
     {"action_move", 2, Move},
@@ -151,6 +162,8 @@ constexpr BuiltinFunction kFunctions[] = {
     {"action_path_end", 0, PathEnd},
     {"action_path_position", 1, PathPosition},
     {"action_path_speed", 1, SetRelativeField<&CInstance::path_speed>},
+    {"action_linear_step", 4, PlannedStep<LinearStep>},
+    {"action_potential_step", 4, PlannedStep<PotentialStep>},
 };
 
 }  // namespace

@@ -35,6 +35,11 @@ BuiltinFamily ActionInstanceFunctions();
 BuiltinFamily ActionControlFunctions();
 BuiltinFamily ActionRoomFunctions();
 BuiltinFamily ActionScoreFunctions();
+BuiltinFamily ActionSaveFunctions();
+// game_save and game_load.
+BuiltinFamily SaveFunctions();
+// Straight steps, steps around obstacles and grid searches.
+BuiltinFamily MotionPlanningFunctions();
 
 // The keyboard and mouse functions, and the joystick functions.
 BuiltinFamily InputFunctions();

@@ -75,6 +75,7 @@ void Pass(GameContext& game) {
     PresentFrame(game);
     HandleRoomRequest(game);
     Run(game, loop.hooks.process_messages);
+    Run(game, loop.hooks.between_steps);
   } catch (...) {
     ForgetAbandonedPass(game);
   }
@@ -143,6 +144,7 @@ void StepOnce(GameContext& game) {
     ForgetAbandonedPass(game);
   }
   Run(game, loop.hooks.process_messages);
+  Run(game, loop.hooks.between_steps);
 }
 
 }  // namespace ludora

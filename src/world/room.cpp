@@ -258,6 +258,7 @@ void HandleRoomRequest(GameContext& game) {
   if (request == kRoomRequestNone) return;
   if (request == kRoomRequestRestart) {
     EndGameWorld(game);
+    Run(game, loop.hooks.clear_particles);
     if (!StartGameWorld(game)) loop.running = false;
   } else if (request == kRoomRequestLoad) {
     world.SetRoomRequest(kRoomRequestNone);

@@ -46,6 +46,7 @@ struct LoopHooks {
   std::function<void(GameContext&, bool show)> set_cursor;
   Action set_display_mode;
   Action restore_display_mode;
+  Action clear_particles;    // restart: no particle type or system outlives it
   // Rooms.
   Action clear_input;        // keyboard and mouse state
   Action clear_effects;      // the particle systems of the built-in effects
@@ -67,6 +68,7 @@ struct LoopHooks {
   // Between steps.
   Action present_frame;
   Action process_messages;
+  Action between_steps;       // once a pass, after the room request: network services
   // The special keys.
   Action show_game_info;
   Action toggle_full_screen;
@@ -92,6 +94,7 @@ struct LoopState {
   bool tile_ids_started = false;
   int32_t last_tile_id = 0;
   int cursor_sprite = -1;  // the sprite shown as the mouse cursor; -1 none
+  std::string saved_game_to_load;  // the file game_load asked for, loaded with the request
 
   // ---- the loop ----
   bool running = false;

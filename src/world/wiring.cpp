@@ -7,6 +7,7 @@
 #include "world/game_loop.h"
 #include "world/input.h"
 #include "world/room.h"
+#include "world/saved_game.h"
 #include "world/world.h"
 
 namespace ludora {
@@ -32,6 +33,9 @@ void WireWorld(GameContext& game) {
   hooks.end_step_input = EndStepInput;
   hooks.process_messages = [](GameContext& g) { ProcessMessages(g); };
   hooks.hold_escape = PressEscapeFromClose;
+  hooks.save_game = [](GameContext& g, const std::string& file) { SaveGameToFile(g, file); };
+  hooks.load_game = [](GameContext& g, const std::string& file) { LoadGameFromFile(g, file); };
+  hooks.load_saved_game = [](GameContext& g) { LoadGameFromFile(g, LoopOf(g).saved_game_to_load); };
 }
 
 }  // namespace ludora

@@ -31,6 +31,7 @@ namespace ludora {
 class GameContext;
 struct LoopState;
 struct InputState;
+struct MotionPlanning;
 class SpatialIndex;
 
 class World : public ScriptHost {
@@ -127,6 +128,8 @@ class World : public ScriptHost {
   StateSlot<LoopState> loop;
   // The keyboard, the mouse and the joysticks (world/input.h).
   StateSlot<InputState> input;
+  // The grids and potential settings of motion planning (world/motion_planning.h).
+  StateSlot<MotionPlanning> planning;
 
   // ---- the script host ----
   CInstance* FindInstance(int id) override;

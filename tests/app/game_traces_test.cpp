@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -32,6 +35,8 @@ struct Played {
   std::string trace;
   std::string screenshot;  // shot.png, when the options asked for it
   std::string recording;   // input.rec, when the options asked for it
+  std::string saved_game;  // save1.sav, when the game saved one
+  std::vector<std::string> files;  // what the game left in its directory
 };
 
 // Packs and plays tests/games/<name> in a scratch directory.
@@ -47,6 +52,9 @@ Played Play(const std::string& name, const std::string& options) {
   if (fs::exists(dir / "trace.txt")) played.trace = Trimmed(ReadFileText(dir / "trace.txt"));
   if (fs::exists(dir / "shot.png")) played.screenshot = ReadFileText(dir / "shot.png");
   if (fs::exists(dir / "input.rec")) played.recording = ReadFileText(dir / "input.rec");
+  if (fs::exists(dir / "save1.sav")) played.saved_game = ReadFileText(dir / "save1.sav");
+  for (const auto& entry : fs::directory_iterator(dir.path())) played.files.push_back(entry.path().filename().string());
+  std::sort(played.files.begin(), played.files.end());
   return played;
 }
 
@@ -85,6 +93,11 @@ TEST_P(GameTrace, MatchesTheExpectedTrace) {
 // then moved by its new speed), a ball passing through a non-solid coin it
 // destroys, and paths run with each end action: stop, restart, continue,
 // reverse (back at exactly 0 it turns forwards again).
+// saves: a game saved, changed everywhere (globals, score, instances
+// created, destroyed and activated, a persistent room visited and
+// changed), loaded with game_load, then traced: the state is the saved
+// one at the next step, and its alarm, path and time line go on from
+// there.
 // keys (replayed): held, pressed and released states and the keyboard, key
 // press and key release events in their order, a tap between steps,
 // keyboard_key when one of two held keys goes up, typed text with its
@@ -100,6 +113,10 @@ TEST_P(GameTrace, MatchesTheExpectedTrace) {
 // order, enter and leave, the wheel, the mouse through a scaled region and
 // a view, a joystick with its events and functions, an inactive window
 // clearing input, Esc ending the game.
+// particles: a stream updated every step but the one that asks for a
+// change of room, an effect cleared by that change while the game's own
+// system lives on, and a restart after which the game makes its system
+// anew in the first slot (none survives it) and effects work again.
 INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                          ::testing::Values(TracedGame{"step_order", "--steps 2 --seed 1 --fast"},
                                            TracedGame{"rooms", "--steps 6 --seed 2 --fast"},
@@ -107,9 +124,37 @@ INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                                            TracedGame{"edges", "--steps 4 --seed 1 --fast"},
                                            TracedGame{"motion", "--steps 6 --seed 1 --fast"},
                                            TracedGame{"actions", "--steps 40 --seed 3 --fast"},
+                                           TracedGame{"saves", "--steps 14 --seed 1 --fast"},
                                            TracedGame{"keys", "--steps 20 --seed 1 --fast", "keys.rec"},
-                                           TracedGame{"pointer", "--steps 30 --seed 1 --fast", "pointer.rec"}),
+                                           TracedGame{"pointer", "--steps 30 --seed 1 --fast", "pointer.rec"},
+                                           TracedGame{"particles", "--steps 7 --seed 1 --fast"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The saved game starts with the format, the game's id, its room and the
+// values of the header, and is written without a temporary file left
+// behind.
+TEST(GameSaves, TheFileStartsWithItsHeaderAndNothingIsLeftBeside) {
+  const Played played = Play("saves", "--steps 14 --seed 1 --fast");
+  ASSERT_GE(played.saved_game.size(), 48u);
+  const auto int_at = [&](size_t at) {
+    int32_t v = 0;
+    std::memcpy(&v, played.saved_game.data() + at, 4);
+    return v;
+  };
+  double health = 0;
+  std::memcpy(&health, played.saved_game.data() + 24, 8);
+  EXPECT_EQ(int_at(0), 540);
+  EXPECT_EQ(int_at(4), 5150);  // the game id
+  EXPECT_EQ(int_at(8), 0);     // rm_a
+  EXPECT_EQ(int_at(16), 10);   // score
+  EXPECT_EQ(int_at(20), 4);    // lives
+  EXPECT_EQ(health, 75);
+  EXPECT_EQ(int_at(32), -1);   // no cursor sprite
+  EXPECT_EQ(int_at(40), 1);    // automatic drawing
+  EXPECT_EQ(int_at(44), 700);  // the globals
+  EXPECT_EQ(int_at(48), 440);
+  EXPECT_EQ(played.files, (std::vector<std::string>{"game.bin", "save1.sav", "stderr.txt", "trace.txt"}));
+}
 
 // A replayed game reaches the same state and draws the same frame every
 // time; recording the replay gives a recording that plays the same game.

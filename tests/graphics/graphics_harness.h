@@ -19,6 +19,18 @@
 
 namespace ludora::test {
 
+// An opaque image of one colour 0xBBGGRR.
+inline TBitmap32 SolidImage(int w, int h, uint32_t bgr) {
+  TBitmap32 image;
+  image.Resize(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = image.Pixel(x, y);
+      p[0] = uint8_t(bgr >> 16), p[1] = uint8_t(bgr >> 8), p[2] = uint8_t(bgr), p[3] = 255;
+    }
+  return image;
+}
+
 class GraphicsTest : public ::testing::Test, public BuiltinCaller {
  protected:
   void SetUp() override {
@@ -69,6 +81,14 @@ class GraphicsTest : public ::testing::Test, public BuiltinCaller {
     s.origin_x = ox;
     s.origin_y = oy;
     const int index = static_cast<int>(game.res.sprites.items.size() - 1);
+    RenewSpriteTextures(game, index);
+    return index;
+  }
+  // A sprite of one image of one colour, origin at its top left.
+  int AddSolidSprite(int w, int h, uint32_t bgr) {
+    CSprite& s = game.res.sprites.Add("s" + std::to_string(game.res.sprites.Count()));
+    s.images.push_back(SolidImage(w, h, bgr));
+    const int index = game.res.sprites.Count() - 1;
     RenewSpriteTextures(game, index);
     return index;
   }

@@ -26,17 +26,6 @@ namespace {
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kYellow = 0x00FFFF;
 constexpr uint32_t kWhite = 0xFFFFFF, kMagenta = 0xFF00FF, kGrey = 0x808080;
 
-TBitmap32 Solid(int w, int h, uint32_t bgr) {
-  TBitmap32 image;
-  image.Resize(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = image.Pixel(x, y);
-      p[0] = uint8_t(bgr >> 16), p[1] = uint8_t(bgr >> 8), p[2] = uint8_t(bgr), p[3] = 255;
-    }
-  return image;
-}
-
 class RoomDrawing : public GraphicsTest {
  protected:
   void SetUp() override {
@@ -57,13 +46,6 @@ class RoomDrawing : public GraphicsTest {
     g.win.region_width = 64;
     g.win.region_height = 64;
     return room;
-  }
-  int Sprite(int w, int h, uint32_t bgr) {
-    CSprite& s = game.res.sprites.Add("s" + std::to_string(game.res.sprites.Count()));
-    s.images.push_back(Solid(w, h, bgr));
-    const int index = game.res.sprites.Count() - 1;
-    RenewSpriteTextures(game, index);
-    return index;
   }
   int Background(TBitmap32 image) {
     game.res.backgrounds.Add("b" + std::to_string(game.res.backgrounds.Count())).image = std::move(image);
@@ -94,7 +76,7 @@ TEST_F(RoomDrawing, AViewFollowsItsInstanceWithinBordersAndSpeed) {
   room.views_enabled = true;
   room.views[0] = CView{.visible = true, .view_w = 40, .view_h = 40, .port_x = 4, .port_y = 2, .port_w = 40,
                         .port_h = 40, .hborder = 10, .vborder = 10};
-  const int obj = Object(Sprite(2, 2, kRed));
+  const int obj = Object(AddSolidSprite(2, 2, kRed));
   room.views[0].object = obj;
   game.graphics->win.color = kBlue;
   CInstance& inst = Make(obj, 100, 50);
@@ -185,17 +167,17 @@ TEST(DepthOrder, StableLargestFirstNaNLast) {
 
 TEST_F(RoomDrawing, BackgroundsTilesAndInstancesByDepth) {
   CRoom& room = Room(64, 64);
-  TBitmap32 striped = Solid(8, 8, kBlue);
+  TBitmap32 striped = SolidImage(8, 8, kBlue);
   for (int y = 0; y < 8; ++y) {
     uint8_t* p = striped.Pixel(0, y);
     p[0] = p[1] = p[2] = 255;
   }
   room.backgrounds[0] = CBack{.visible = true, .background = Background(striped), .x = 1000000003, .y = 0};
-  const int green = Background(Solid(10, 10, kGreen)), yellow = Background(Solid(10, 10, kYellow));
-  room.backgrounds[1] = CBack{.visible = true, .foreground = true, .background = Background(Solid(4, 4, kMagenta)),
+  const int green = Background(SolidImage(10, 10, kGreen)), yellow = Background(SolidImage(10, 10, kYellow));
+  room.backgrounds[1] = CBack{.visible = true, .foreground = true, .background = Background(SolidImage(4, 4, kMagenta)),
                               .x = 28, .y = 28, .tile_h = false, .tile_v = false};
   room.tiles = {Tile(yellow, 20, 20, 10, 10, -10), Tile(green, 10, 10, 10, 10, 10), Tile(green, 14, 14, 2, 2, 0)};
-  Make(Object(Sprite(20, 20, kRed)), 12, 12, 0);
+  Make(Object(AddSolidSprite(20, 20, kRed)), 12, 12, 0);
   DrawRoomFrame(game);
   EXPECT_EQ(Pixel(3, 40), kWhite);  // a copy of the tiled layer starts at 3
   EXPECT_EQ(Pixel(11, 40), kWhite);
@@ -213,10 +195,10 @@ TEST_F(RoomDrawing, BackgroundsTilesAndInstancesByDepth) {
 
 TEST_F(RoomDrawing, TheCursorSpriteFollowsTheMouseOverTheForeground) {
   CRoom& room = Room(64, 64);
-  room.backgrounds[0] = CBack{.visible = true, .foreground = true, .background = Background(Solid(64, 64, kMagenta))};
-  const int cursor = Sprite(4, 4, kRed);
+  room.backgrounds[0] = CBack{.visible = true, .foreground = true, .background = Background(SolidImage(64, 64, kMagenta))};
+  const int cursor = AddSolidSprite(4, 4, kRed);
   CSprite& s = *game.res.sprites.Get(cursor);
-  s.images.push_back(Solid(4, 4, kGreen));
+  s.images.push_back(SolidImage(4, 4, kGreen));
   s.origin_x = s.origin_y = 2;
   RenewSpriteTextures(game, cursor);
   LoopState& loop = LoopOf(game);
@@ -239,7 +221,7 @@ TEST_F(RoomDrawing, TheCursorSpriteFollowsTheMouseOverTheForeground) {
 
 TEST_F(RoomDrawing, InstancesByDepthWithDrawEvents) {
   Room(64, 64);
-  const int red = Object(Sprite(10, 10, kRed)), blue = Object(Sprite(10, 10, kBlue));
+  const int red = Object(AddSolidSprite(10, 10, kRed)), blue = Object(AddSolidSprite(10, 10, kBlue));
   const int drawn = Object(-1), hidden = Object(-1);
   game.res.objects.Get(drawn)->events[kEventDraw].resize(1);
   game.res.objects.Get(drawn)->events[kEventDraw][0].actions = {

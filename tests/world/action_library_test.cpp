@@ -65,14 +65,10 @@ constexpr NamedCount kActions[] = {
 
 // The actions whose functions belong to subsystems not built yet.
 const std::set<std::string> kPending = {
-    "action_linear_step", "action_potential_step", "action_message", "action_show_info", "action_show_video",
-    "action_splash_video", "action_splash_text", "action_splash_image", "action_splash_web",
-    "action_splash_settings", "action_save_game", "action_load_game", "action_replace_sprite",
+    "action_message", "action_show_info", "action_show_video", "action_splash_video", "action_splash_text",
+    "action_splash_image", "action_splash_web", "action_splash_settings", "action_replace_sprite",
     "action_replace_sound", "action_replace_background", "action_if_question", "action_highscore_show",
-    "action_highscore_clear", "action_partsyst_create", "action_partsyst_destroy", "action_partsyst_clear",
-    "action_parttype_create_old", "action_parttype_create", "action_parttype_color", "action_parttype_life",
-    "action_parttype_speed", "action_parttype_gravity", "action_parttype_secondary", "action_partemit_create",
-    "action_partemit_destroy", "action_partemit_burst", "action_partemit_stream", "action_effect",
+    "action_highscore_clear",
 };
 
 TEST(ActionLibrary, EveryActionIsRegisteredWithItsArgumentCount) {

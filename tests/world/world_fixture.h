@@ -125,6 +125,18 @@ class WorldTest : public ::testing::Test {
   std::string Text(const std::string& text, CInstance* self = nullptr) { return Run(text, self).TextCopy(); }
 
   void ClearTrace() { Run("global.trace = ''"); }
+
+  // The message of the last error reported since ClearError, or "".
+  void ClearError() {
+    game->errors->error_occurred = false;
+    game->errors->error_last.clear();
+  }
+  std::string LastError() const {
+    if (!game->errors->error_occurred) return "";
+    const std::string& text = game->errors->error_last;
+    const size_t cut = text.rfind('\n');
+    return cut == std::string::npos ? text : text.substr(cut + 1);
+  }
   std::string Trace() { return Text("return global.trace"); }
 
   CInstance& Make(int object, double x = 0, double y = 0) { return world.NewInstance(object, x, y); }
