@@ -2,10 +2,14 @@
 
 #include <cstdint>
 
+#include "dialogs/families.h"
+#include "dialogs/wiring.h"
 #include "graphics/families.h"
 #include "graphics/wiring.h"
+#include "library/extensions.h"
 #include "library/families.h"
 #include "library/random.h"
+#include "library/wiring.h"
 #include "multiplayer/families.h"
 #include "multiplayer/wiring.h"
 #include "particles/families.h"
@@ -68,6 +72,9 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       // misc
       DebugMessageFunctions(),
       DateFunctions(),
+      DllFunctions(),
+      CodeFunctions(),
+      VariableFunctions(),
       // files
       FileBinaryFunctions(),
       FileTextFunctions(),
@@ -138,6 +145,11 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       // multiplayer
       MultiplayerSessionFunctions(),
       MultiplayerMessageFunctions(),
+      // dialogs
+      MessageFunctions(),
+      HighscoreFunctions(),
+      SplashFunctions(),
+      InfoFunctions(),
   };
   return families;
 }
@@ -168,15 +180,17 @@ void WireGame(GameContext& game) {
   hooks.compile_scripts = CompileScriptsStep;
   hooks.compile_objects = CompileObjectActionsStep;
   hooks.compile_timelines = PrepareTimeLineActions;
-  LoopOf(game).hooks.seed_random = SeedRandom;
-  // No extension layer yet: every extension call reports that none is
-  // available (script/extension_host.h).
-  game.script->extensions = nullptr;
+  LoopHooks& loop = LoopOf(game).hooks;
+  loop.seed_random = SeedRandom;
+  WireLibrary(game);
+  loop.init_extensions = InitializeExtensionPackages;
+  loop.final_extensions = [](GameContext& g) { FinalizeExtensionPackages(g); };
   WireSound(game);
   WireGraphics(game);
   WireParticles(game);
   WireInput(game);
   WireMultiplayer(game);
+  WireDialogs(game);
 }
 
 }  // namespace ludora

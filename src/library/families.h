@@ -18,6 +18,12 @@ BuiltinFamily MathPointFunctions();
 BuiltinFamily DateFunctions();
 BuiltinFamily DebugMessageFunctions();
 
+// Code from outside the game's resources: native library functions, code
+// from text, and variables by name.
+BuiltinFamily DllFunctions();
+BuiltinFamily CodeFunctions();
+BuiltinFamily VariableFunctions();
+
 // The directories and the clock.
 BuiltinVariableTable LibraryVariables();
 

@@ -120,7 +120,7 @@ inline bool ValidIndex(int64_t i) { return static_cast<uint64_t>(i) < static_cas
 [[gnu::cold]] void Unwind(VmFrame& f, VmFrame& entry, bool name = false) {
   VmFrame* F = &f;
   while (F != &entry) {
-    if (name) F->rt.error.scripts.push_back(ScriptName(F->game, F->script));
+    if (name) F->rt.error.UnwindThrough(msg::Text(msg::kInScript), ScriptName(F->game, F->script));
     VmFrame* caller = F->caller;
     bc::LeaveScript(*F);
     F = caller;

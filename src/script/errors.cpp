@@ -84,15 +84,29 @@ std::string FormatCodeError(std::string_view text, bool program, int position,
 }
 
 std::string PendingError::Format() const {
-  std::string text = FormatCodeError(code_text, program, position, message);
-  for (const std::string& script : scripts) text = "In script " + script + ":\r" + text;
+  std::string text = in_code ? FormatCodeError(code_text, program, position, message) : message;
+  for (const std::string& caller : callers) text = caller + kCR + text;
   return text;
+}
+
+void PendingError::UnwindThrough(std::string_view kind, std::string_view name) {
+  std::string line(kind);
+  line.append(name);
+  line += ':';
+  callers.push_back(std::move(line));
 }
 
 void ReportCodeError(ScriptRuntime& rt, const CCode& code, int position, std::string_view message) {
   if (rt.error_pending) return;
   rt.error_pending = true;
-  rt.error = PendingError{std::string(message), std::string(code.Text()), code.kind == kCodeProgram, position, {}};
+  rt.error =
+      PendingError{std::string(message), std::string(code.Text()), code.kind == kCodeProgram, position, true, {}};
+}
+
+void ReportPlainError(ScriptRuntime& rt, std::string_view message) {
+  if (rt.error_pending) return;
+  rt.error_pending = true;
+  rt.error = PendingError{std::string(message), {}, true, 0, false, {}};
 }
 
 // The record is only read while the flag is set, and every report writes a

@@ -24,12 +24,19 @@ struct PendingError {
   std::string code_text;    // the code it came from
   bool program = true;      // a program, or an expression
   int position = 0;         // 1-based position in code_text
-  // The scripts the error unwound through, innermost first.
-  std::vector<std::string> scripts;
+  // False for an error of no code (a refused extension call): the message
+  // is the whole text.
+  bool in_code = true;
+  // The calls the error unwound through, innermost first, each a line such
+  // as "In script NAME:" (UnwindThrough).
+  std::vector<std::string> callers;
 
-  // The text shown for it: "Error in code at line ...", wrapped in
-  // "In script NAME:" for each script it unwound through.
+  // The text shown for it: "Error in code at line ...", wrapped in the
+  // line of each call it unwound through.
   std::string Format() const;
+  // Adds the line of a call the error left: `kind` (a catalogue text such
+  // as "In script ") and the name.
+  void UnwindThrough(std::string_view kind, std::string_view name);
 };
 
 // The error window. Returns true when the player chose Ignore.
@@ -58,6 +65,10 @@ std::string FormatCodeError(std::string_view text, bool program, int position,
 
 // Layer 1: records the error as the pending one, unless one is pending.
 void ReportCodeError(ScriptRuntime& rt, const CCode& code, int position, std::string_view message);
+
+// Layer 1 for an error of no code: records the message alone as the
+// pending error, unless one is pending.
+void ReportPlainError(ScriptRuntime& rt, std::string_view message);
 
 // Starts a compilation or run: no error pending.
 void ClearErrorFlag(ScriptRuntime& rt);

@@ -141,13 +141,9 @@ bool RunCodeReporting(GameContext& game, const CCode& code, CInstance* self, CIn
   return false;
 }
 
-bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& result, CInstance* self,
-                CInstance* other) {
+bool RunCodeWithArguments(GameContext& game, const CCode& code, RValue* args, int argc, CInstance* self,
+                          CInstance* other, RValue& result) {
   ScriptRuntime& rt = *game.script;
-  if (!ScriptExists(game, script) || script >= static_cast<int>(rt.scripts.size()) || !rt.scripts[script])
-    return false;
-  // The script's argument0..15 live in this frame; the caller's come back
-  // when it returns, also after a failure.
   ScriptRuntime::ArgumentFrame frame;
   for (int i = 0; i < argc && i < kMaxArguments; ++i) frame.values[static_cast<size_t>(i)] = std::move(args[i]);
   frame.mark = kMaxArguments;
@@ -155,9 +151,18 @@ bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& r
   ScriptRuntime::Arguments* const saved = rt.arguments;
   rt.arguments = &view;
   result.SetReal(0);
-  const bool ok = RunCode(game, *rt.scripts[script], self, other, result);
+  const bool ok = RunCode(game, code, self, other, result);
   rt.arguments = saved;
-  if (!ok) rt.error.scripts.push_back(ScriptName(game, script));
+  return ok;
+}
+
+bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& result, CInstance* self,
+                CInstance* other) {
+  ScriptRuntime& rt = *game.script;
+  if (!ScriptExists(game, script) || script >= static_cast<int>(rt.scripts.size()) || !rt.scripts[script])
+    return false;
+  const bool ok = RunCodeWithArguments(game, *rt.scripts[script], args, argc, self, other, result);
+  if (!ok) rt.error.UnwindThrough(msg::Text(msg::kInScript), ScriptName(game, script));
   return ok;
 }
 

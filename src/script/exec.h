@@ -31,6 +31,12 @@ bool RunCodeValue(GameContext& game, const CCode& code, CInstance* self, CInstan
 bool RunCodeReporting(GameContext& game, const CCode& code, CInstance* self, CInstance* other,
                       RValue& result);
 
+// Runs the code with argument0..15 of its own: the first argc of `args`
+// (moved from), 0 past them. The caller's come back afterwards, also after a
+// failure. The result starts as the real 0.
+bool RunCodeWithArguments(GameContext& game, const CCode& code, RValue* args, int argc, CInstance* self,
+                          CInstance* other, RValue& result);
+
 // Calls script `script` with argc arguments (which it may move from).
 bool CallScript(GameContext& game, int script, RValue* args, int argc, RValue& result, CInstance* self,
                 CInstance* other);

@@ -62,6 +62,8 @@
   X(kObjectIdExpected, "Object id expected")                                                                     \
   X(kWithGlobal, "Cannot use global in with statement.")                                                         \
   X(kWithLocal, "Cannot use local in with statement.")                                                           \
+  X(kInScript, "In script ")                                                                                      \
+  X(kInExtensionFunction, "In extension function ")                                                               \
   /* Operators and strings. */                                                                                   \
   X(kStringResultTooLong, "String result is too long.")                                                          \
   X(kRepetitionTooLong, "String repetition result is too long.")                                                 \
@@ -180,14 +182,34 @@
   X(kSecureCreateDirectory, "In Secure mode you cannot create directory ")                                       \
   X(kSecureRegistryWrite, "In Secure mode you cannot write registry entries in ")                                \
   X(kSecureExecute, "In Secure mode you cannot execute program ")                                                \
+  /* Library calls, extension packages and code from text. */                                                     \
+  X(kSecureDll, "In secure mode you cannot use DLLs")                                                             \
+  X(kSecureExtensions, "In secure mode you cannot use extension packages.")                                       \
+  X(kExternalDefineArguments, "Wrong number of arguments to external_define()")                                   \
+  X(kExternalTooManyArguments, "DLL functions can have at most 16 arguments")                                     \
+  X(kExternalStringArguments, "DLL functions with more than 4 arguments cannot have string arguments")            \
+  X(kExternalDefineFailed, "Error defining an external function.")                                                \
+  X(kExtensionCompileFailed, "COMPILATION ERROR in extension package ")                                           \
+  X(kNoInitFunction, "Could not locate initialization function ")                                                 \
+  X(kNoFinalFunction, "Could not locate finalization function ")                                                  \
+  X(kExecuteMissingFile, "Trying to execute non-existing file.")                                                  \
+  X(kStringCompileFailed, "COMPILATION ERROR in string to be executed")                                           \
+  X(kFileCompileFailed, "COMPILATION ERROR in file to be executed")                                               \
   /* Paths. */                                                                                                   \
   X(kDuplicateMissingPath, "Trying to duplicate non-existing path.")                                             \
   X(kAssignPathFailed, "Error assigning a path.")                                                                \
   X(kAppendToMissingPath, "Appending to non-existing path.")                                                     \
   X(kAppendMissingPath, "Appending a non-existing path.")                                                        \
-  X(kDeleteMissingPath, "Trying to delete non-existing path.")                                                 \
+  X(kDeleteMissingPath, "Trying to delete non-existing path.")                                                   \
   /* Multiplayer: the sender's name when it is not in the session. */                                           \
-  X(kUnknownPlayer, "(unknown)")
+  X(kUnknownPlayer, "(unknown)")                                                                                 \
+  /* Dialogs, splash screens and the game information. */                                                        \
+  X(kMessageBackgroundMissing, "Trying to set a non-existing message background")                                \
+  X(kMessageButtonMissing, "Trying to set a non-existing message button")                                        \
+  X(kVideoFileMissing, "Video file not found (or name too long).")                                               \
+  X(kImageFileMissing, "Image file not found.")                                                                  \
+  X(kTextFileMissing, "Text file not found.")                                                                    \
+  X(kWebpageNotDisplayed, "Failed to display the webpage")
 
 namespace ludora::msg {
 

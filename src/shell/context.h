@@ -27,6 +27,8 @@ class World;
 struct GraphicsState;
 struct MultiplayerState;
 struct ParticleState;
+struct DialogState;
+struct ExternalCode;
 
 struct ShellState {
   std::string temp_base;
@@ -50,6 +52,8 @@ class GameContext : public GameFile {
   StateSlot<GraphicsState> graphics; // window, render device, drawing state (graphics/graphics_state.h)
   StateSlot<MultiplayerState> multiplayer;  // connection, session, messages (multiplayer/multiplayer_state.h)
   StateSlot<ParticleState> particles;  // particle types, systems, effects (particles/particle_state.h)
+  StateSlot<DialogState> dialogs;    // dialogs, high scores, splash screens (dialogs/dialog_state.h)
+  StateSlot<ExternalCode> external;  // library functions, extension packages (library/external_code.h)
 
   // Where the language reaches instances, the event context and the room
   // request: the world, bound by the wiring (script/host.h). Null until bound.

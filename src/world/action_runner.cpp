@@ -163,7 +163,8 @@ void ActionRunner::CallFunction(const CompiledAction& a, CInstance* self, CInsta
       ReportRuntimeError(game_, msg::Text(msg::kNoExtension), false);
       return;
     }
-    extensions->Call(game_, index - kExtensionFunctionBase, self, other, a.argument_count, args, result);
+    if (!extensions->Call(game_, index - kExtensionFunctionBase, self, other, a.argument_count, args, result))
+      ReportRuntimeError(game_, TakeError(*game_.script), false);
   } else if (index >= kScriptFunctionBase) {
     const int script = index - kScriptFunctionBase;
     ScriptRuntime& rt = *game_.script;

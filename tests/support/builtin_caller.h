@@ -20,20 +20,23 @@ inline RValue S(std::string_view s) { return RValue(s); }
 
 class BuiltinCaller {
  public:
-  // Calls `name` with `self` as the calling instance. The name must be
+  // Calls `name` with `self` and `other` as the calling instances. The name must be
   // registered and, for a fixed count, take as many arguments as given.
   RValue Call(const char* name, std::initializer_list<RValue> args = {}) {
+    return CallWith(name, std::vector<RValue>(args));
+  }
+  // The same with arguments counted at run time.
+  RValue CallWith(const char* name, std::vector<RValue> values) {
     const int index = Functions().Find(name);
     EXPECT_GE(index, 0) << "not registered: " << name;
     if (index < 0) return {};
     const BuiltinFunction& f = Functions().At(index);
     if (f.arg_count >= 0) {
-      EXPECT_EQ(static_cast<int>(args.size()), f.arg_count) << name;
+      EXPECT_EQ(static_cast<int>(values.size()), f.arg_count) << name;
     }
-    std::vector<RValue> values(args);
     game.errors->error_occurred = false;
     game.errors->error_last.clear();
-    BuiltinCall call{game, self, nullptr, static_cast<int>(values.size()), values.data()};
+    BuiltinCall call{game, self, other, static_cast<int>(values.size()), values.data()};
     RValue result;
     f.handler(call, result);
     return result;
@@ -49,6 +52,7 @@ class BuiltinCaller {
 
   GameContext game;
   CInstance* self = nullptr;
+  CInstance* other = nullptr;
 };
 
 }  // namespace ludora::test
