@@ -94,6 +94,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       Sound3DFunctions(),
       CdFunctions(),
       SoundResourceFunctions(),
+      ActionSoundFunctions(),
       // resources
       PathFunctions(),
       SpriteFunctions(),
@@ -105,6 +106,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       ParticleSystemFunctions(),
       ParticleElementFunctions(),
       EffectFunctions(),
+      ActionParticleFunctions(),
       // world
       EventFunctions(),
       InstanceLifeFunctions(),
@@ -120,6 +122,12 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       MotionPlanningFunctions(),
       InputFunctions(),
       JoystickFunctions(),
+      ActionMotionFunctions(),
+      ActionInstanceFunctions(),
+      ActionControlFunctions(),
+      ActionRoomFunctions(),
+      ActionScoreFunctions(),
+      ActionSaveFunctions(),
       // graphics
       WindowFunctions(),
       DisplayFunctions(),
@@ -134,6 +142,8 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       SurfaceFunctions(),
       ScreenFunctions(),
       ResourceImageFunctions(),
+      ActionDrawFunctions(),
+      ActionWindowFunctions(),
       MotionGridDrawFunctions(),
       TransitionFunctions(),
       // multiplayer

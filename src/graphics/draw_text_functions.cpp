@@ -10,11 +10,7 @@
 namespace ludora {
 namespace {
 
-// A real is drawn as string() writes it.
-std::string TextArg(const BuiltinCall& c, int i) {
-  const RValue& v = Arg(c, i);
-  return v.IsString() ? std::string(v.Text()) : RealToString(v.Real());
-}
+std::string TextArg(const BuiltinCall& c, int i) { return DrawnText(Arg(c, i)); }
 
 int Alignment(const BuiltinCall& c) {
   const int a = ArgInt(c, 0);
@@ -30,13 +26,7 @@ void Height(BuiltinCall& c, RValue& r) { r = StringHeight(c.game, TextArg(c, 0),
 void WidthExt(BuiltinCall& c, RValue& r) { r = StringWidth(c.game, TextArg(c, 0), ArgReal(c, 1), ArgReal(c, 2)); }
 void HeightExt(BuiltinCall& c, RValue& r) { r = StringHeight(c.game, TextArg(c, 0), ArgReal(c, 1), ArgReal(c, 2)); }
 
-TextStyle Plain(BuiltinCall& c) {
-  TextStyle s;
-  const DrawState& d = c.game.graphics->draw;
-  for (uint32_t& k : s.colors) k = d.color;
-  s.alpha = d.alpha;
-  return s;
-}
+TextStyle Plain(BuiltinCall& c) { return DrawingTextStyle(c.game); }
 
 void Colors(BuiltinCall& c, TextStyle& s, int first) {
   for (int k = 0; k < 4; ++k) s.colors[k] = ArgColor(c, first + k);

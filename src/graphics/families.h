@@ -20,6 +20,10 @@ BuiltinFamily WindowFunctions();
 BuiltinFamily DisplayFunctions();
 // Sprites and backgrounds from the screen or a surface, and saved as files.
 BuiltinFamily ResourceImageFunctions();
+// The drawing actions (with the score, lives and health drawn), and the
+// caption, cursor, full-screen and snapshot actions.
+BuiltinFamily ActionDrawFunctions();
+BuiltinFamily ActionWindowFunctions();
 // mp_grid_draw.
 BuiltinFamily MotionGridDrawFunctions();
 BuiltinFamily TransitionFunctions();

@@ -2,6 +2,7 @@
 
 #include "base/bmp.h"
 #include "base/png.h"
+#include "graphics/graphics_state.h"
 #include "library/game_files.h"
 #include "resources/resource_files.h"
 
@@ -19,6 +20,12 @@ bool SaveImageForGame(GameContext& game, TBitmap32 image, std::string_view game_
 bool SavePngForGame(GameContext& game, const TBitmap32& image, std::string_view game_name) {
   if (image.Empty()) return false;
   return WriteGameFile(game, game_name, EncodePng(image)) == GameWriteResult::kDone;
+}
+
+void SaveScreenForGame(GameContext& game, std::string_view game_name) {
+  const RenderDevice* device = DeviceOf(game);
+  auto image = DeviceOf(game)->ReadPixels(kNoTexture, 0, 0, device->DrawingWidth(), device->DrawingHeight());
+  if (image) SaveImageForGame(game, std::move(*image), game_name, true);
 }
 
 }  // namespace ludora

@@ -15,5 +15,7 @@ class GameContext;
 bool SaveImageForGame(GameContext& game, TBitmap32 image, std::string_view game_name, bool opaque);
 // A PNG file whatever the name's extension, through the same gate.
 bool SavePngForGame(GameContext& game, const TBitmap32& image, std::string_view game_name);
+// The drawing-size part of the screen, opaque, saved the same way.
+void SaveScreenForGame(GameContext& game, std::string_view game_name);
 
 }  // namespace ludora

@@ -32,4 +32,14 @@ ImageSource SpriteImage(GameContext& game, int sprite, int image) {
   return {texture, bitmap.width, bitmap.height};
 }
 
+void DrawSpriteImage(GameContext& game, int sprite, int image, double x, double y) {
+  const ImageSource source = SpriteImage(game, sprite, image);
+  const CSprite* record = game.res.sprites.Get(sprite);
+  if (source.texture == kNoTexture || record == nullptr) return;
+  ImagePlacement p = WholeImage(source, x, y);
+  p.origin_x = record->origin_x;
+  p.origin_y = record->origin_y;
+  DrawImage(game, source, p);
+}
+
 }  // namespace ludora

@@ -13,5 +13,7 @@ int SubimageOf(const BuiltinCall& c, const CSprite& sprite, double subimage);
 int WrapSubimage(const CSprite& sprite, double subimage);
 // The texture and size of image `image` (kNoTexture when it has none).
 ImageSource SpriteImage(GameContext& game, int sprite, int image);
+// Image `image` of an existing sprite at (x, y), at its origin, unscaled.
+void DrawSpriteImage(GameContext& game, int sprite, int image, double x, double y);
 
 }  // namespace ludora

@@ -85,8 +85,7 @@ void CopyPart(BuiltinCall& c, RValue&) {
 
 void ScreenSave(BuiltinCall& c, RValue&) {
   if (ArgText(c, 0).empty()) return ReportRunError(c, msg::kScreenEmptyFileName);
-  const RenderDevice* d = DeviceOf(c.game);
-  SavePart(c, kNoTexture, ArgText(c, 0), 0, 0, d->DrawingWidth(), d->DrawingHeight(), true);
+  SaveScreenForGame(c.game, ArgText(c, 0));
 }
 void ScreenSavePart(BuiltinCall& c, RValue&) {
   if (ArgText(c, 0).empty()) return ReportRunError(c, msg::kScreenEmptyFileName);

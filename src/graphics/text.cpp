@@ -10,6 +10,7 @@
 #include "graphics/sprite_images.h"
 #include "resources/font.h"
 #include "resources/resources_state.h"
+#include "script/number.h"
 #include "shell/context.h"
 
 namespace ludora {
@@ -216,6 +217,18 @@ void DrawText(GameContext& game, double x, double y, std::string_view text, cons
     line_start.x += step_x;
     line_start.y += step_y;
   }
+}
+
+TextStyle DrawingTextStyle(GameContext& game) {
+  TextStyle s;
+  const DrawState& d = GraphicsOf(game).draw;
+  for (uint32_t& k : s.colors) k = d.color;
+  s.alpha = d.alpha;
+  return s;
+}
+
+std::string DrawnText(const RValue& value) {
+  return value.IsString() ? std::string(value.Text()) : RealToString(value.Real());
 }
 
 }  // namespace ludora

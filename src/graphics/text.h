@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gamefile/resource_records.h"
+#include "script/value.h"
 
 namespace ludora {
 
@@ -41,5 +42,9 @@ struct TextStyle {
   double alpha = 1;
 };
 void DrawText(GameContext& game, double x, double y, std::string_view text, const TextStyle& style);
+// The style of plain drawing: the drawing colour and alpha.
+TextStyle DrawingTextStyle(GameContext& game);
+// A value as text drawing shows it: a real as string() writes it.
+std::string DrawnText(const RValue& value);
 
 }  // namespace ludora

@@ -81,6 +81,15 @@ void ExecuteShell(BuiltinCall& c, RValue&) {
   if (!started) ReportCannotExecute(c, target);
 }
 
+// The web page of the web-page action: an address for the desktop's
+// browser, handed to xdg-open as one argument and never through a shell,
+// and refused in secure mode like any program.
+void WebPage(BuiltinCall& c, RValue&) {
+  const std::string_view address = ArgText(c, 0);
+  if (!MayExecute(c, address)) return;
+  if (!FilesOf(c.game).programs.Start("xdg-open", {Windows1252ToUtf8(address)}, false)) ReportCannotExecute(c, address);
+}
+
 // Parameter 0 is the program itself; the runner's own options never show.
 std::vector<std::string> Parameters(const GameContext& game) {
   const std::vector<std::string>& given = game.runtime.launch.parameters;
@@ -135,6 +144,7 @@ constexpr BuiltinFunction kFunctions[] = {
     {"parameter_count", 0, ParameterCount},
     {"parameter_string", 1, ParameterString},
     {"environment_get_variable", 1, EnvironmentVariable},
+    {"action_webpage", 1, WebPage},
 };
 
 }  // namespace

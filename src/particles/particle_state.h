@@ -7,6 +7,7 @@
 // allocates nothing once the arrays have grown to the system's size.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -154,12 +155,26 @@ struct ShapeTextures {
   int textures[kShapeCount];
 };
 
+// The particle system of the actions, with the types and emitters by the
+// numbers the actions give them (-1: not made yet).
+inline constexpr int kActionParticleTypes = 16, kActionEmitters = 8;
+struct ActionParticles {
+  int system = -1;
+  std::array<int, kActionParticleTypes> types;
+  std::array<int, kActionEmitters> emitters;
+  ActionParticles() {
+    types.fill(-1);
+    emitters.fill(-1);
+  }
+};
+
 struct ParticleState {
   std::vector<ParticleType> types;
   std::vector<ParticleSystem> systems;
   EffectState effects;
   ShapeTextures shapes;
   std::vector<Vertex> vertices;  // drawing's reusable buffer
+  ActionParticles actions;
 };
 
 ParticleState& ParticlesOf(GameContext& game);

@@ -127,6 +127,8 @@
   X(kCreateMissingObject, "Creating instance for non-existing object: ")                                         \
   X(kChangeMissingObject, "Asking to change into non-existing object: ")                                         \
   X(kSetMissingSprite, "Setting instance to non-existing sprite: ")                                              \
+  /* Actions. */                                                                                                 \
+  X(kMoveDirections, "The directions of a move action must be 9 characters of 0 and 1.")                         \
   /* Saved games. */                                                                                             \
   X(kSaveGameSecure, "In secure mode you cannot save game to file ")                                             \
   X(kSaveGameFailed, "Failed to save game to file ")                                                             \

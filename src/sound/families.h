@@ -9,7 +9,8 @@ namespace ludora {
 BuiltinFamily SoundFunctions();        // playing, volume, pan, tempo, global volume
 BuiltinFamily SoundEffectFunctions();  // the effect chain and its parameters
 BuiltinFamily Sound3DFunctions();      // placement of 3D sounds
-BuiltinFamily CdFunctions();
-BuiltinFamily SoundResourceFunctions();  // sounds as resources: fields, files, deleting           // MCI_command and audio CD control
+BuiltinFamily CdFunctions();             // MCI_command and audio CD control
+BuiltinFamily SoundResourceFunctions();  // sounds as resources: fields, files, deleting
+BuiltinFamily ActionSoundFunctions();    // the sound and CD actions
 
 }  // namespace ludora

@@ -9,6 +9,7 @@
 #include "script/number.h"
 #include "shell/context.h"
 #include "world/collision_queries.h"
+#include "world/contact_moves.h"
 #include "world/families.h"
 #include "world/instance_state.h"
 #include "world/world.h"
@@ -17,9 +18,6 @@ namespace ludora {
 namespace {
 
 constexpr double kNoone = -4;
-// Unit steps of move_contact and move_outside without a distance, and at
-// most (a huge distance in open space must not hang the game).
-constexpr double kDefaultSteps = 1000, kMaxSteps = 1000000;
 
 // Self and other name instances; everything else as given.
 int TargetOf(const BuiltinCall& c, int target) {
@@ -30,18 +28,14 @@ int TargetOf(const BuiltinCall& c, int target) {
 
 double IdOrNoone(const CInstance* inst) { return inst != nullptr ? static_cast<double>(inst->id) : kNoone; }
 
-bool Free(World& world, CInstance& self, double x, double y, bool solid_only) {
-  return !AnyCollisionAt(world, self, x, y, Targets{kAll, solid_only, nullptr});
-}
-
-void PlaceFree(BuiltinCall& c, RValue& r) {
+void PlaceFreeFunction(BuiltinCall& c, RValue& r) {
   if (c.self == nullptr) return;
-  r = Free(WorldOf(c.game), *c.self, ArgReal(c, 0), ArgReal(c, 1), true) ? 1.0 : 0.0;
+  r = PlaceFree(WorldOf(c.game), *c.self, ArgReal(c, 0), ArgReal(c, 1), true) ? 1.0 : 0.0;
 }
 
 void PlaceEmpty(BuiltinCall& c, RValue& r) {
   if (c.self == nullptr) return;
-  r = Free(WorldOf(c.game), *c.self, ArgReal(c, 0), ArgReal(c, 1), false) ? 1.0 : 0.0;
+  r = PlaceFree(WorldOf(c.game), *c.self, ArgReal(c, 0), ArgReal(c, 1), false) ? 1.0 : 0.0;
 }
 
 void PlaceMeeting(BuiltinCall& c, RValue& r) {
@@ -50,111 +44,26 @@ void PlaceMeeting(BuiltinCall& c, RValue& r) {
   r = AnyCollisionAt(WorldOf(c.game), *c.self, ArgReal(c, 0), ArgReal(c, 1), t) ? 1.0 : 0.0;
 }
 
-double Steps(double max_distance) {
-  if (!(max_distance > 0)) return kDefaultSteps;
-  return std::min(RoundHalfEven(max_distance), kMaxSteps);
-}
-
-// Moves in unit steps while the next place is free.
-void ContactMove(World& world, CInstance& self, double dir, double max_distance, bool solid_only) {
-  const double dx = CosDegrees(dir), dy = -SinDegrees(dir);
-  const double steps = Steps(max_distance);
-  if (!Free(world, self, self.x, self.y, solid_only)) return;
-  for (double k = 0; k < steps; ++k) {
-    if (!Free(world, self, self.x + dx, self.y + dy, solid_only)) break;
-    self.x += dx;
-    self.y += dy;
-  }
-}
-
-// Moves in unit steps until the place is free.
-void OutsideMove(World& world, CInstance& self, double dir, double max_distance, bool solid_only) {
-  const double dx = CosDegrees(dir), dy = -SinDegrees(dir);
-  const double steps = Steps(max_distance);
-  if (Free(world, self, self.x, self.y, solid_only)) return;
-  for (double k = 0; k < steps; ++k) {
-    self.x += dx;
-    self.y += dy;
-    if (Free(world, self, self.x, self.y, solid_only)) break;
-  }
-}
-
 void MoveContactSolid(BuiltinCall& c, RValue&) {
-  if (c.self != nullptr) ContactMove(WorldOf(c.game), *c.self, ArgReal(c, 0), ArgReal(c, 1), true);
+  if (c.self != nullptr) MoveToContact(WorldOf(c.game), *c.self, ArgReal(c, 0), ArgReal(c, 1), true);
 }
 void MoveContactAll(BuiltinCall& c, RValue&) {
-  if (c.self != nullptr) ContactMove(WorldOf(c.game), *c.self, ArgReal(c, 0), ArgReal(c, 1), false);
+  if (c.self != nullptr) MoveToContact(WorldOf(c.game), *c.self, ArgReal(c, 0), ArgReal(c, 1), false);
 }
 
 void MoveOutsideSolid(BuiltinCall& c, RValue&) {
-  if (c.self != nullptr) OutsideMove(WorldOf(c.game), *c.self, ArgReal(c, 0), ArgReal(c, 1), true);
+  if (c.self != nullptr) MoveOutside(WorldOf(c.game), *c.self, ArgReal(c, 0), ArgReal(c, 1), true);
 }
 void MoveOutsideAll(BuiltinCall& c, RValue&) {
-  if (c.self != nullptr) OutsideMove(WorldOf(c.game), *c.self, ArgReal(c, 0), ArgReal(c, 1), false);
+  if (c.self != nullptr) MoveOutside(WorldOf(c.game), *c.self, ArgReal(c, 0), ArgReal(c, 1), false);
 }
 
 void MoveContact(BuiltinCall& c, RValue&) {
-  if (c.self == nullptr) return;
-  World& world = WorldOf(c.game);
-  CInstance& self = *c.self;
-  if (Free(world, self, self.x, self.y, true)) {
-    ContactMove(world, self, ArgReal(c, 0), -1, true);
-  } else {
-    OutsideMove(world, self, ArgReal(c, 0), -1, true);
-  }
-}
-
-// Reverses the speeds against the blocked axes.
-void BounceAxes(World& world, CInstance& self, bool solid_only) {
-  const double x = self.x, y = self.y, h = self.hspeed, v = self.vspeed;
-  const bool bh = !Free(world, self, x + h, y, solid_only);
-  const bool bv = !Free(world, self, x, y + v, solid_only);
-  const bool bd = !Free(world, self, x + h, y + v, solid_only);
-  if ((bh && bv) || (!bh && !bv && bd)) {
-    SetHspeed(self, -h);
-    SetVspeed(self, -v);
-  } else if (bh) {
-    SetHspeed(self, -h);
-  } else if (bv) {
-    SetVspeed(self, -v);
-  }
-}
-
-// Reflects the direction about the free opening around it.
-void BounceAdvanced(World& world, CInstance& self, bool solid_only, bool due) {
-  const double d0 = RoundHalfEven(self.direction / 10) * 10;
-  auto free_at = [&](double d) {
-    return Free(world, self, self.x + CosDegrees(d) * self.speed, self.y - SinDegrees(d) * self.speed, solid_only);
-  };
-  double d1 = d0, d2 = d0;
-  for (int k = 0; k < 35; ++k) {
-    d1 -= 10;
-    if (free_at(d1)) break;
-    due = true;
-  }
-  for (int k = 0; k < 35; ++k) {
-    d2 += 10;
-    if (free_at(d2)) break;
-    due = true;
-  }
-  if (due) SetDirection(self, d1 + d2 + 180 - d0);
+  if (c.self != nullptr) MoveToContactOrOutside(WorldOf(c.game), *c.self, ArgReal(c, 0));
 }
 
 void Bounce(BuiltinCall& c, bool solid_only) {
-  if (c.self == nullptr) return;
-  World& world = WorldOf(c.game);
-  CInstance& self = *c.self;
-  bool due = false;
-  if (!Free(world, self, self.x, self.y, solid_only)) {
-    self.x = self.xprevious;
-    self.y = self.yprevious;
-    due = true;
-  }
-  if (ArgBool(c, 0)) {
-    BounceAdvanced(world, self, solid_only, due);
-  } else {
-    BounceAxes(world, self, solid_only);
-  }
+  if (c.self != nullptr) BounceOff(WorldOf(c.game), *c.self, ArgBool(c, 0), solid_only);
 }
 
 void MoveBounceSolid(BuiltinCall& c, RValue&) { Bounce(c, true); }
@@ -182,7 +91,7 @@ void CollisionCircle(BuiltinCall& c, RValue& r) {
 }
 
 constexpr BuiltinFunction kFunctions[] = {
-    {"place_free", 2, PlaceFree},
+    {"place_free", 2, PlaceFreeFunction},
     {"place_empty", 2, PlaceEmpty},
     {"place_meeting", 3, PlaceMeeting},
     {"move_contact", 1, MoveContact},

@@ -35,6 +35,14 @@ BuiltinFamily MotionFunctions();
 // Places, contact, bouncing and the collision shapes.
 BuiltinFamily CollisionFunctions();
 
+// The actions of motion, instances, control (questions, alarms, sleep,
+// scripts), rooms and time lines, and score, lives and health.
+BuiltinFamily ActionMotionFunctions();
+BuiltinFamily ActionInstanceFunctions();
+BuiltinFamily ActionControlFunctions();
+BuiltinFamily ActionRoomFunctions();
+BuiltinFamily ActionScoreFunctions();
+BuiltinFamily ActionSaveFunctions();
 // game_save and game_load.
 BuiltinFamily SaveFunctions();
 // Straight steps, steps around obstacles and grid searches.

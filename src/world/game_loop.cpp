@@ -19,13 +19,6 @@ void Run(GameContext& game, const LoopHooks::Action& hook) {
   if (hook) hook(game);
 }
 
-Clock& ClockOf(LoopState& loop) {
-  if (loop.clock == nullptr) {
-    loop.own_clock = MakeSystemClock();
-    loop.clock = loop.own_clock.get();
-  }
-  return *loop.clock;
-}
 
 void StartClock(GameContext& game) {
   LoopState& loop = LoopOf(game);
@@ -100,6 +93,14 @@ void Loop(GameContext& game) {
 }
 
 }  // namespace
+
+Clock& ClockOf(LoopState& loop) {
+  if (loop.clock == nullptr) {
+    loop.own_clock = MakeSystemClock();
+    loop.clock = loop.own_clock.get();
+  }
+  return *loop.clock;
+}
 
 int64_t StepPeriod(int speed) {
   const int64_t steps = std::max(speed, 1);

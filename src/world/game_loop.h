@@ -9,7 +9,9 @@
 
 namespace ludora {
 
+class Clock;
 class GameContext;
+struct LoopState;
 
 // Starts the game unless it is running, runs the loop until the game ends
 // or is paused, and ends the game when it stopped running.
@@ -25,5 +27,9 @@ void StepOnce(GameContext& game);
 // below 1 count as 1), rounded up so that no clock second can hold more
 // than `speed` steps.
 int64_t StepPeriod(int speed);
+
+// The loop's clock: the one bound (a manual clock for --fast runs and
+// tests), else the system clock, made on first use.
+Clock& ClockOf(LoopState& loop);
 
 }  // namespace ludora

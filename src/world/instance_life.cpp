@@ -1,5 +1,8 @@
 #include "world/instance_life.h"
 
+#include "script/code.h"
+#include "script/instance_set.h"
+#include "world/collision.h"
 #include "world/instance_state.h"
 #include "world/performer.h"
 #include "world/world.h"
@@ -13,10 +16,26 @@ void RunDestroyEvent(GameContext& game, CInstance& self) {
   self.destroying = false;
 }
 
+// Calls f(inst) for every instance that contains the point now.
+template <class F>
+void AtPosition(GameContext& game, double x, double y, F&& f) {
+  InstanceSnapshot snapshot(WorldOf(game), kAll);
+  for (CInstance* inst : snapshot.List())
+    if (inst->Alive() && InstanceContainsPoint(game, *inst, x, y, true)) f(*inst);
+}
+
 }  // namespace
 
 CInstance& CreateInstance(GameContext& game, int object, double x, double y) {
   CInstance& inst = WorldOf(game).NewInstance(object, x, y);
+  PerformEvent(game, &inst, &inst, kEventCreate, 0);
+  return inst;
+}
+
+CInstance& CreateMovingInstance(GameContext& game, int object, double x, double y, double speed, double direction) {
+  CInstance& inst = WorldOf(game).NewInstance(object, x, y);
+  SetSpeed(inst, speed);
+  SetDirection(inst, direction);
   PerformEvent(game, &inst, &inst, kEventCreate, 0);
   return inst;
 }
@@ -45,6 +64,14 @@ CInstance& ChangeInstance(GameContext& game, CInstance& self, int object, bool p
   world.Mark(self);
   if (perform) PerformEvent(game, &changed, &changed, kEventCreate, 0);
   return changed;
+}
+
+void DestroyAtPosition(GameContext& game, double x, double y) {
+  AtPosition(game, x, y, [&](CInstance& inst) { DestroyInstance(game, inst); });
+}
+
+void ChangeAtPosition(GameContext& game, double x, double y, int object, bool perform) {
+  AtPosition(game, x, y, [&](CInstance& inst) { ChangeInstance(game, inst, object, perform); });
 }
 
 }  // namespace ludora

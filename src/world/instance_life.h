@@ -9,6 +9,8 @@ class GameContext;
 // A new instance of a valid object at (x, y); its create event runs at
 // once with self = other = the new instance.
 CInstance& CreateInstance(GameContext& game, int object, double x, double y);
+// The same, with its speed and direction set before the create event.
+CInstance& CreateMovingInstance(GameContext& game, int object, double x, double y, double speed, double direction);
 // A new instance of self's object with self's state and a new id; its
 // create event runs when `perform_create`.
 CInstance& CopyInstance(GameContext& game, CInstance& self, bool perform_create);
@@ -22,5 +24,10 @@ void DestroyInstance(GameContext& game, CInstance& self);
 // create event runs. The rest of the calling event goes on with the old,
 // marked self.
 CInstance& ChangeInstance(GameContext& game, CInstance& self, int object, bool perform);
+// Every instance whose mask holds the point now is destroyed, or changed
+// into a valid object; instances changed or destroyed on the way are
+// skipped when reached.
+void DestroyAtPosition(GameContext& game, double x, double y);
+void ChangeAtPosition(GameContext& game, double x, double y, int object, bool perform);
 
 }  // namespace ludora

@@ -3,7 +3,7 @@
 
 #include "script/instance.h"
 #include "shell/context.h"
-#include "world/collision.h"
+#include "world/action_arguments.h"
 #include "world/families.h"
 #include "world/instance_life.h"
 #include "world/instance_state.h"
@@ -12,13 +12,7 @@
 namespace ludora {
 namespace {
 
-// The object of argument i, or -1 after reporting `message` + its number.
-int ArgObject(BuiltinCall& c, int i, msg::Id message) {
-  const int object = ArgInt(c, i);
-  if (WorldOf(c.game).ObjectExists(object)) return object;
-  ReportRunError(c, message, std::to_string(object));
-  return -1;
-}
+using world_detail::ArgObject;
 
 void Create(BuiltinCall& c, RValue& r) {
   const int object = ArgObject(c, 2, msg::kCreateMissingObject);
@@ -50,25 +44,11 @@ void Sprite(BuiltinCall& c, RValue&) {
   if (c.self != nullptr) SetSprite(c.game, *c.self, sprite);
 }
 
-// Calls f(inst) for every instance that contains the point now; instances
-// changed or destroyed on the way are skipped when reached.
-template <class F>
-void AtPosition(BuiltinCall& c, double x, double y, F&& f) {
-  World& world = WorldOf(c.game);
-  InstanceSnapshot snapshot(world, kAll);
-  for (CInstance* inst : snapshot.List())
-    if (inst->Alive() && InstanceContainsPoint(c.game, *inst, x, y, true)) f(*inst);
-}
-
-void PositionDestroy(BuiltinCall& c, RValue&) {
-  AtPosition(c, ArgReal(c, 0), ArgReal(c, 1), [&](CInstance& inst) { DestroyInstance(c.game, inst); });
-}
+void PositionDestroy(BuiltinCall& c, RValue&) { DestroyAtPosition(c.game, ArgReal(c, 0), ArgReal(c, 1)); }
 
 void PositionChange(BuiltinCall& c, RValue&) {
   const int object = ArgObject(c, 2, msg::kChangeMissingObject);
-  if (object < 0) return;
-  const bool perform = ArgBool(c, 3);
-  AtPosition(c, ArgReal(c, 0), ArgReal(c, 1), [&](CInstance& inst) { ChangeInstance(c.game, inst, object, perform); });
+  if (object >= 0) ChangeAtPosition(c.game, ArgReal(c, 0), ArgReal(c, 1), object, ArgBool(c, 3));
 }
 
 constexpr BuiltinFunction kFunctions[] = {

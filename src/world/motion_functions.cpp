@@ -32,83 +32,24 @@ void MotionAddFunction(BuiltinCall& c, RValue&) {
   if (c.self != nullptr) MotionAdd(*c.self, ArgReal(c, 0), ArgReal(c, 1));
 }
 
-void MoveTowardsPoint(BuiltinCall& c, RValue&) {
-  if (c.self == nullptr) return;
-  CInstance& self = *c.self;
-  SetHspeed(self, ArgReal(c, 0) - self.x);
-  SetVspeed(self, ArgReal(c, 1) - self.y);
-  SetSpeed(self, ArgReal(c, 2));
+void MoveTowardsPointFunction(BuiltinCall& c, RValue&) {
+  if (c.self != nullptr) MoveTowardsPoint(*c.self, ArgReal(c, 0), ArgReal(c, 1), ArgReal(c, 2));
 }
 
 void MoveSnap(BuiltinCall& c, RValue&) {
-  if (c.self == nullptr) return;
-  const double h = ArgReal(c, 0), v = ArgReal(c, 1);
-  if (h > 0) c.self->x = RoundHalfEven(c.self->x / h) * h;
-  if (v > 0) c.self->y = RoundHalfEven(c.self->y / v) * v;
+  if (c.self != nullptr) SnapToGrid(*c.self, ArgReal(c, 0), ArgReal(c, 1));
 }
 
 void PlaceSnapped(BuiltinCall& c, RValue& r) {
-  if (c.self == nullptr) return;
-  const double h = ArgReal(c, 0), v = ArgReal(c, 1);
-  const double x = c.self->x, y = c.self->y;
-  const bool off_x = h > 0 && std::fabs(x - RoundHalfEven(x / h) * h) >= 0.001;
-  const bool off_y = v > 0 && std::fabs(y - RoundHalfEven(y / v) * v) >= 0.001;
-  r = off_x || off_y ? 0.0 : 1.0;
+  if (c.self != nullptr) r = OnGrid(*c.self, ArgReal(c, 0), ArgReal(c, 1)) ? 1.0 : 0.0;
 }
 
 void MoveWrap(BuiltinCall& c, RValue&) {
-  if (c.self == nullptr) return;
-  const World& world = WorldOf(c.game);
-  const double margin = ArgReal(c, 2), w = world.RoomWidth(), h = world.RoomHeight();
-  CInstance& self = *c.self;
-  if (ArgBool(c, 0)) {
-    if (self.x < -margin) {
-      self.x += w + 2 * margin;
-    } else if (self.x > w + margin) {
-      self.x -= w + 2 * margin;
-    }
-  }
-  if (ArgBool(c, 1)) {
-    if (self.y < -margin) {
-      self.y += h + 2 * margin;
-    } else if (self.y > h + margin) {
-      self.y -= h + 2 * margin;
-    }
-  }
-}
-
-// A random coordinate in [low, high) snapped down to the grid.
-double RandomCoordinate(GameContext& game, double low, double high, double snap) {
-  double d = low + RandomBelow(game, static_cast<uint32_t>(high - low));
-  if (snap > 0) d = std::floor(d / snap) * snap;
-  return d;
+  if (c.self != nullptr) WrapInRoom(c.game, *c.self, ArgBool(c, 0), ArgBool(c, 1), ArgReal(c, 2));
 }
 
 void MoveRandom(BuiltinCall& c, RValue&) {
-  if (c.self == nullptr) return;
-  World& world = WorldOf(c.game);
-  CInstance& self = *c.self;
-  double x_low = 0, x_high = world.RoomWidth(), y_low = 0, y_high = world.RoomHeight();
-  if (MaskSprite(c.game, self) != nullptr) {
-    // Keep the box inside the room.
-    const Rect b = BoundingBox(c.game, self);
-    x_low = RoundHalfEven(self.x - b.left);
-    x_high -= RoundHalfEven(b.right - self.x);
-    y_low = RoundHalfEven(self.y - b.top);
-    y_high -= RoundHalfEven(b.bottom - self.y);
-  }
-  // A box larger than the room has no place to go: stay.
-  if (!(x_high - x_low >= 1 && y_high - y_low >= 1)) return;
-  const double h = ArgReal(c, 0), v = ArgReal(c, 1);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const double x = RandomCoordinate(c.game, x_low, x_high, h);
-    const double y = RandomCoordinate(c.game, y_low, y_high, v);
-    if (!AnyCollisionAt(world, self, x, y, Targets{kAll, true, nullptr})) {
-      self.x = x;
-      self.y = y;
-      return;
-    }
-  }
+  if (c.self != nullptr) JumpToRandomPlace(c.game, *c.self, ArgReal(c, 0), ArgReal(c, 1));
 }
 
 // The gap between a value and an interval along one axis.
@@ -156,7 +97,7 @@ void PathEnd(BuiltinCall& c, RValue&) {
 constexpr BuiltinFunction kFunctions[] = {
     {"motion_set", 2, MotionSet},
     {"motion_add", 2, MotionAddFunction},
-    {"move_towards_point", 3, MoveTowardsPoint},
+    {"move_towards_point", 3, MoveTowardsPointFunction},
     {"move_snap", 2, MoveSnap},
     {"place_snapped", 2, PlaceSnapped},
     {"move_wrap", 3, MoveWrap},

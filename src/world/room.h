@@ -155,6 +155,16 @@ void EndGameWorld(GameContext& game);
 // Asks for room `room` (room_goto, setting `room`); a room that does not
 // exist is a fatal error.
 void GoToRoom(GameContext& game, int room);
+// The room before or after `room` in the room order, or -1 when it is no
+// room, not in the order, or at that end of it.
+int RoomBefore(const GameContext& game, int room);
+int RoomAfter(const GameContext& game, int room);
+// Asks for the room before or after the current one; past either end of
+// the order is a fatal error.
+void GoToPreviousRoom(GameContext& game);
+void GoToNextRoom(GameContext& game);
+// Asks for the current room again.
+void RestartRoom(GameContext& game);
 // Carries out the room request between steps.
 void HandleRoomRequest(GameContext& game);
 

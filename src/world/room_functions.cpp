@@ -18,8 +18,6 @@ void Fatal(GameContext& game, const std::string& message) {
   WorldOf(game).SetRoomRequest(kRoomRequestEndAfterError);
 }
 
-// The room before (step -1) or after (step +1) `room` in the room order,
-// or -1 when it is no room, not in the order, or at that end of it.
 int Neighbour(const GameContext& game, int room, int step) {
   if (!game.res.rooms.Exists(room)) return -1;
   const int at = RoomOrderPosition(game, room);
@@ -30,22 +28,13 @@ int Neighbour(const GameContext& game, int room, int step) {
 
 void Goto(BuiltinCall& c, RValue&) { GoToRoom(c.game, ArgInt(c, 0)); }
 
-void GotoPrevious(BuiltinCall& c, RValue&) {
-  const int room = Neighbour(c.game, LoopOf(c.game).room, -1);
-  if (room < 0) return Fatal(c.game, std::string(msg::Text(msg::kPreviousRoomBeforeFirst)));
-  WorldOf(c.game).SetRoomRequest(room);
-}
+void GotoPrevious(BuiltinCall& c, RValue&) { GoToPreviousRoom(c.game); }
+void GotoNext(BuiltinCall& c, RValue&) { GoToNextRoom(c.game); }
 
-void GotoNext(BuiltinCall& c, RValue&) {
-  const int room = Neighbour(c.game, LoopOf(c.game).room, +1);
-  if (room < 0) return Fatal(c.game, std::string(msg::Text(msg::kNextRoomAfterLast)));
-  WorldOf(c.game).SetRoomRequest(room);
-}
+void Previous(BuiltinCall& c, RValue& r) { r = static_cast<double>(RoomBefore(c.game, ArgInt(c, 0))); }
+void Next(BuiltinCall& c, RValue& r) { r = static_cast<double>(RoomAfter(c.game, ArgInt(c, 0))); }
 
-void Previous(BuiltinCall& c, RValue& r) { r = static_cast<double>(Neighbour(c.game, ArgInt(c, 0), -1)); }
-void Next(BuiltinCall& c, RValue& r) { r = static_cast<double>(Neighbour(c.game, ArgInt(c, 0), +1)); }
-
-void Restart(BuiltinCall& c, RValue&) { WorldOf(c.game).SetRoomRequest(LoopOf(c.game).room); }
+void Restart(BuiltinCall& c, RValue&) { RestartRoom(c.game); }
 void GameEnd(BuiltinCall& c, RValue&) { WorldOf(c.game).SetRoomRequest(kRoomRequestEnd); }
 void GameRestart(BuiltinCall& c, RValue&) { WorldOf(c.game).SetRoomRequest(kRoomRequestRestart); }
 
@@ -66,6 +55,23 @@ void GoToRoom(GameContext& game, int room) {
   if (!game.res.rooms.Exists(room)) return Fatal(game, msg::With(msg::kUnexistingRoom, std::to_string(room)));
   WorldOf(game).SetRoomRequest(room);
 }
+
+int RoomBefore(const GameContext& game, int room) { return Neighbour(game, room, -1); }
+int RoomAfter(const GameContext& game, int room) { return Neighbour(game, room, +1); }
+
+void GoToPreviousRoom(GameContext& game) {
+  const int room = RoomBefore(game, LoopOf(game).room);
+  if (room < 0) return Fatal(game, std::string(msg::Text(msg::kPreviousRoomBeforeFirst)));
+  WorldOf(game).SetRoomRequest(room);
+}
+
+void GoToNextRoom(GameContext& game) {
+  const int room = RoomAfter(game, LoopOf(game).room);
+  if (room < 0) return Fatal(game, std::string(msg::Text(msg::kNextRoomAfterLast)));
+  WorldOf(game).SetRoomRequest(room);
+}
+
+void RestartRoom(GameContext& game) { WorldOf(game).SetRoomRequest(LoopOf(game).room); }
 
 BuiltinFamily RoomFunctions() { return kFunctions; }
 

@@ -14,10 +14,7 @@ namespace {
 
 void GameSave(BuiltinCall& c, RValue&) { SaveGameToFile(c.game, ArgText(c, 0)); }
 
-void GameLoad(BuiltinCall& c, RValue&) {
-  LoopOf(c.game).saved_game_to_load = std::string(ArgText(c, 0));
-  WorldOf(c.game).SetRoomRequest(kRoomRequestLoad);
-}
+void GameLoad(BuiltinCall& c, RValue&) { RequestLoadGame(c.game, ArgText(c, 0)); }
 
 constexpr BuiltinFunction kFunctions[] = {
     {"game_save", 1, GameSave},
@@ -25,6 +22,11 @@ constexpr BuiltinFunction kFunctions[] = {
 };
 
 }  // namespace
+
+void RequestLoadGame(GameContext& game, std::string_view name) {
+  LoopOf(game).saved_game_to_load = std::string(name);
+  WorldOf(game).SetRoomRequest(kRoomRequestLoad);
+}
 
 BuiltinFamily SaveFunctions() { return kFunctions; }
 

@@ -42,5 +42,7 @@ LoadOutcome LoadSavedGame(GameContext& game, const std::vector<uint8_t>& bytes);
 void SaveGameToFile(GameContext& game, std::string_view name);
 // A file that does not exist is no error: nothing happens.
 void LoadGameFromFile(GameContext& game, std::string_view name);
+// Remembers the file and asks the loop to load it when the step is over.
+void RequestLoadGame(GameContext& game, std::string_view name);
 
 }  // namespace ludora

@@ -6,6 +6,7 @@
 #include "script/number.h"
 #include "script/variables_builtin.h"
 #include "shell/context.h"
+#include "world/game_values.h"
 #include "world/performer.h"
 #include "world/world.h"
 
@@ -39,8 +40,8 @@ bool GetScore(GameContext& game, CInstance*, int, RValue& out) {
   out = static_cast<double>(WorldOf(game).score);
   return true;
 }
-bool SetScore(GameContext& game, CInstance*, int, const RValue& v) {
-  WorldOf(game).score = RoundToInt32(v.Real());
+bool SetScoreVariable(GameContext& game, CInstance*, int, const RValue& v) {
+  SetScore(game, v.Real());
   return true;
 }
 
@@ -48,11 +49,8 @@ bool GetLives(GameContext& game, CInstance*, int, RValue& out) {
   out = static_cast<double>(WorldOf(game).lives);
   return true;
 }
-bool SetLives(GameContext& game, CInstance*, int, const RValue& v) {
-  World& world = WorldOf(game);
-  const int32_t before = world.lives;
-  world.lives = RoundToInt32(v.Real());
-  if (before > 0 && world.lives <= 0) PerformEventAll(game, kEventOther, kOtherNoMoreLives);
+bool SetLivesVariable(GameContext& game, CInstance*, int, const RValue& v) {
+  SetLives(game, v.Real());
   return true;
 }
 
@@ -60,11 +58,8 @@ bool GetHealth(GameContext& game, CInstance*, int, RValue& out) {
   out = WorldOf(game).health;
   return true;
 }
-bool SetHealth(GameContext& game, CInstance*, int, const RValue& v) {
-  World& world = WorldOf(game);
-  const double before = world.health;
-  world.health = v.Real();
-  if (before > 0 && world.health <= 0) PerformEventAll(game, kEventOther, kOtherNoMoreHealth);
+bool SetHealthVariable(GameContext& game, CInstance*, int, const RValue& v) {
+  SetHealth(game, v.Real());
   return true;
 }
 
@@ -76,12 +71,28 @@ constexpr BuiltinVariableAccessor kVariables[] = {
     {"event_object", &GetEventField<&EventContext::object_index>, nullptr},
     {"event_action", &GetEventField<&EventContext::action_index>, nullptr},
     {"argument_relative", &GetArgumentRelative, nullptr},
-    {"score", &GetScore, &SetScore},
-    {"lives", &GetLives, &SetLives},
-    {"health", &GetHealth, &SetHealth},
+    {"score", &GetScore, &SetScoreVariable},
+    {"lives", &GetLives, &SetLivesVariable},
+    {"health", &GetHealth, &SetHealthVariable},
 };
 
 }  // namespace
+
+void SetScore(GameContext& game, double value) { WorldOf(game).score = RoundToInt32(value); }
+
+void SetLives(GameContext& game, double value) {
+  World& world = WorldOf(game);
+  const int32_t before = world.lives;
+  world.lives = RoundToInt32(value);
+  if (before > 0 && world.lives <= 0) PerformEventAll(game, kEventOther, kOtherNoMoreLives);
+}
+
+void SetHealth(GameContext& game, double value) {
+  World& world = WorldOf(game);
+  const double before = world.health;
+  world.health = value;
+  if (before > 0 && world.health <= 0) PerformEventAll(game, kEventOther, kOtherNoMoreHealth);
+}
 
 BuiltinVariableTable WorldVariables() { return kVariables; }
 

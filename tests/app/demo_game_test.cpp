@@ -1,7 +1,8 @@
-// The demo project in examples/demo, packed with the built ludora-pack and
-// played headless as `scripts/play` does without a display: it must pack,
-// compile, run a few hundred steps without a single message and leave a
-// screenshot that shows the game (grass, the player, the score text).
+// The demo projects in examples/demo and examples/actions (made of actions
+// only), packed with the built ludora-pack and played headless as
+// `scripts/play` does without a display: each must pack, compile, run a few
+// hundred steps without a single message and leave a screenshot that shows
+// the game.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -31,8 +32,10 @@ class DemoGame : public ::testing::Test {
  protected:
   ScratchDir dir{"demo_game"};
 
+  virtual const char* Project() const { return "examples/demo"; }
+
   void SetUp() override {
-    const fs::path project = fs::path(LUDORA_SOURCE_DIR) / "examples/demo";
+    const fs::path project = fs::path(LUDORA_SOURCE_DIR) / Project();
     ASSERT_EQ(RunCommand(Quoted(LUDORA_PACK_EXE) + " build " + Quoted(project.string()) + " " +
                   Quoted((dir / "demo.game").string())),
               0);
@@ -73,6 +76,25 @@ TEST_F(DemoGame, PlaysHeadlessAndItsScreenshotShowsTheGame) {
   EXPECT_GT(CountColour(shot, 0, 0, 640, 480, 72, 150, 64), 640 * 480 / 2) << "the tiled grass";
   EXPECT_GT(CountColour(shot, 0, 0, 640, 480, 58, 110, 220), 40) << "the player's shirt";
   EXPECT_GT(CountColour(shot, 0, 0, 200, 40, 255, 255, 255), 100) << "the score text";
+}
+
+class ActionDemo : public DemoGame {
+ protected:
+  const char* Project() const override { return "examples/actions"; }
+};
+
+// Past the title into the play room, with the heads-up display drawn by
+// actions: its yellow frame, the score's text and the full health bar.
+TEST_F(ActionDemo, PlaysSixHundredStepsQuietly) {
+  const Played played = Play("--steps 600 --fast --seed 5", "shot.png");
+  EXPECT_EQ(played.exit_code, 0);
+  EXPECT_EQ(played.errors, "");
+  ASSERT_TRUE(played.screenshot);
+  const TBitmap32& shot = *played.screenshot;
+  ASSERT_EQ(shot.width, 640);
+  EXPECT_GT(CountColour(shot, 0, 0, 130, 75, 255, 255, 0), 200) << "the frame";
+  EXPECT_GT(CountColour(shot, 0, 0, 130, 30, 255, 255, 255), 40) << "the score text";
+  EXPECT_GT(CountColour(shot, 0, 50, 130, 66, 0, 255, 0), 300) << "the health bar";
 }
 
 // The same seed gives the same game: what a recorded play-through relies on.

@@ -111,6 +111,10 @@ TEST_P(GameTrace, MatchesTheExpectedTrace) {
 // it is left; a transition of the game's own gets the fraction of each of
 // its steps + 1 frames, one in the place of a built-in kind replaces it,
 // and transition_kind is 0 again after the change.
+// actions: a game made of actions only: blocks, else, repeat, exit, set
+// variable (also relative), questions with not, apply-to self, other and an
+// object, the relative flag, rooms, a time line, alarms, score and lives
+// with the no-more-lives event, a die of the game's generator, drawing.
 // pointer (replayed): mouse buttons, local and global mouse events in their
 // order, enter and leave, the wheel, the mouse through a scaled region and
 // a view, a joystick with its events and functions, an inactive window
@@ -126,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                                            TracedGame{"edges", "--steps 4 --seed 1 --fast"},
                                            TracedGame{"motion", "--steps 6 --seed 1 --fast"},
                                            TracedGame{"transitions", "--steps 10 --seed 1 --fast"},
+                                           TracedGame{"actions", "--steps 40 --seed 3 --fast"},
                                            TracedGame{"saves", "--steps 14 --seed 1 --fast"},
                                            TracedGame{"keys", "--steps 20 --seed 1 --fast", "keys.rec"},
                                            TracedGame{"pointer", "--steps 30 --seed 1 --fast", "pointer.rec"},
