@@ -629,7 +629,7 @@ fail:
   // script called by number: that call reports the error, and its caller
   // goes on with the result 0.
   while (F != &entry) {
-    rt.error.scripts.push_back(ScriptName(F->game, F->script));
+    rt.error.UnwindThrough(msg::Text(msg::kInScript), ScriptName(F->game, F->script));
     VmFrame* caller = F->caller;
     const BcIns* call = F->return_ip;
     bc::LeaveScript(*F);

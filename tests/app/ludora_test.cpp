@@ -78,13 +78,21 @@ TEST_F(LudoraProgram, AGoodGameEndsWithExitZeroAndLeavesNoTemporaryDirectory) {
 
 TEST_F(LudoraProgram, TerminationSignalsEndAHeadlessRunCleanly) {
   // Nothing reads the window system's quit event headless: without our own
-  // handlers a game that never ends ignored SIGTERM and Ctrl-C.
+  // handlers a game that never ends ignored SIGTERM and Ctrl-C. The signal
+  // goes out once the game is ready (its last progress line), and a run
+  // that ignores it is killed after a bound so the test ends either way.
   test::WriteBytes(dir / "game.bin", GameFileBytes(*MinimalGame()));
   for (const char* signal : {"TERM", "INT"}) {
     SCOPED_TRACE(signal);
-    RunResult r = RunProgram(dir.path(), tmp, "timeout",
-                             {"--preserve-status", "-k", "20", "-s", signal, "1", LUDORA_EXE, "--headless", "game.bin"});
-    EXPECT_EQ(r.exit_code, 0);
+    const std::string script =
+        "cd " + test::Quoted(dir.path().string()) + " || exit 1; rm -f err.txt; env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" +
+        test::Quoted(tmp.string()) + " " + test::Quoted(LUDORA_EXE) +
+        " --headless --verbose game.bin 2>err.txt >/dev/null & pid=$!; "
+        "for i in $(seq 1200); do grep -q 'PROGRESS 100' err.txt 2>/dev/null && break; sleep 0.05; done; "
+        "kill -" + std::string(signal) + " $pid; "
+        "for i in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
+        "kill -9 $pid 2>/dev/null; wait $pid; status=$?; rm -f err.txt; exit $status";
+    EXPECT_EQ(test::RunCommand("bash -c " + test::Quoted(script)), 0);
     EXPECT_TRUE(TempBaseIsEmpty());
   }
 }

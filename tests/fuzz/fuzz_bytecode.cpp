@@ -27,6 +27,9 @@ using namespace ludora;
 void Run(const std::string& text, bool expression) {
   auto game = std::make_unique<GameContext>();
   game->settings.DisplayErrors = false;
+  // Secure mode: a random program may name any libc function to
+  // external_define, and a wrong signature crashes by design, not by fault.
+  game->runtime.secure_mode = true;
   game->res.objects.Add("obj_a");
   game->res.objects.Add("obj_b");
   game->res.objects.Get(1)->parent = 0;
