@@ -66,9 +66,8 @@ constexpr NamedCount kActions[] = {
 // The actions whose functions belong to subsystems not built yet.
 const std::set<std::string> kPending = {
     "action_message", "action_show_info", "action_show_video", "action_splash_video", "action_splash_text",
-    "action_splash_image", "action_splash_web", "action_splash_settings", "action_replace_sprite",
-    "action_replace_sound", "action_replace_background", "action_if_question", "action_highscore_show",
-    "action_highscore_clear",
+    "action_splash_image", "action_splash_web", "action_splash_settings", "action_if_question",
+    "action_highscore_show", "action_highscore_clear",
 };
 
 TEST(ActionLibrary, EveryActionIsRegisteredWithItsArgumentCount) {
