@@ -5,6 +5,7 @@
 
 #include "base/file_bytes.h"
 #include "base/ico.h"
+#include "base/png_reader.h"
 #include "base/stream.h"
 
 #pragma GCC diagnostic push
@@ -104,6 +105,7 @@ bool SavePng(const TBitmap32& image, const std::string& path) {
 std::optional<TBitmap32> DecodeImage(const uint8_t* bytes, size_t size, int64_t max_pixels) {
   if (bytes == nullptr || size == 0 || size > static_cast<size_t>(INT32_MAX)) return std::nullopt;
   if (LooksLikeIco(bytes, size)) return DecodeIco(bytes, size);  // the decoder knows no icons
+  if (png_detail::LooksLikePng(bytes, size)) return png_detail::DecodePng(bytes, size, kMaxDecodedSide, max_pixels);
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) return std::nullopt;
   if (w <= 0 || h <= 0 || w > kMaxDecodedSide || h > kMaxDecodedSide) return std::nullopt;
