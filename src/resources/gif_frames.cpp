@@ -29,17 +29,16 @@ void FillCanvas(TBitmap32& canvas) {
 
 // Draws one frame at its position; the parts outside the canvas and the
 // transparent index are left as they are.
-void DrawFrame(const GifFileType& gif, const SavedImage& frame, int transparent, TBitmap32& canvas) {
-  const GifImageDesc& d = frame.ImageDesc;
-  const ColorMapObject* map = d.ColorMap != nullptr ? d.ColorMap : gif.SColorMap;
-  if (map == nullptr || frame.RasterBits == nullptr) return;
+void DrawFrame(const GifImageDesc& d, const ColorMapObject* map, const std::vector<GifPixelType>& raster,
+               int transparent, TBitmap32& canvas) {
+  if (map == nullptr) return;
   for (int y = 0; y < d.Height; ++y) {
     const int cy = d.Top + y;
     if (cy < 0 || cy >= canvas.height) continue;
     for (int x = 0; x < d.Width; ++x) {
       const int cx = d.Left + x;
       if (cx < 0 || cx >= canvas.width) continue;
-      const int index = frame.RasterBits[static_cast<size_t>(y) * d.Width + x];
+      const int index = raster[static_cast<size_t>(y) * d.Width + x];
       if (index == transparent || index >= map->ColorCount) continue;
       const GifColorType& c = map->Colors[index];
       uint8_t* p = canvas.Pixel(cx, cy);
@@ -66,12 +65,76 @@ int ReadMemory(GifFileType* gif, GifByteType* out, int wanted) {
   return static_cast<int>(n);
 }
 
-// Each frame is one more picture of the canvas' size, and giflib holds
-// every frame's pixels at once: images declaring more than the limit are
-// refused before they are read.
-bool FitsLimit(const GifFileType& gif, int64_t max_pixels) {
-  return int64_t{std::max(1, gif.SWidth)} * std::max(1, gif.SHeight) <= max_pixels;
+// A frame's rows, in the order an interlaced frame stores them.
+bool ReadRaster(GifFileType* gif, const GifImageDesc& d, std::vector<GifPixelType>& raster) {
+  raster.assign(static_cast<size_t>(d.Width) * d.Height, 0);
+  auto row = [&](int y) { return DGifGetLine(gif, raster.data() + static_cast<size_t>(y) * d.Width, d.Width); };
+  if (!d.Interlace) {
+    for (int y = 0; y < d.Height; ++y)
+      if (row(y) != GIF_OK) return false;
+    return true;
+  }
+  constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+  for (int pass = 0; pass < 4; ++pass)
+    for (int y = kStart[pass]; y < d.Height; y += kStep[pass])
+      if (row(y) != GIF_OK) return false;
+  return true;
 }
+
+// The frames, read record by record so that every frame's size is checked
+// before its pixels are allocated: a frame may declare itself far larger
+// than the canvas it is drawn on.
+class FrameReader {
+ public:
+  FrameReader(GifFileType* gif, int64_t max_pixels) : gif_(gif), max_pixels_(max_pixels) {
+    canvas_.Resize(std::max(1, gif->SWidth), std::max(1, gif->SHeight));
+    FillCanvas(canvas_);
+  }
+
+  // False when the file asks for more than the limit; a damaged file still
+  // gives the whole frames before the damage.
+  bool Read() {
+    for (;;) {
+      GifRecordType type = UNDEFINED_RECORD_TYPE;
+      if (DGifGetRecordType(gif_, &type) != GIF_OK || type == TERMINATE_RECORD_TYPE) return true;
+      if (type == EXTENSION_RECORD_TYPE && !ReadExtension()) return true;
+      if (type == IMAGE_DESC_RECORD_TYPE) {
+        if (DGifGetImageDesc(gif_) != GIF_OK) return true;
+        const GifImageDesc& d = gif_->Image;
+        const int64_t canvas = int64_t{canvas_.width} * canvas_.height;
+        if (int64_t{d.Width} * d.Height > max_pixels_ || canvas * int64_t(frames_.size() + 1) > max_pixels_)
+          return false;
+        if (!ReadRaster(gif_, d, raster_)) return true;
+        DrawFrame(d, d.ColorMap != nullptr ? d.ColorMap : gif_->SColorMap, raster_, control_.TransparentColor,
+                  canvas_);
+        frames_.push_back(canvas_);
+        if (control_.DisposalMode != DISPOSE_DO_NOT) FillCanvas(canvas_);
+        control_ = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+      }
+    }
+  }
+
+  std::vector<TBitmap32>& Frames() { return frames_; }
+
+ private:
+  bool ReadExtension() {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif_, &code, &block) != GIF_OK) return false;
+    if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4)
+      DGifExtensionToGCB(block[0], block + 1, &control_);
+    while (block != nullptr)
+      if (DGifGetExtensionNext(gif_, &block) != GIF_OK) return false;
+    return true;
+  }
+
+  GifFileType* gif_;
+  int64_t max_pixels_;
+  TBitmap32 canvas_;
+  std::vector<GifPixelType> raster_;
+  std::vector<TBitmap32> frames_;
+  GraphicsControlBlock control_{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+};
 
 }  // namespace
 
@@ -83,26 +146,10 @@ std::optional<std::vector<TBitmap32>> DecodeGifFrames(const uint8_t* bytes, size
   int error = 0;
   MemoryInput input{bytes, size};
   GifFile gif(DGifOpen(&input, ReadMemory, &error));
-  if (!gif || !FitsLimit(*gif, max_pixels)) return std::nullopt;
-  // A damaged file may still have given whole frames; those are used.
-  if (DGifSlurp(gif.get()) != GIF_OK && gif->ImageCount == 0) return std::nullopt;
-  if (gif->ImageCount <= 0) return std::nullopt;
-  const int32_t width = std::max(1, gif->SWidth);
-  const int32_t height = std::max(1, gif->SHeight);
-  if (int64_t{width} * height * gif->ImageCount > max_pixels) return std::nullopt;
-  TBitmap32 canvas;
-  canvas.Resize(width, height);
-  FillCanvas(canvas);
-  std::vector<TBitmap32> frames;
-  frames.reserve(static_cast<size_t>(gif->ImageCount));
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
-    DGifSavedExtensionToGCB(gif.get(), i, &control);
-    DrawFrame(*gif, gif->SavedImages[i], control.TransparentColor, canvas);
-    frames.push_back(canvas);
-    if (control.DisposalMode != DISPOSE_DO_NOT) FillCanvas(canvas);
-  }
-  return frames;
+  if (!gif || int64_t{std::max(1, gif->SWidth)} * std::max(1, gif->SHeight) > max_pixels) return std::nullopt;
+  FrameReader reader(gif.get(), max_pixels);
+  if (!reader.Read() || reader.Frames().empty()) return std::nullopt;
+  return std::move(reader.Frames());
 }
 
 std::optional<std::vector<TBitmap32>> LoadGifFrames(const std::string& path, int64_t max_pixels) {

@@ -97,5 +97,36 @@ TEST(GifFrames, RefusesWhatIsNotAReadableGif) {
   EXPECT_TRUE(LoadGifFrames((dir / "big.gif").string(), 16).has_value());
 }
 
+// A frame may declare itself far larger than its canvas; its size is
+// checked against the limit before anything is allocated for it.
+TEST(GifFrames, AFrameLargerThanTheLimitIsRefusedBeforeItsPixelsAreRead) {
+  const std::vector<uint8_t> file = {
+      'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0,  // a 2x2 screen with two colours
+      0, 0, 0, 255, 255, 255,                                // the global colour table
+      0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0,          // a 65535x65535 frame
+      2, 2, 0x4C, 0x01, 0, 0x3B};
+  EXPECT_FALSE(DecodeGifFrames(file.data(), file.size(), int64_t{1} << 26).has_value());
+}
+
+TEST(GifFrames, AFrameBeyondTheCanvasIsClippedAndADamagedTailKeepsTheWholeFrames) {
+  test::ScratchDir dir("gif_frames");
+  const std::string path = (dir / "wide.gif").string();
+  WriteGif(path, 2, 1,
+           {{0, 0, 3, 2, {1, 2, 3, 3, 3, 3}, DISPOSAL_UNSPECIFIED, NO_TRANSPARENT_COLOR},
+            {1, 0, 1, 1, {3}, DISPOSAL_UNSPECIFIED, NO_TRANSPARENT_COLOR}});
+  const std::string text = test::ReadFileText(path);
+  std::vector<uint8_t> bytes(text.begin(), text.end());
+  auto frames = DecodeGifFrames(bytes.data(), bytes.size(), 1000);
+  ASSERT_TRUE(frames.has_value());
+  ASSERT_EQ(frames->size(), 2u);
+  EXPECT_EQ(At((*frames)[0], 0, 0), "255,0,0");
+  EXPECT_EQ(At((*frames)[0], 1, 0), "0,255,0");
+  EXPECT_EQ(At((*frames)[1], 1, 0), "0,0,255");
+  bytes.resize(bytes.size() - 6);  // the second frame's data is cut short
+  frames = DecodeGifFrames(bytes.data(), bytes.size(), 1000);
+  ASSERT_TRUE(frames.has_value());
+  EXPECT_EQ(frames->size(), 1u);
+}
+
 }  // namespace
 }  // namespace ludora
