@@ -146,7 +146,7 @@ void DrawParticleSystem(GameContext& game, const ParticleSystem& s) {
       if (!runs.Use(picture.texture, t->additive)) continue;
       const int age = a.age[i], phase = a.phase[i];
       double angle = a.angle[i];
-      if (t->angle_relative) angle += a.direction[i];
+      if (t->angle_relative) angle += ParticleDirection(a, i);
       if (t->angle_wiggle != 0) angle += Triangle((age + 2 * phase) % 16, 4) * t->angle_wiggle;
       double scale = a.size[i];
       if (t->size_wiggle != 0) scale += Triangle((age + phase) % 16, 4) * t->size_wiggle;

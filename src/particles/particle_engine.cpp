@@ -34,6 +34,15 @@ void Polar(double vx, double vy, double& speed, double& direction) {
   speed = std::sqrt(vx * vx + vy * vy);
 }
 
+// A direction that is not stored: the unit vector holds the course.
+bool Unsettled(const ParticleArrays& a, size_t i) { return std::isnan(a.direction[i]); }
+
+// Stores the direction the unit vector holds.
+void Settle(ParticleArrays& a, size_t i) {
+  a.direction[i] = ParticleDirection(a, i);
+  a.unit_dir[i] = a.direction[i];
+}
+
 double Gaussian(GameContext& game) {
   for (;;) {
     const double g = (RandomReal(game) - 0.5) * 6;
@@ -48,6 +57,13 @@ int Count(GameContext& game, int number) {
   const int64_t n = -static_cast<int64_t>(number);
   const auto range = static_cast<uint32_t>(std::min<int64_t>(n, std::numeric_limits<uint32_t>::max()));
   return RandomBelow(game, range) == 0 ? 1 : 0;
+}
+
+// How many of `n` wanted particles still fit in the system.
+int Room(GameContext& game, const ParticleSystem& s, int n) {
+  const size_t limit = ParticlesOf(game).particles_per_system;
+  const size_t left = limit - std::min(limit, s.particles.Size());
+  return static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(n, 0)), left));
 }
 
 // Channels combined as make_color_rgb does, unclamped, then taken as a colour.
@@ -147,7 +163,7 @@ struct Acceleration {
   const ParticleSystem& s;
   double gravity_x = 0, gravity_y = 0;  // of the type being moved
   void Apply(ParticleArrays& a, size_t i, double& speed, double& direction, double& push_x, double& push_y) const {
-    if (a.unit_dir[i] != direction) {
+    if (!std::isnan(direction) && a.unit_dir[i] != direction) {
       Unit(direction, a.unit_x[i], a.unit_y[i]);
       a.unit_dir[i] = direction;
     }
@@ -173,11 +189,14 @@ struct Acceleration {
         push_y += fy;
       }
     }
-    Polar(vx, vy, speed, direction);
+    speed = std::sqrt(vx * vx + vy * vy);
     if (speed > 0) {
+      direction = std::numeric_limits<double>::quiet_NaN();  // the unit vector holds it
       a.unit_dir[i] = direction;
       a.unit_x[i] = vx / speed;
       a.unit_y[i] = vy / speed;
+    } else {
+      Polar(vx, vy, speed, direction);
     }
   }
 };
@@ -193,6 +212,7 @@ void Move(ParticleState& state, ParticleSystem& s) {
     a.xprevious[i] = a.x[i];
     a.yprevious[i] = a.y[i];
     double speed = std::max(0.0, a.speed[i] + t.speed_incr);
+    if (Unsettled(a, i) && (t.dir_incr != 0 || t.dir_wiggle != 0)) Settle(a, i);
     double direction = a.direction[i] + t.dir_incr;
     a.angle[i] += t.angle_incr;
     double push_x = 0, push_y = 0;
@@ -213,7 +233,7 @@ void Move(ParticleState& state, ParticleSystem& s) {
     if (t.dir_wiggle != 0) {
       Unit(direction + Triangle((a.age[i] + 3 * a.phase[i]) % 24, 6) * t.dir_wiggle, ux, uy);
     } else {
-      if (a.unit_dir[i] != direction) [[unlikely]] {
+      if (a.unit_dir[i] != direction && !std::isnan(direction)) [[unlikely]] {
         Unit(direction, a.unit_x[i], a.unit_y[i]);
         a.unit_dir[i] = direction;
       }
@@ -232,6 +252,7 @@ void Deflect(ParticleSystem& s) {
     const ParticleRegion& r = d.region;
     for (size_t i = 0; i < a.Size(); ++i) {
       if (!(a.x[i] >= r.xmin && a.x[i] <= r.xmax && a.y[i] >= r.ymin && a.y[i] <= r.ymax)) continue;
+      if (Unsettled(a, i)) Settle(a, i);
       if (d.kind == 1) {
         a.direction[i] = 180 - a.direction[i];
         if (a.direction[i] < 0) a.direction[i] += 360;
@@ -312,6 +333,13 @@ void Streams(GameContext& game, ParticleSystem& s) {
 
 }  // namespace
 
+double ParticleDirection(const ParticleArrays& a, size_t i) {
+  if (!std::isnan(a.direction[i])) return a.direction[i];
+  double speed = 0, direction = 0;
+  Polar(a.unit_x[i], a.unit_y[i], speed, direction);
+  return direction;
+}
+
 uint32_t particles_detail::ColorOf(double value) {
   const double v = std::nearbyint(value);
   if (!(v > -9.2e18 && v < 9.2e18)) return 0;
@@ -351,7 +379,7 @@ Particle NewParticle(GameContext& game, const ParticleType& t, int type_index, d
 void CreateParticles(GameContext& game, ParticleSystem& system, double x, double y, int type, int number) {
   const ParticleType* t = FindType(ParticlesOf(game), type);
   if (t == nullptr) return;
-  const int n = Count(game, number);
+  const int n = Room(game, system, Count(game, number));
   for (int k = 0; k < n; ++k) system.particles.Push(NewParticle(game, *t, type, x, y));
 }
 
@@ -369,7 +397,7 @@ void Burst(GameContext& game, ParticleSystem& system, const ParticleEmitter& e, 
   if (t == nullptr) return;
   const ParticleRegion& r = e.region;
   constexpr int kLine = 3;
-  const int n = Count(game, number);
+  const int n = Room(game, system, Count(game, number));
   for (int k = 0; k < n; ++k) {
     double u, w;
     for (;;) {

@@ -24,6 +24,11 @@ void CreateParticlesColored(GameContext& game, ParticleSystem& system, double x,
                             uint32_t color, int number);
 void Burst(GameContext& game, ParticleSystem& system, const ParticleEmitter& emitter, int type, int number);
 
+// The direction of particle i. Accelerated particles keep their course as
+// the unit vector alone and work the direction out only when something
+// asks for it, which saves the update an arc tangent per particle.
+double ParticleDirection(const ParticleArrays& a, size_t i);
+
 // One update: ageing with step and death particles, motion with gravity
 // and attractors, deflectors, changers, destroyers, appearance, streams.
 void UpdateSystem(GameContext& game, ParticleSystem& system);

@@ -175,6 +175,10 @@ struct ParticleState {
   ShapeTextures shapes;
   std::vector<Vertex> vertices;  // drawing's reusable buffer
   ActionParticles actions;
+  // The most particles one system holds (a million take about 120 MB):
+  // what a call asks for beyond it is not made, so a request of a billion
+  // particles, or step particles that multiply, cannot exhaust memory.
+  size_t particles_per_system = 1000000;
 };
 
 ParticleState& ParticlesOf(GameContext& game);

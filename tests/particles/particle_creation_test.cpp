@@ -205,5 +205,28 @@ TEST_F(Creation, ClearRestoresDefaults) {
   EXPECT_EQ(type.colors[0], 16777215);
 }
 
+// A system stops growing at its limit, whether one call asks for a billion
+// particles or step particles multiply; the generator advances only for
+// the particles made.
+TEST_F(Creation, ASystemHoldsAtMostItsLimit) {
+  const size_t limit = 2000;
+  ParticlesOf(game).particles_per_system = limit;
+  const int ps = System();
+  const int t = Type(0, 0, 1000);
+  Seed(7);
+  Call("part_particles_create", {double(ps), 0, 0, double(t), 1e9});
+  EXPECT_EQ(Count(ps), limit);
+  const uint32_t after = Seed();
+  Call("part_particles_create", {double(ps), 0, 0, double(t), 5});
+  EXPECT_EQ(Seed(), after);
+
+  const int breeder = System();
+  const int b = Type(0, 0, 1000);
+  Call("part_type_step", {double(b), 60, double(b)});
+  Emit(breeder, 0, 0, b, 1);
+  Update(breeder, 5);
+  EXPECT_EQ(Count(breeder), limit);
+}
+
 }  // namespace
 }  // namespace ludora::test

@@ -105,7 +105,7 @@ TEST_F(Updating, GravityAcceleratesAndTurnsTheMotion) {
   const ParticleArrays& a = Particles(ps);
   Update(ps);
   EXPECT_NEAR(a.speed[0], std::sqrt(5.0), 1e-12);
-  EXPECT_NEAR(a.direction[0], 360 - std::atan2(1, 2) * 180 / M_PI, 1e-9);
+  EXPECT_NEAR(ParticleDirection(a, 0), 360 - std::atan2(1, 2) * 180 / M_PI, 1e-9);
   EXPECT_NEAR(a.x[0], 2, 1e-12);
   EXPECT_NEAR(a.y[0], 1, 1e-12);
   Update(ps);
@@ -161,6 +161,24 @@ TEST_F(Updating, AttractorsByForceKindAndAdditivity) {
   Emit(ps, 0, 0, t, 1);
   Update(ps);
   EXPECT_EQ(X(ps, 0), 0);
+}
+
+// An accelerated particle keeps its course as a unit vector; a deflector
+// still turns the direction that vector holds.
+TEST_F(Updating, AFallingParticleIsDeflectedAlongItsCourse) {
+  const int ps = System(), t = Type(2, 0, 100);
+  Call("part_type_gravity", {double(t), 1, 270});
+  const double d = Call("part_deflector_create", {double(ps)});
+  Call("part_deflector_region", {double(ps), d, 3.5, 4.5, 2.5, 3.5});
+  Emit(ps, 0, 0, t, 1);
+  Update(ps, 2);  // at (2, 1), then (4, 3) inside the region: thrown back to y = -1
+  const ParticleArrays& a = Particles(ps);
+  EXPECT_NEAR(a.y[0], -1, 1e-12);
+  EXPECT_NEAR(ParticleDirection(a, 0), 45, 1e-9);
+  Update(ps);  // (2, -2) plus gravity
+  EXPECT_NEAR(a.x[0], 6, 1e-12);
+  EXPECT_NEAR(a.y[0], -2, 1e-12);
+  EXPECT_NEAR(ParticleDirection(a, 0), std::atan2(1, 2) * 180 / M_PI, 1e-9);
 }
 
 TEST_F(Updating, DeflectorsReflectThePositionAndDirection) {
