@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "base/png.h"
 #include "dialog_fixture.h"
 #include "dialogs/dialog_session.h"
@@ -291,6 +293,24 @@ TEST(LoadingWindow, FramesShowThePictureTheBarsAndTheLabel) {
   EXPECT_EQ(At(plain, 2, 2), kLoadingBack);
   EXPECT_EQ(At(plain, 24 + 5, 60 + 5), 0xFF0000u);
   EXPECT_EQ(At(plain, 24 + 20, 60 + 5), kEmptyBarColor);  // the image is 10 wide
+}
+
+// On a display (here SDL's offscreen one) the window opens, shows every
+// report, translucent and shaped where it can, and closes.
+TEST(LoadingWindow, ShowsItsFramesOnADisplay) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Settings settings;
+  LaunchOptions launch;
+  settings.LoadingImage = Solid(64, 48, 0x00FF00);
+  settings.LoadingTransparent = true;
+  settings.LoadingAlpha = 128;
+  int asked = 0;
+  LoadingWindow window(settings, launch, [&asked] { return ++asked > 0; });
+  window.ShowLoadForm(true);
+  for (int p = 10; p <= 100; p += 30) window.SetLoadProgress(p, "Loading");
+  window.CloseLoadForm();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(window.reports().size(), 5u);
 }
 
 // With a transparent loading picture, its bottom-left colour is see-through.
