@@ -325,9 +325,14 @@ void PaintCloseButton(GameContext& game, const Box& panel) {
 
 // Each piece in its face and colour, underlined as its run is; what lies
 // below the box is not drawn.
-void PaintRichText(GameContext& game, const RichText& text, const Box& box) {
-  const RichLayout layout = LayOutRichText(game, text, box.width, box.height);
-  for (const RichPiece& p : layout.pieces) {
+void PaintRichText(GameContext& game, const RichText& text, const Box& box, int scroll) {
+  const RichLayout layout = LayOutRichText(game, text, box.width, box.height + scroll);
+  // Scrolled no further than the last line at the bottom.
+  const double top = std::min<double>(scroll, std::max(0.0, layout.height - box.height));
+  for (const RichPiece& piece : layout.pieces) {
+    RichPiece p = piece;
+    p.y -= top;
+    if (p.y < 0) continue;
     if (p.y + p.height > box.height) break;
     const FaceScope face(game, p.face);
     Write(game, box.x + p.x, box.y + p.y, p.text, p.color);
@@ -352,7 +357,8 @@ void PaintPage(GameContext& game, const DialogSession& s, const DialogGeometry& 
     PaintPicture(game, d, content);
   } else {
     if (d.rich != nullptr) {
-      PaintRichText(game, *d.rich, {content.x + 8, content.y + 8, content.width - 16, content.height - 16});
+      PaintRichText(game, *d.rich, {content.x + 8, content.y + 8, content.width - 16, content.height - 16},
+                    s.scroll());
     } else {
       // Dark backgrounds get light text.
       const uint32_t c = d.back_color;

@@ -175,6 +175,26 @@ TEST(SplashSession, EndsByKeyClickOrDelay) {
   }
 }
 
+// The game information scrolls with the arrows, the page keys and Home,
+// never above its start; a text splash does not scroll.
+TEST(InfoSession, ScrollsByLinesAndPages) {
+  Dialog d;
+  d.kind = DialogKind::kInfo;
+  DialogSession info(d);
+  const struct {
+    int key, scroll;
+  } steps[] = {{34, 256}, {40, 272}, {38, 256}, {33, 0}, {38, 0}, {40, 16}, {36, 0}};
+  for (const auto& s : steps) {
+    info.Handle(Key(s.key));
+    EXPECT_EQ(info.scroll(), s.scroll) << s.key;
+  }
+  EXPECT_FALSE(info.done());
+  d.kind = DialogKind::kSplash;
+  DialogSession splash(d);
+  splash.Handle(Key(34));
+  EXPECT_EQ(splash.scroll(), 0);
+}
+
 TEST_F(SplashTest, GameInformationFromTheGameFileOrLoadInfo) {
   h.game.res.game_info.rtf = "{\\rtf1 Use the {\\b arrows}.}";
   h.game.res.game_info.caption = "Help";
