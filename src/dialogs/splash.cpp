@@ -96,6 +96,7 @@ bool ShowSplashText(GameContext& game, const std::string& file, int delay) {
   const RichText rich = ReadRichText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   Dialog d = SplashDialog(game, SplashContent::kText, rich.Plain(), delay);
   d.rich = &rich;
+  d.back_color = kTextSplashColor;  // the text's own view covers the panel
   WaitOrShow(game, d);
   return true;
 }

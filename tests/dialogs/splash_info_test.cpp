@@ -128,6 +128,7 @@ TEST_F(SplashTest, SplashesShowTheirContentAndClearInput) {
   EXPECT_TRUE(s.full_screen);
   EXPECT_FALSE(s.main);
   EXPECT_EQ(s.color, 0x123456u);
+  EXPECT_EQ(Last().back_color, kTextSplashColor);  // the text's view covers the splash colour
   EXPECT_EQ(Last().content, SplashContent::kText);
   EXPECT_EQ(Last().text, "Once upon\na time");
   EXPECT_EQ(Last().delay_ms, 2000);
