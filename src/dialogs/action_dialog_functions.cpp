@@ -87,7 +87,7 @@ void ScoreFont(BuiltinCall& c, int i, ScoreLook& look) {
   if (arg.IsString()) {
     const std::string text(arg.Text());
     const size_t comma = text.find(',');
-    if (comma != 0) look.font_name = text.substr(0, comma);
+    if (const std::string name = text.substr(0, comma); !name.empty()) look.font_name = name;
     if (comma != std::string::npos) {
       const auto size = StrictInteger(text.substr(comma + 1, text.find(',', comma + 1) - comma - 1));
       if (size && *size > 0) look.font_size = static_cast<int>(*size);
