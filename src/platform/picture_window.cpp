@@ -18,6 +18,9 @@ struct PictureWindow::Impl {
 std::unique_ptr<PictureWindow> PictureWindow::Open(int width, int height, double opacity, bool shaped) {
   const SdlLibrary* sdl = Sdl();
   if (sdl == nullptr || width <= 0 || height <= 0 || sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // The picture is copied by the processor: no renderer (and no GL library
+  // loaded and unloaded again) for a window that lives a few seconds.
+  sdl->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   auto impl = std::make_unique<Impl>(Impl{*sdl});
   const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
   if (shaped) {
