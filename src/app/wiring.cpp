@@ -154,6 +154,7 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       HighscoreFunctions(),
       SplashFunctions(),
       InfoFunctions(),
+      ActionDialogFunctions(),
   };
   return families;
 }

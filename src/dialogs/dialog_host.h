@@ -21,6 +21,7 @@
 namespace ludora {
 
 class GameContext;
+class VideoFile;
 
 enum class DialogKind {
   kMessage,    // text and up to three buttons
@@ -64,6 +65,8 @@ struct Dialog {
   const TBitmap32* picture = nullptr;  // an image splash (valid while shown)
   const RichText* rich = nullptr;      // a text splash or the game information
   std::string address;                 // a web page, a video file
+  VideoFile* video = nullptr;          // a video splash's opened file (valid while shown)
+  bool loop = false;                   // the video starts again at its end
 };
 
 struct DialogAnswer {

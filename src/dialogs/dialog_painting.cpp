@@ -6,10 +6,12 @@
 
 #include "dialogs/dialog_state.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/rich_text_layout.h"
 #include "dialogs/splash.h"
 #include "graphics/graphics_state.h"
 #include "graphics/images.h"
 #include "graphics/shapes.h"
+#include "graphics/system_faces.h"
 #include "graphics/text.h"
 #include "shell/context.h"
 
@@ -20,6 +22,12 @@ constexpr int kBuiltInPictureWidth = 360;
 constexpr int kRowHeight = 18;
 constexpr int kSeparatorHeight = 8;
 constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr int kCaptionBar = 20;  // the title bar of a window with a dialog border
+
+FaceRequest FaceOf(const DialogFont& font) { return {font.name, font.size, (font.style & 1) != 0, (font.style & 2) != 0}; }
+FaceRequest FaceOf(const ScoreLook& look) {
+  return {look.font_name, look.font_size, (look.font_style & 1) != 0, (look.font_style & 2) != 0};
+}
 
 // The text as drawing reads it: line breaks as "#", a plain "#" as "\#".
 std::string Drawable(std::string_view text) {
@@ -66,12 +74,24 @@ Box Offset(Box b, const Box& by) {
 
 Box Centred(int w, int h, int screen_w, int screen_h) { return {(screen_w - w) / 2, (screen_h - h) / 2, w, h}; }
 
+// A window with a dialog border has its caption above the client area; the
+// whole window stays centred, or its top where the settings put it.
+void AddCaptionBar(DialogGeometry& g, bool centred) {
+  const int shift = centred ? kCaptionBar / 2 : kCaptionBar;
+  for (Box* b : {&g.window, &g.label, &g.edit, &g.buttons[0], &g.buttons[1], &g.buttons[2]}) b->y += shift;
+  g.caption = {g.window.x, g.window.y - kCaptionBar, g.window.width, kCaptionBar};
+  g.caption_visible = true;
+}
+
 void PlaceMessage(GameContext& game, const DialogSession& s, int sw, int sh, DialogGeometry& g) {
   const MessageLook& look = DialogsOf(game).message;
   MessageMeasures m;
   m.picture_width = look.background ? look.background->image.width : kBuiltInPictureWidth;
   const int width = look.width >= 1 ? look.width : m.picture_width;
-  m.label_height = static_cast<int>(TextHeight(game, s.dialog().text + " ", width - 48));
+  {
+    const FaceScope face(game, FaceOf(look.text));
+    m.label_height = static_cast<int>(TextHeight(game, s.dialog().text + " ", width - 48));
+  }
   if (look.buttons[0] && !look.buttons[0]->image.Empty()) {
     m.button_width = look.buttons[0]->image.width;
     m.button_height = look.buttons[0]->image.height;
@@ -88,6 +108,7 @@ void PlaceMessage(GameContext& game, const DialogSession& s, int sw, int sh, Dia
   }
   g.edit = Offset(l.edit, l.window);
   g.edit_visible = m.edit_visible;
+  if (look.caption_shown) AddCaptionBar(g, look.y < 0);
 }
 
 constexpr int kBrowserRows = 12;
@@ -145,6 +166,9 @@ void DrawPicture(GameContext& game, const DialogPicture& picture, const Box& b, 
   ImagePlacement place = WholeImage(source, b.x, b.y);
   place.xscale = static_cast<double>(b.width) / image.width;
   place.yscale = static_cast<double>(b.height) / image.height;
+  // Drawing steps half an image pixel back, which a stretch would scale.
+  place.x += (place.xscale - 1) / 2;
+  place.y += (place.yscale - 1) / 2;
   SetColors(place, DeviceColor(kWhite, alpha));
   DrawImage(game, source, place);
   device->Flush();
@@ -153,6 +177,7 @@ void DrawPicture(GameContext& game, const DialogPicture& picture, const Box& b, 
 
 void PaintButton(GameContext& game, const Box& b, std::string_view caption, bool hover) {
   const MessageLook& look = DialogsOf(game).message;
+  const FaceScope face(game, FaceOf(look.button));
   if (look.buttons[0]) {
     DrawPicture(game, *look.buttons[hover ? 1 : 0], b, look.alpha / 255.0);
   } else {
@@ -184,6 +209,11 @@ void PaintEdit(GameContext& game, const DialogSession& s, const Box& b, uint32_t
   Write(game, b.x + 4, b.y + 3, s.edit() + (s.edit_selected() ? "" : "|"), selected ? kWhite : color);
 }
 
+void PaintCaptionBar(GameContext& game, const Box& bar, std::string_view caption) {
+  Fill(game, bar, 0x8A5A2A, 0x6A3A0A);
+  Write(game, bar.x + 6, bar.y + 3, caption, kWhite);
+}
+
 void PaintMessage(GameContext& game, const DialogSession& s, const DialogGeometry& g, double mx, double my) {
   const MessageLook& look = DialogsOf(game).message;
   const double alpha = look.alpha / 255.0;
@@ -193,8 +223,15 @@ void PaintMessage(GameContext& game, const DialogSession& s, const DialogGeometr
     Fill(game, g.window, 0x5A3A1A, 0x2A1A0A, alpha);
     Outline(game, g.window, 0xC0A080);
   }
-  Write(game, g.label.x, g.label.y, s.dialog().text + " ", look.text.color, g.label.width);
-  if (g.edit_visible) PaintEdit(game, s, g.edit, look.input_color, look.input.color);
+  if (g.caption_visible) PaintCaptionBar(game, g.caption, look.caption);
+  {
+    const FaceScope face(game, FaceOf(look.text));
+    Write(game, g.label.x, g.label.y, s.dialog().text + " ", look.text.color, g.label.width);
+  }
+  if (g.edit_visible) {
+    const FaceScope face(game, FaceOf(look.input));
+    PaintEdit(game, s, g.edit, look.input_color, look.input.color);
+  }
   for (int b = 0; b < 3; ++b)
     if (g.button_visible[b])
       PaintButton(game, g.buttons[b], s.dialog().buttons[static_cast<size_t>(b)], g.buttons[b].Contains(mx, my));
@@ -251,12 +288,18 @@ void PaintScores(GameContext& game, const DialogSession& s, const DialogGeometry
   const ScoreLook& look = DialogsOf(game).scores;
   const Dialog& d = s.dialog();
   Fill(game, g.window, look.back_color, look.back_color);
-  if (look.border) Outline(game, g.window, 0x404040);
-  Write(game, g.window.x + 180, g.window.y + 12, d.text, look.other_color, -1, 1);
+  if (const CBackground* back = game.res.backgrounds.Get(look.background); back != nullptr && !back->image.Empty())
+    DrawPicture(game, DialogPicture{back->image, std::nullopt}, g.window, 1);
+  if (g.caption_visible) {
+    PaintCaptionBar(game, g.caption, d.text);
+    Outline(game, {g.window.x, g.caption.y, g.window.width, g.window.height + g.caption.height}, 0x404040);
+  }
+  const FaceScope face(game, FaceOf(look));
+  const double row_h = 25, text_h = TextHeight(game, "0", -1);
   for (size_t n = 0; n < d.rows.size(); ++n) {
     const int rank = static_cast<int>(n) + 1;
     const uint32_t color = rank == d.new_rank ? look.new_color : look.other_color;
-    const double y = g.window.y + 48 + 32 * n + 4;
+    const double y = g.window.y + 48 + 32 * n + std::floor((row_h - text_h) / 2);  // centred in its row
     const std::string name = rank == d.new_rank ? s.edit() + "|" : d.rows[n].name;
     Write(game, g.window.x + 41, y, std::to_string(rank) + ".", color, -1, 2);
     Write(game, g.window.x + 48, y, name, color);
@@ -280,24 +323,48 @@ void PaintCloseButton(GameContext& game, const Box& panel) {
   DrawLine(game, b.x + 17, b.y + 6, b.x + 6, b.y + 17, c, c);
 }
 
+// Each piece in its face and colour, underlined as its run is; what lies
+// below the box is not drawn.
+void PaintRichText(GameContext& game, const RichText& text, const Box& box, int scroll) {
+  const RichLayout layout = LayOutRichText(game, text, box.width, box.height + scroll);
+  // Scrolled no further than the last line at the bottom.
+  const double top = std::min<double>(scroll, std::max(0.0, layout.height - box.height));
+  for (const RichPiece& piece : layout.pieces) {
+    RichPiece p = piece;
+    p.y -= top;
+    if (p.y < 0) continue;
+    if (p.y + p.height > box.height) break;
+    const FaceScope face(game, p.face);
+    Write(game, box.x + p.x, box.y + p.y, p.text, p.color);
+    if (!p.underline) continue;
+    const uint32_t c = DeviceColor(p.color, 1);
+    const double under = box.y + p.y + p.height - 1;
+    DrawLine(game, box.x + p.x, under, box.x + p.x + p.width - 1, under, c, c);
+  }
+}
+
 void PaintPage(GameContext& game, const DialogSession& s, const DialogGeometry& g) {
   const Dialog& d = s.dialog();
   Box content = g.window;
   if (d.width > 0 && !d.value.empty()) {  // a window of its own shows its caption
-    const Box bar{content.x, content.y, content.width, 20};
-    Fill(game, bar, 0x8A5A2A, 0x6A3A0A);
-    Write(game, bar.x + 6, bar.y + 3, d.value, kWhite);
+    const Box bar{content.x, content.y, content.width, kCaptionBar};
+    PaintCaptionBar(game, bar, d.value);
     content.y += bar.height;
     content.height -= bar.height;
   }
   Fill(game, content, d.back_color, d.back_color);
-  if (d.kind == DialogKind::kSplash && d.content == SplashContent::kImage) {
+  if (d.kind == DialogKind::kSplash && (d.content == SplashContent::kImage || d.content == SplashContent::kVideo)) {
     PaintPicture(game, d, content);
   } else {
-    // Dark backgrounds get light text.
-    const uint32_t c = d.back_color;
-    const int light = (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
-    Write(game, content.x + 8, content.y + 8, d.text, light < 384 ? kWhite : 0, content.width - 16);
+    if (d.rich != nullptr) {
+      PaintRichText(game, *d.rich, {content.x + 8, content.y + 8, content.width - 16, content.height - 16},
+                    s.scroll());
+    } else {
+      // Dark backgrounds get light text.
+      const uint32_t c = d.back_color;
+      const int light = (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
+      Write(game, content.x + 8, content.y + 8, d.text, light < 384 ? kWhite : 0, content.width - 16);
+    }
   }
   if (d.width > 0) Outline(game, g.window, 0x404040);
   if (d.kind == DialogKind::kSplash && d.close_button) PaintCloseButton(game, g.window);
@@ -325,7 +392,10 @@ DialogGeometry PlaceDialog(GameContext& game, const DialogSession& s, int sw, in
     case DialogKind::kSaveFile:
     case DialogKind::kDirectory: PlaceChooser(s, sw, sh, g); break;
     case DialogKind::kMenu: PlaceMenu(game, s.dialog(), sw, sh, g); break;
-    case DialogKind::kScores: g.window = Centred(360, 400, sw, sh); break;
+    case DialogKind::kScores:
+      g.window = Centred(360, 400, sw, sh);
+      if (DialogsOf(game).scores.border) AddCaptionBar(g, true);
+      break;
     case DialogKind::kSplash:
     case DialogKind::kInfo: g.window = PagePlace(s.dialog(), sw, sh); break;
   }

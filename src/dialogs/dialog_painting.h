@@ -14,7 +14,9 @@ class GameContext;
 
 // Every box in drawing coordinates of the back buffer.
 struct DialogGeometry {
-  Box window;
+  Box window;   // the client area
+  Box caption;  // the title bar above it, when the window has a dialog border
+  bool caption_visible = false;
   Box label;
   Box buttons[3];
   bool button_visible[3] = {false, false, false};

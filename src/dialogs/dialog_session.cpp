@@ -17,6 +17,8 @@ constexpr int kKeyEscape = 27;
 constexpr int kKeySpace = 32;
 constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
+constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyHome = 36;
+constexpr int kScrollStep = 16, kScrollPage = 16 * kScrollStep;  // pixels
 constexpr size_t kColorDigits = 6;
 
 int Upper(int c) { return std::toupper(static_cast<unsigned char>(c)); }
@@ -189,8 +191,10 @@ bool DialogSession::KeyDown(int key) {
     case DialogKind::kScores:
       if (key == kKeyEnter) ChooseButton(1);
       return true;
-    case DialogKind::kSplash:
-    case DialogKind::kInfo: return true;
+    case DialogKind::kSplash: return true;
+    case DialogKind::kInfo:
+      Scroll(key);
+      return true;
     default: break;
   }
   if (browser_ && BrowserKey(key)) return true;
@@ -201,6 +205,15 @@ bool DialogSession::KeyDown(int key) {
     if (const int b = ButtonOfAccelerator(key); b != 0) ChooseButton(b);
   }
   return true;
+}
+
+// The game information scrolls by lines and pages; the text splash, like a
+// view the player cannot focus, does not.
+void DialogSession::Scroll(int key) {
+  if (key == kKeyUp || key == kKeyDown) scroll_ += key == kKeyUp ? -kScrollStep : kScrollStep;
+  if (key == kKeyPageUp || key == kKeyPageDown) scroll_ += key == kKeyPageUp ? -kScrollPage : kScrollPage;
+  if (key == kKeyHome) scroll_ = 0;
+  scroll_ = std::max(scroll_, 0);
 }
 
 void DialogSession::Character(int c) {

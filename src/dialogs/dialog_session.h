@@ -38,6 +38,9 @@ class DialogSession {
   bool edit_selected() const { return selected_; }
   // The menu item under the keyboard's highlight (its position), -1 none.
   int highlight() const { return highlight_; }
+  // How far the game information is scrolled down, in pixels (the painter
+  // stops at the end of the text).
+  int scroll() const { return scroll_; }
   // The directory a file or directory chooser shows; null for other dialogs.
   const FileBrowser* browser() const { return browser_ ? &*browser_ : nullptr; }
 
@@ -50,6 +53,7 @@ class DialogSession {
   int ButtonOfAccelerator(int upper) const;
   void MoveHighlight(int step);
   bool BrowserKey(int key);
+  void Scroll(int key);
 
   Dialog dialog_;
   DialogAnswer answer_;
@@ -58,6 +62,7 @@ class DialogSession {
   bool ctrl_ = false;
   bool done_ = false;
   int highlight_ = -1;
+  int scroll_ = 0;
   int64_t elapsed_ = 0;
   std::optional<FileBrowser> browser_;
 };

@@ -37,6 +37,23 @@ DialogAnswer RunDialog(GameContext& game, const Dialog& dialog) {
   return answer;
 }
 
+int ShowMessageButtons(GameContext& game, std::string text, std::array<std::string, 3> captions) {
+  Dialog d;
+  d.kind = DialogKind::kMessage;
+  d.text = std::move(text);
+  d.buttons = std::move(captions);
+  return RunDialog(game, d).button;
+}
+
+std::string ShowInputBox(GameContext& game, std::string text, std::string value) {
+  Dialog d;
+  d.kind = DialogKind::kInput;
+  d.text = std::move(text);
+  d.value = std::move(value);
+  d.buttons = {"", "OK", ""};
+  return RunDialog(game, d).text;
+}
+
 GameInfo& InfoOf(GameContext& game) {
   DialogState& state = DialogsOf(game);
   if (!state.info) state.info = game.res.game_info;

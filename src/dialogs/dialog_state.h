@@ -4,6 +4,7 @@
 // changes them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -117,6 +118,13 @@ void SetDialogHost(GameContext& game, std::unique_ptr<DialogHost> host);
 // file and directory choosers leave the working directory as they found
 // it; a close request that ended the dialog goes on to the game.
 DialogAnswer RunDialog(GameContext& game, const Dialog& dialog);
+
+// The message window with the buttons whose captions are not empty: 0 for
+// Escape, else the chosen button 1..3.
+int ShowMessageButtons(GameContext& game, std::string text, std::array<std::string, 3> captions);
+// The message window with an edit line starting at `value` and "OK": the
+// edit line's text however the window was closed.
+std::string ShowInputBox(GameContext& game, std::string text, std::string value);
 
 // The game information, from the game file until load_info replaces it.
 GameInfo& InfoOf(GameContext& game);

@@ -10,5 +10,6 @@ BuiltinFamily MessageFunctions();    // messages, questions, input, menus, choos
 BuiltinFamily HighscoreFunctions();  // the high-score table
 BuiltinFamily SplashFunctions();     // splash screens
 BuiltinFamily InfoFunctions();       // the game information
+BuiltinFamily ActionDialogFunctions();  // the actions that open dialogs
 
 }  // namespace ludora

@@ -62,12 +62,9 @@ void Add(BuiltinCall& c, RValue&) { AddScore(c.game, PlainText(Arg(c, 0)), Round
 void AddCurrent(BuiltinCall& c, RValue&) {
   const int32_t score = WorldOf(c.game).score;
   if (ReadScore(c.game, kScoreRanks).score >= score) return;
-  Dialog d;
-  d.kind = DialogKind::kInput;
-  d.text = "You reached a place in the highscore table.\rPlease provide your name.";
-  d.value = "player";
-  d.buttons = {"", "OK", ""};
-  AddScore(c.game, RunDialog(c.game, d).text, score);
+  const std::string name =
+      ShowInputBox(c.game, "You reached a place in the highscore table.\rPlease provide your name.", "player");
+  AddScore(c.game, name, score);
 }
 
 void Value(BuiltinCall& c, RValue& r) { r = static_cast<double>(ReadScore(c.game, ArgInt(c, 0)).score); }

@@ -1,20 +1,33 @@
 // The loading window: an optional picture, the empty and the full bar, and
 // the progress text in debug mode, laid out from the game's settings. It is
-// the shell's progress interface; until a window can draw it, it keeps the
-// layout and the reports (and writes them when the runner is verbose).
+// the shell's progress interface: it keeps the layout and the reports
+// (and writes them when the runner is verbose), and with a display it shows
+// each state in a window of its own, drawn without the render device, which
+// starts only at the end of loading.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/bitmap32.h"
+#include "gamefile/resource_records.h"
 #include "shell/progress.h"
 
 namespace ludora {
 
 struct Settings;
 struct LaunchOptions;
+class PictureWindow;
+
+// Where the label's text goes: design position (32, bar top), 273 x 17.
+inline constexpr int kLabelLeft = 32, kLabelWidth = 273, kLabelHeight = 17;
+// The window's colour where no picture covers it, and the bars of our own
+// when the game gives none.
+inline constexpr uint32_t kLoadingBack = 0xF0F0F0, kEmptyBarColor = 0xE0E0E0, kEmptyBarEdge = 0x808080,
+                          kFullBarColor = 0xD77800;
 
 struct LoadingLayout {
   int width = 332, height = 92;  // the client area
@@ -38,7 +51,10 @@ class LoadingWindow final : public LoadProgress {
  public:
   // Takes the settings' three pictures over (they are no longer needed
   // once the window has them).
-  LoadingWindow(Settings& settings, const LaunchOptions& launch) : settings_(settings), launch_(launch) {}
+  // When `on_screen` answers true as loading starts, the window is shown
+  // on the screen.
+  LoadingWindow(Settings& settings, const LaunchOptions& launch, std::function<bool()> on_screen = {});
+  ~LoadingWindow() override;
 
   void ShowLoadForm(bool debug_mode) override;
   void SetLoadProgress(int percent, std::string_view text) override;
@@ -47,6 +63,9 @@ class LoadingWindow final : public LoadProgress {
   const LoadingLayout& layout() const { return layout_; }
   const std::vector<LoadingReport>& reports() const { return reports_; }
   bool shown() const { return shown_; }
+  // The window as it looks now: the picture, the bars, the label; pixels of
+  // the transparent colour have alpha 0.
+  TBitmap32 Frame();
 
  private:
   Settings& settings_;
@@ -55,6 +74,9 @@ class LoadingWindow final : public LoadProgress {
   LoadingLayout layout_;
   std::optional<TBitmap32> picture_, empty_bar_, full_bar_;
   std::vector<LoadingReport> reports_;
+  std::function<bool()> on_screen_;
+  std::unique_ptr<PictureWindow> window_;
+  std::optional<CFont> label_font_;  // made when the label first shows
 };
 
 }  // namespace ludora

@@ -18,44 +18,26 @@
 namespace ludora {
 namespace {
 
-int ShowButtons(GameContext& game, std::string text, std::string b1, std::string b2, std::string b3) {
-  Dialog d;
-  d.kind = DialogKind::kMessage;
-  d.text = std::move(text);
-  d.buttons = {std::move(b1), std::move(b2), std::move(b3)};
-  return RunDialog(game, d).button;
-}
-
-std::string InputBox(GameContext& game, std::string text, std::string value) {
-  Dialog d;
-  d.kind = DialogKind::kInput;
-  d.text = std::move(text);
-  d.value = std::move(value);
-  d.buttons = {"", "OK", ""};
-  return RunDialog(game, d).text;
-}
-
-void ShowMessage(BuiltinCall& c, RValue&) { ShowButtons(c.game, MessageText(Arg(c, 0)), "", "OK", ""); }
+void ShowMessage(BuiltinCall& c, RValue&) { ShowMessageButtons(c.game, MessageText(Arg(c, 0)), {"", "OK", ""}); }
 
 void ShowQuestion(BuiltinCall& c, RValue& r) {
-  r = ShowButtons(c.game, MessageText(Arg(c, 0)), "Yes", "", "No") == 1 ? 1.0 : 0.0;
+  r = ShowMessageButtons(c.game, MessageText(Arg(c, 0)), {"Yes", "", "No"}) == 1 ? 1.0 : 0.0;
 }
 
 void ShowMessageExt(BuiltinCall& c, RValue& r) {
-  r = ShowButtons(c.game, MessageText(Arg(c, 0)), PlainText(Arg(c, 1)), PlainText(Arg(c, 2)),
-                  PlainText(Arg(c, 3)));
+  r = ShowMessageButtons(c.game, MessageText(Arg(c, 0)), {PlainText(Arg(c, 1)), PlainText(Arg(c, 2)), PlainText(Arg(c, 3))});
 }
 
 void ShowError(BuiltinCall& c, RValue&) { ReportRuntimeError(c.game, PlainText(Arg(c, 0)), ArgBool(c, 1)); }
 
 void GetInteger(BuiltinCall& c, RValue& r) {
   const int64_t fallback = RoundToInt64(ArgReal(c, 1));
-  const std::string answer = InputBox(c.game, MessageText(Arg(c, 0)), std::to_string(fallback));
+  const std::string answer = ShowInputBox(c.game, MessageText(Arg(c, 0)), std::to_string(fallback));
   const auto typed = StrictInteger(answer);
   r = static_cast<double>(typed ? *typed : fallback);
 }
 
-void GetString(BuiltinCall& c, RValue& r) { ReturnText(r, InputBox(c.game, MessageText(Arg(c, 0)), PlainText(Arg(c, 1)))); }
+void GetString(BuiltinCall& c, RValue& r) { ReturnText(r, ShowInputBox(c.game, MessageText(Arg(c, 0)), PlainText(Arg(c, 1)))); }
 
 int PopupMenu(GameContext& game, int x, int y, std::string_view items) {
   Dialog d;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <filesystem>
 #include <vector>
 
 #include "base/file_bytes.h"
 #include "base/png.h"
 #include "library/game_files.h"
+#include "platform/video_file.h"
 #include "shell/context.h"
 
 namespace ludora {
@@ -93,17 +96,27 @@ bool ShowSplashText(GameContext& game, const std::string& file, int delay) {
   const RichText rich = ReadRichText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   Dialog d = SplashDialog(game, SplashContent::kText, rich.Plain(), delay);
   d.rich = &rich;
+  d.back_color = kTextSplashColor;  // the text's own view covers the panel
   WaitOrShow(game, d);
   return true;
 }
 
-// No video player is built in: the headless host reports an existing video
-// without playing it, and a host that would show it fails as for a file
-// it cannot open.
+// A file the video libraries cannot play fails like a missing one, before
+// anything is shown. Without a display the video is described with its
+// size and length, and not played.
 bool ShowSplashVideo(GameContext& game, const std::string& file, bool loop) {
-  if (file.size() >= kVideoNameLimit || !FileExists(HostPath(file))) return false;
-  Dialog d = SplashDialog(game, SplashContent::kVideo, "video " + file + (loop ? " (looping)" : "") + " (not played)", 0);
-  d.address = file;
+  const std::string path = HostPath(file);
+  if (file.size() >= kVideoNameLimit || !FileExists(path)) return false;
+  const std::unique_ptr<VideoFile> video = VideoFile::Open(path);
+  if (!video) return false;
+  char length[32];
+  std::snprintf(length, sizeof length, "%.2f s", video->duration());
+  const std::string text = "video " + file + " " + std::to_string(video->width()) + "x" +
+                           std::to_string(video->height()) + " " + length + (loop ? " (looping)" : "");
+  Dialog d = SplashDialog(game, SplashContent::kVideo, text, 0);
+  d.address = path;
+  d.video = video.get();
+  d.loop = loop;
   return !WaitOrShow(game, d).failed;
 }
 

@@ -26,6 +26,10 @@ struct SplashRect {
 };
 SplashRect SplashWindow(const SplashSettings& s, int screen_w, int screen_h, SplashRect current);
 
+// The pale yellow of the view a text splash is shown in, whatever the
+// splash colour.
+inline constexpr uint32_t kTextSplashColor = 0xE1FFFF;
+
 // A video name of this many characters or more is refused like a missing file.
 inline constexpr size_t kVideoNameLimit = 127;
 

@@ -1,13 +1,10 @@
 #include "dialogs/window_dialog_host.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <string>
-#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "dialogs/dialog_painting.h"
@@ -19,6 +16,7 @@
 #include "graphics/images.h"
 #include "library/file_system_state.h"
 #include "platform/termination.h"
+#include "platform/video_file.h"
 #include "shell/context.h"
 #include "world/input.h"
 #include "world/room.h"
@@ -66,49 +64,64 @@ class FrozenFrame {
   int copy_ = kNoTexture;
 };
 
+// The picture a playing video shows after some time: pictures are decoded
+// as their times come, and at the end the video starts again or ends.
+class Playback {
+ public:
+  Playback(VideoFile& video, bool loop) : video_(video), loop_(loop) { have_next_ = video_.Next(next_, next_time_); }
+
+  // False once the video has ended.
+  bool Advance(double seconds) {
+    while (have_next_ && next_time_ <= seconds - start_) {
+      std::swap(picture, next_);
+      have_next_ = video_.Next(next_, next_time_);
+      if (!have_next_ && loop_ && video_.Rewind()) {
+        start_ = seconds;
+        have_next_ = video_.Next(next_, next_time_);
+        break;
+      }
+    }
+    return have_next_;
+  }
+
+  TBitmap32 picture;  // what shows now
+
+ private:
+  VideoFile& video_;
+  bool loop_;
+  TBitmap32 next_;
+  double next_time_ = 0, start_ = 0;
+  bool have_next_ = false;
+};
+
 class WindowDialogHost final : public DialogHost {
  public:
   DialogAnswer Run(GameContext& game, const Dialog& dialog) override {
     if (dialog.kind == DialogKind::kSplash && dialog.content == SplashContent::kWeb) return OpenPage(game, dialog);
-    if (dialog.kind == DialogKind::kSplash && dialog.content == SplashContent::kVideo) {
-      DialogAnswer failed;
-      failed.failed = true;  // no video player
-      return failed;
+    if (dialog.kind == DialogKind::kSplash && dialog.content == SplashContent::kVideo && dialog.video != nullptr) {
+      Playback playback(*dialog.video, dialog.loop);
+      Dialog shown = dialog;
+      shown.picture = &playback.picture;  // the session's copy shows each picture as it comes
+      return Loop(game, shown, &playback);
     }
     return Loop(game, dialog);
   }
 
  private:
-  // A page goes to the desktop's browser, as one argument and never through
-  // a shell. The opener is looked for on PATH only: a program of that name
-  // that the game wrote into its working directory must not run instead.
+  // A page goes to the desktop's browser.
   static DialogAnswer OpenPage(GameContext& game, const Dialog& dialog) {
     DialogAnswer a;
-    const std::string opener = OnPath("xdg-open");
-    a.failed = opener.empty() || !game.files->programs.Start(opener, {dialog.address}, false);
+    a.failed = !game.files->programs.OpenWithDesktop(dialog.address);
     return a;
   }
 
-  static std::string OnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
-    while (!dirs.empty()) {
-      const size_t colon = std::min(dirs.find(':'), dirs.size());
-      const std::string dir(dirs.substr(0, colon));
-      dirs.remove_prefix(std::min(colon + 1, dirs.size()));
-      if (dir.empty() || dir[0] != '/') continue;  // relative entries name the working directory
-      const std::string candidate = dir + "/" + name;
-      if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-  }
-
-  DialogAnswer Loop(GameContext& game, const Dialog& dialog) {
+  DialogAnswer Loop(GameContext& game, const Dialog& dialog, Playback* playback = nullptr) {
     DialogSession session(dialog);
     RenderDevice* device = DeviceOf(game);
     FrozenFrame frozen(game, device);
     InputSource* source = InputOf(game).source.get();
-    auto last = std::chrono::steady_clock::now();
+    const auto opened = std::chrono::steady_clock::now();
+    auto last = opened;
     std::vector<InputEvent> events;
     std::deque<InputEvent>& unread = DialogsOf(game).unread;
     while (!session.done()) {
@@ -133,6 +146,10 @@ class WindowDialogHost final : public DialogHost {
       const auto now = std::chrono::steady_clock::now();
       session.Elapse(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
       last = now;
+      if (playback != nullptr && !playback->Advance(std::chrono::duration<double>(now - opened).count())) {
+        session.Cancel();  // the video ended
+        break;
+      }
       if (device != nullptr) {
         frozen.Restore();
         PaintDialog(game, session, g, mouse_x_, mouse_y_);

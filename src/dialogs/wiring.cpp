@@ -34,7 +34,8 @@ void WireDialogs(GameContext& game) {
   state.clear_input = ClearAllInput;
   state.pass_close = [](GameContext& g) { HandleInput(g, MakeInput(0, InputKind::kClose)); };
   if (!game.runtime.progress) {
-    state.loading = std::make_unique<LoadingWindow>(game.settings, game.runtime.launch);
+    state.loading = std::make_unique<LoadingWindow>(game.settings, game.runtime.launch,
+                                                   [&game] { return !Headless(game); });
     game.runtime.progress = state.loading.get();
   }
   LoopHooks& hooks = LoopOf(game).hooks;

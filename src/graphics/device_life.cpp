@@ -82,6 +82,9 @@ void ReleaseGraphics(GameContext& game) {
   g.device->FreeTexture(g.default_font_texture);
   g.default_font_texture = kNoTexture;
   g.default_font_made = false;
+  for (auto& [key, face] : g.faces) g.device->FreeTexture(face.texture);
+  g.faces.clear();
+  g.face = nullptr;
   game.resources->device = std::make_shared<NullTextureDevice>();
   g.device.reset();
   g.window.reset();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,6 +109,15 @@ struct GraphicsState {
   bool default_font_made = false;
   CFont default_font;
   int default_font_texture = kNoTexture;
+  // Fonts of the system that the runner's own windows draw with, by name,
+  // size and style (graphics/system_faces.h), and the one text drawing uses
+  // meanwhile instead of the current font.
+  struct Face {
+    CFont font;
+    int texture = kNoTexture;
+  };
+  std::map<std::string, Face> faces;
+  const Face* face = nullptr;
   // The last presented frame, kept when the command line asks for a
   // screenshot at the end.
   bool keep_last_frame = false;

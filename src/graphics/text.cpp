@@ -51,6 +51,7 @@ size_t WordEnd(std::string_view text, size_t from) {
 }  // namespace
 
 ActiveFont CurrentFont(GameContext& game) {
+  if (const GraphicsState::Face* face = game.graphics->face) return {&face->font, face->texture, -1};
   const int index = game.graphics->draw.font;
   if (const CFont* font = game.res.fonts.Get(index)) {
     const FontRuntime& runtime = FontRuntimeOf(game, index);

@@ -69,13 +69,13 @@ void ExecuteShell(BuiltinCall& c, RValue&) {
   ProgramLauncher& programs = FilesOf(c.game).programs;
   bool started = false;
   if (IsAddress(target)) {
-    started = programs.Start("xdg-open", {Windows1252ToUtf8(target)}, false);
+    started = programs.OpenWithDesktop(Windows1252ToUtf8(target));
   } else {
     const std::string host = HostPath(target);
     struct stat st{};
     const bool exists = !host.empty() && ::stat(host.c_str(), &st) == 0;
     const bool program = exists && S_ISREG(st.st_mode) && ::access(host.c_str(), X_OK) == 0;
-    if (exists && !program) started = programs.Start("xdg-open", {host}, false);
+    if (exists && !program) started = programs.OpenWithDesktop(host);
     else started = programs.Start(host, Arguments(ArgText(c, 1)), false);  // a file, or a program on the path
   }
   if (!started) ReportCannotExecute(c, target);
@@ -87,7 +87,7 @@ void ExecuteShell(BuiltinCall& c, RValue&) {
 void WebPage(BuiltinCall& c, RValue&) {
   const std::string_view address = ArgText(c, 0);
   if (!MayExecute(c, address)) return;
-  if (!FilesOf(c.game).programs.Start("xdg-open", {Windows1252ToUtf8(address)}, false)) ReportCannotExecute(c, address);
+  if (!FilesOf(c.game).programs.OpenWithDesktop(Windows1252ToUtf8(address))) ReportCannotExecute(c, address);
 }
 
 // Parameter 0 is the program itself; the runner's own options never show.

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -18,6 +20,22 @@ bool IsExecutableFile(const std::string& path) {
 }
 
 }  // namespace
+
+std::string FindOnSearchPath(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
+  while (!dirs.empty()) {
+    const size_t colon = std::min(dirs.find(':'), dirs.size());
+    const std::string_view dir = dirs.substr(0, colon);
+    dirs.remove_prefix(std::min(colon + 1, dirs.size()));
+    if (dir.empty() || dir[0] != '/') continue;
+    std::string candidate(dir);
+    candidate += '/';
+    candidate += name;
+    if (IsExecutableFile(candidate)) return candidate;
+  }
+  return {};
+}
 
 std::vector<std::string> SplitCommandLine(std::string_view text) {
   std::vector<std::string> out;
@@ -79,6 +97,11 @@ bool ProgramLauncher::Start(const std::string& program, const std::vector<std::s
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return true;
+}
+
+bool ProgramLauncher::OpenWithDesktop(const std::string& target) {
+  const std::string opener = FindOnSearchPath("xdg-open");
+  return !opener.empty() && Start(opener, {target}, false);
 }
 
 void ProgramLauncher::Reap() {

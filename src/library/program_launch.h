@@ -18,6 +18,11 @@ namespace ludora {
 // backslashes, 2n+1 give n and a literal quote; other backslashes are kept.
 std::vector<std::string> SplitCommandLine(std::string_view text);
 
+// The program `name` in an absolute directory of PATH (/usr/bin:/bin when
+// it is unset), "" when there is none. Relative and empty entries name the
+// working directory, where a game may have written a file of that name.
+std::string FindOnSearchPath(std::string_view name);
+
 // Programs started without waiting, reaped later so that none is left a
 // zombie.
 class ProgramLauncher {
@@ -32,6 +37,10 @@ class ProgramLauncher {
   // working directory. With `wait`, returns when it has ended. False when it
   // could not be started.
   bool Start(const std::string& program, const std::vector<std::string>& arguments, bool wait);
+  // Hands `target` (an address, a document, a folder) to the desktop's
+  // opener, xdg-open found on PATH only, as one argument and never through
+  // a shell. False when there is no opener or it could not be started.
+  bool OpenWithDesktop(const std::string& target);
 
  private:
   void Reap();

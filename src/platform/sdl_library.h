@@ -23,7 +23,10 @@ namespace ludora {
   X(SDL_PollEvent) X(SDL_WaitEventTimeout) X(SDL_GetKeyboardState) X(SDL_GetKeyFromScancode) X(SDL_GetModState) \
   X(SDL_NumJoysticks) X(SDL_JoystickOpen) X(SDL_JoystickClose) X(SDL_JoystickName) X(SDL_JoystickNumAxes) \
   X(SDL_JoystickNumButtons) X(SDL_JoystickNumHats) X(SDL_JoystickGetAxis) X(SDL_JoystickGetButton) \
-  X(SDL_JoystickGetHat)
+  X(SDL_JoystickGetHat) \
+  X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurface) X(SDL_SetWindowOpacity) X(SDL_PumpEvents) \
+  X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_UpperBlit) X(SDL_FreeSurface) X(SDL_CreateShapedWindow) \
+  X(SDL_SetWindowShape)
 
 struct SdlLibrary {
   LUDORA_SDL_FUNCTIONS(LUDORA_LIBRARY_POINTER)

@@ -243,7 +243,9 @@
   X(kVideoFileMissing, "Video file not found (or name too long).")                                               \
   X(kImageFileMissing, "Image file not found.")                                                                  \
   X(kTextFileMissing, "Text file not found.")                                                                    \
-  X(kWebpageNotDisplayed, "Failed to display the webpage")
+  X(kWebpageNotDisplayed, "Failed to display the webpage")                                                       \
+  X(kSecureWebpage, "In secure mode you cannot open webpages.")                                                  \
+  X(kWebpageOpenFailed, "Failed to open the webpage.")
 
 namespace ludora::msg {
 

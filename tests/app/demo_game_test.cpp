@@ -78,6 +78,12 @@ TEST_F(DemoGame, PlaysHeadlessAndItsScreenshotShowsTheGame) {
   EXPECT_GT(CountColour(shot, 0, 0, 200, 40, 255, 255, 255), 100) << "the score text";
 }
 
+// Whether the built runner plays recorded input (its usage names --replay).
+bool RunnerReplays(const ScratchDir& dir) {
+  RunCommand(Quoted(LUDORA_EXE) + " --help >" + Quoted((dir / "usage.txt").string()) + " 2>&1");
+  return ReadFileText(dir / "usage.txt").find("--replay") != std::string::npos;
+}
+
 class ActionDemo : public DemoGame {
  protected:
   const char* Project() const override { return "examples/actions"; }
@@ -97,18 +103,26 @@ TEST_F(ActionDemo, PlaysSixHundredStepsQuietly) {
   EXPECT_GT(CountColour(shot, 0, 50, 130, 66, 0, 255, 0), 300) << "the health bar";
 }
 
+// The keys of the action demo: H shows the high-score table on the title,
+// space goes to play through a transition, F5 saves and F6 loads.
+TEST_F(ActionDemo, SavesAndLoadsOnItsKeys) {
+  if (!RunnerReplays(dir)) GTEST_SKIP() << "this runner does not replay recorded input";
+  const std::string replay =
+      " --fast --seed 5 --replay " + Quoted((fs::path(LUDORA_SOURCE_DIR) / "tests/games/actions_demo.rec").string());
+  const Played played = Play("--steps 120" + replay, "keys.png");
+  EXPECT_EQ(played.exit_code, 0);
+  EXPECT_EQ(played.errors, "");
+  EXPECT_TRUE(fs::is_regular_file(dir / "actions.sav")) << "F5 saved the game";
+  ASSERT_TRUE(played.screenshot);
+  EXPECT_GT(CountColour(*played.screenshot, 0, 0, 130, 75, 255, 255, 0), 200) << "back in the play room";
+}
+
 // The same seed gives the same game: what a recorded play-through relies on.
 TEST_F(DemoGame, TheSameSeedGivesTheSameFinalFrame) {
   const Played first = Play("--steps 200 --fast --seed 7", "first.png");
   const Played second = Play("--steps 200 --fast --seed 7", "second.png");
   ASSERT_TRUE(first.screenshot && second.screenshot);
   EXPECT_TRUE(*first.screenshot == *second.screenshot);
-}
-
-// Whether the built runner plays recorded input (its usage names --replay).
-bool RunnerReplays(const ScratchDir& dir) {
-  RunCommand(Quoted(LUDORA_EXE) + " --help >" + Quoted((dir / "usage.txt").string()) + " 2>&1");
-  return ReadFileText(dir / "usage.txt").find("--replay") != std::string::npos;
 }
 
 // A play-through with the arrow keys that ends with Esc: replayed with a

@@ -166,5 +166,31 @@ TEST_F(HighScoreTest, LookSettings) {
   EXPECT_EQ(look.background, 4);
 }
 
+// The action shows the table with the game's score in the look it gives;
+// its font is a font resource or a "name,size" text.
+TEST_F(HighScoreTest, TheActionsShowWithTheGamesScoreAndClear) {
+  const ScoreLook& look = DialogsOf(h.game).scores;
+  WorldOf(h.game).score = 70;
+  host->Input(Typed("Bo", {Key(kEnter)}));
+  Quiet("action_highscore_show", {2, 0, 255, 128, S("Serif,18")});
+  ASSERT_EQ(host->shown().size(), 1u);
+  EXPECT_EQ(Last().new_rank, 1);
+  EXPECT_EQ(std::tie(look.background, look.border, look.new_color, look.other_color, look.font_name, look.font_size),
+            std::make_tuple(2, false, 255u, 128u, std::string("Serif"), 18));
+  EXPECT_EQ(Quiet("highscore_name", {1}).Text(), "Bo");
+  CFont& font = h.game.res.fonts.Add("fnt_table");
+  font.font_name = "Mono";
+  font.size = 11;
+  font.bold = font.italic = true;
+  const int index = h.game.res.fonts.Count() - 1;
+  Quiet("action_highscore_show", {-1, 1, 255, 0, static_cast<double>(index)});
+  EXPECT_EQ(std::tie(look.border, look.font_name, look.font_size, look.font_style),
+            std::make_tuple(true, std::string("Mono"), 11, 3));
+  Quiet("highscore_set_strings", {S("Best"), S("-"), S("Esc")});
+  Quiet("action_highscore_clear");
+  EXPECT_EQ(Quiet("highscore_name", {1}).Text(), "-");
+  EXPECT_EQ(Quiet("highscore_value", {1}).Real(), 0);
+}
+
 }  // namespace
 }  // namespace ludora::test

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/rich_text.h"
+#include "dialogs/rich_text_layout.h"
+#include "shell/context.h"
 
 namespace ludora {
 namespace {
@@ -82,6 +84,44 @@ TEST(RichText, DeepNestingAndHugeTextsAreCapped) {
   std::string pars = "{\\rtf1 ";
   for (size_t i = 0; i < kRichTextLimit / 4 + 10; ++i) pars += "\\par";
   EXPECT_LE(ReadRichText(pars + "}").paragraphs.size(), kRichTextLimit + 1);
+}
+
+// Words flow into lines no wider than the panel, a larger run makes its
+// line taller, paragraphs align, and laying out stops below the height asked.
+TEST(RichTextLayout, WrapsAlignsAndStops) {
+  GameContext game;
+  RichText text;
+  RichParagraph words;
+  words.runs = {Styled("one two three four five six seven eight nine ten "), Styled("BIG", 24, true)};
+  RichParagraph centred;
+  centred.align = RichAlign::kCentre;
+  centred.runs = {Styled("middle")};
+  text.paragraphs = {words, centred};
+  const RichLayout l = LayOutRichText(game, text, 150);
+  ASSERT_FALSE(l.pieces.empty());
+  double bottom = 0, big_top = 0, big_height = 0, small_height = l.pieces.front().height;
+  int lines = 0;
+  double last_y = -1;
+  for (const RichPiece& p : l.pieces) {
+    EXPECT_LT(p.x, 150) << p.text;
+    // Pieces of a line stand on its bottom.
+    const double line_bottom = p.y + p.height;
+    if (line_bottom != last_y && p.text != "middle") EXPECT_EQ(p.x, 0) << "a line starts at the left: " << p.text;
+    if (line_bottom != last_y) ++lines, last_y = line_bottom;
+    bottom = std::max(bottom, p.y + p.height);
+    if (p.text == "BIG") big_top = p.y, big_height = p.height;
+  }
+  EXPECT_GE(lines, 3) << "the words wrap";
+  EXPECT_GT(big_height, small_height);
+  EXPECT_TRUE(l.pieces.back().text == "middle");
+  const RichPiece& middle = l.pieces.back();
+  EXPECT_NEAR(middle.x + middle.width / 2, 75, 2) << "centred";
+  EXPECT_GT(middle.y, big_top);
+  EXPECT_DOUBLE_EQ(l.height, bottom);
+  EXPECT_EQ(RunFace(Styled("x", 10, true, true, false, 0, "Serif")).name, "Serif");
+  EXPECT_EQ(RunFace(Styled("x")).name, "Arial");  // a run naming no font takes the window's
+  const RichLayout first = LayOutRichText(game, text, 150, 1);
+  EXPECT_LT(first.pieces.size(), l.pieces.size());
 }
 
 }  // namespace

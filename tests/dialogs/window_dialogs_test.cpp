@@ -11,9 +11,12 @@
 #include "dialog_fixture.h"
 #include "dialogs/dialog_painting.h"
 #include "dialogs/dialog_state.h"
+#include "dialogs/rich_text.h"
 #include "dialogs/window_dialog_host.h"
 #include "graphics/device_life.h"
 #include "graphics/graphics_state.h"
+#include "platform/video_file.h"
+#include "support/test_support.h"
 #include "world/input.h"
 
 namespace ludora::test {
@@ -208,6 +211,113 @@ TEST_F(WindowDialogTest, GamePicturesReplaceTheBuiltInOnes) {
   // Its transparent colour shows the game.
   look.background->transparent = 0x0000FF;
   EXPECT_EQ(ColorAt(Shot(d, {Key(kEnter)}), 175, 185), kGrey);
+}
+
+// Pixels of the rectangle [x0, x1) x [y0, y1) that `match` accepts.
+template <class Match>
+int Count(const TBitmap32& image, int x0, int y0, int x1, int y1, Match match) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = image.Pixel(x, y);
+      n += match(p[2], p[1], p[0]) ? 1 : 0;
+    }
+  return n;
+}
+bool Reddish(int r, int g, int b) { return r > 180 && g < 90 && b < 90; }
+bool Bluish(int r, int g, int b) { return b > 180 && r < 90 && g < 90; }
+
+// The table shows its background picture under rows in its own font; its
+// caption is in the title bar of its border.
+TEST_F(WindowDialogTest, TheScoreTableTakesItsFontAndBackground) {
+  TBitmap32 blue;
+  blue.Resize(8, 8);
+  for (size_t i = 0; i < blue.pixels.size(); i += 4) blue.pixels[i] = blue.pixels[i + 3] = 255;
+  game.res.backgrounds.Add("back").image = blue;
+  ScoreLook& look = DialogsOf(game).scores;
+  look.background = 0;
+  look.other_color = 0x0000FF;  // red
+  Dialog scores;
+  scores.kind = DialogKind::kScores;
+  scores.text = "Top Ten Players";
+  for (int i = 0; i < 10; ++i) scores.rows.push_back({"Mmmmmm", 88888});
+  const Box client = PlaceDialog(game, DialogSession(scores), 640, 480).window;
+  look.font_size = 8;
+  const TBitmap32 small = Shot(scores, {Key(kEscape)});
+  look.font_size = 16;
+  const TBitmap32 large = Shot(scores, {Key(kEscape)});
+  EXPECT_EQ(ColorAt(large, client.x + 2, client.y + 40), 0xFF0000u);  // the background, not the cream colour
+  EXPECT_NE(ColorAt(large, client.x + 2, client.y - 10), kGrey);     // the title bar above the client area
+  const int small_ink = Count(small, client.x, client.y + 48, client.x + 360, client.y + 370, Reddish);
+  const int large_ink = Count(large, client.x, client.y + 48, client.x + 360, client.y + 370, Reddish);
+  EXPECT_GT(small_ink, 100);
+  EXPECT_GT(large_ink, small_ink * 2) << "the rows are drawn in the table's font";
+  look.border = false;  // no border, no title bar
+  const Box bare = PlaceDialog(game, DialogSession(scores), 640, 480).window;
+  EXPECT_EQ(ColorAt(Shot(scores, {Key(kEscape)}), bare.x + 2, bare.y - 10), kGrey);
+}
+
+// The message window's texts are drawn in its fonts, and a caption shown
+// gives it a title bar above the client area.
+TEST_F(WindowDialogTest, MessageFontsAndCaptionApply) {
+  MessageLook& look = DialogsOf(game).message;
+  const Dialog d = Message("Wwwwww wwwwww", {"", "OK", ""});
+  const DialogGeometry plain = PlaceDialog(game, DialogSession(d), 640, 480);
+  look.text.color = 0x0000FF;
+  const TBitmap32 small = Shot(d, {Key(kEnter)});
+  const Box& label = plain.label;
+  const int small_ink = Count(small, label.x, label.y, label.x + label.width, label.y + 40, Reddish);
+  look.text.size = 16;
+  const DialogGeometry bigger = PlaceDialog(game, DialogSession(d), 640, 480);
+  EXPECT_GT(bigger.label.height, plain.label.height);
+  const TBitmap32 large = Shot(d, {Key(kEnter)});
+  EXPECT_GT(Count(large, label.x, label.y, label.x + label.width, label.y + 40, Reddish), small_ink * 2);
+  EXPECT_EQ(ColorAt(large, bigger.window.x + 5, bigger.window.y - 5), kGrey);
+  look.caption_shown = true;
+  look.caption = "Question";
+  const DialogGeometry titled = PlaceDialog(game, DialogSession(d), 640, 480);
+  ASSERT_TRUE(titled.caption_visible);
+  EXPECT_EQ(titled.caption.y + titled.caption.height, titled.window.y);
+  EXPECT_EQ(titled.caption.y, bigger.window.y - 10);  // the whole window stays centred
+  EXPECT_NE(ColorAt(Shot(d, {Key(kEnter)}), titled.window.x + 5, titled.window.y - 5), kGrey);
+}
+
+// The game information in its fonts, colours and paragraph alignment.
+TEST_F(WindowDialogTest, GameInformationShowsItsRichText) {
+  const RichText rich = ReadRichText(
+      "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+      "\\cf1\\b\\fs40 Red words\\par\\qc\\cf2\\b0 Blue centred\\par}");
+  Dialog info;
+  info.kind = DialogKind::kInfo;
+  info.rich = &rich;
+  info.text = rich.Plain();
+  info.back_color = 0xFFFFFF;
+  const TBitmap32 page = Shot(info, {Key(kEscape)});
+  EXPECT_GT(Count(page, 0, 0, 200, 50, Reddish), 50) << "the first line, at the left";
+  EXPECT_EQ(Count(page, 0, 0, 640, 480, [](int r, int g, int b) { return r < 90 && g < 90 && b < 90; }), 0)
+      << "no text in the plain black";
+  EXPECT_GT(Count(page, 150, 30, 490, 110, Bluish), 50) << "the second line, centred";
+  EXPECT_EQ(Count(page, 0, 30, 120, 110, Bluish), 0);
+}
+
+// A video splash shows the file's pictures; it ends by itself at its end.
+TEST_F(WindowDialogTest, AVideoSplashShowsItsPictures) {
+  const test::ScratchDir dir("video_splash");
+  std::string y4m = "YUV4MPEG2 W16 H8 F10:1 Ip A1:1 C420jpeg\n";
+  for (int i = 0; i < 3; ++i) y4m += "FRAME\n" + std::string(16 * 8, '\xFF') + std::string(2 * 8 * 4, '\x80');
+  test::WriteFileText(dir / "white.y4m", y4m);
+  const std::unique_ptr<VideoFile> video = VideoFile::Open((dir / "white.y4m").string());
+  ASSERT_TRUE(video);
+  EXPECT_EQ(std::make_pair(video->width(), video->height()), std::make_pair(16, 8));
+  Dialog splash;
+  splash.kind = DialogKind::kSplash;
+  splash.content = SplashContent::kVideo;
+  splash.video = video.get();
+  splash.scale = 0;  // fitted: 640 x 320
+  const TBitmap32 shot = Shot(splash, {Key(kEscape)});
+  const uint8_t* p = shot.Pixel(320, 240);
+  EXPECT_GT(std::min({p[0], p[1], p[2]}), 240);  // white
+  EXPECT_EQ(ColorAt(shot, 320, 20), 0u);
 }
 
 // The program closing ends the wait and reaches the game.

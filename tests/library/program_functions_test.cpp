@@ -100,6 +100,25 @@ TEST_F(ProgramTest, ShellOpensDocumentsWithXdgOpenAndRunsPrograms) {
   EXPECT_EQ(h.LastError(), "Cannot execute missing.doc");
 }
 
+// The opener comes from the absolute directories of PATH only: one the game
+// wrote into its working directory never runs, even with "." on PATH.
+TEST_F(ProgramTest, WebPagesGoToTheOpenerOnPathOnly) {
+  std::filesystem::create_directories(Scratch() / "bin");
+  WriteRecorder(Scratch() / "bin/xdg-open", Work() / "opened.txt");
+  WriteRecorder(Work() / "xdg-open", Work() / "planted.txt");
+  const std::string path = ".::" + (Scratch() / "bin").string() + ":" + std::getenv("PATH");
+  ScopedVariable on_path("PATH", path.c_str());
+  EXPECT_EQ(FindOnSearchPath("xdg-open"), (Scratch() / "bin/xdg-open").string());
+  Quiet("action_webpage", {S("http://example.org/?q=a b")});
+  EXPECT_EQ(AwaitFile(Work() / "opened.txt"), "http://example.org/?q=a b|");
+  Quiet("execute_shell", {S("https://example.org/"), S("")});
+  EXPECT_FALSE(Exists("planted.txt"));
+  ScopedVariable nowhere("PATH", "relative/bin");
+  EXPECT_EQ(FindOnSearchPath("xdg-open"), "");
+  Call("action_webpage", {S("http://example.org/")});
+  EXPECT_EQ(h.LastError(), "Cannot execute http://example.org/");
+}
+
 TEST_F(ProgramTest, ParametersAreTheGamesOwn) {
   const CommandLine line = ParseCommandLine(
       {"--headless", "--seed", "3", "game.exe", "--steps", "caf\xC3\xA9", "\xE4\xB8\xAD"}, "/opt/ludora");

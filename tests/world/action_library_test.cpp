@@ -64,11 +64,7 @@ constexpr NamedCount kActions[] = {
 };
 
 // The actions whose functions belong to subsystems not built yet.
-const std::set<std::string> kPending = {
-    "action_message", "action_show_info", "action_show_video", "action_splash_video", "action_splash_text",
-    "action_splash_image", "action_splash_web", "action_splash_settings", "action_if_question",
-    "action_highscore_show", "action_highscore_clear",
-};
+const std::set<std::string> kPending = {};
 
 TEST(ActionLibrary, EveryActionIsRegisteredWithItsArgumentCount) {
   EXPECT_EQ(std::size(kActions), 135u);
@@ -387,6 +383,37 @@ TEST_F(ActionFunctions, ReportTheirMessages) {
   game->runtime.secure_mode = true;  // no browser is started either way
   Run("action_webpage('http://example.org/ && rm -rf x')", &self);
   EXPECT_EQ(LastError(), "In Secure mode you cannot execute program http://example.org/ && rm -rf x");
+}
+
+// Without a display the dialogs of actions are written to standard error
+// and take the answer Enter gives: a question answers yes.
+TEST_F(ActionFunctions, DialogActionsTakeTheirHeadlessAnswers) {
+  ASSERT_TRUE(Prepare());
+  CInstance& self = Make(ball);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Number("return action_if_question('Again?')", &self), 1);
+  Run("action_message('Well done#you win')", &self);
+  Run("action_show_info()", &self);
+  const std::string written = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(written.find("Again?"), std::string::npos) << written;
+  EXPECT_NE(written.find("you win"), std::string::npos) << written;
+  EXPECT_EQ(LastError(), "");
+  const struct {
+    const char* call;
+    const char* message;
+  } cases[] = {
+      {"action_splash_image('missing.png')", "Image file not found."},
+      {"action_splash_text('missing.rtf')", "Text file not found."},
+      {"action_splash_video('missing.avi', 0)", "Video file not found (or name too long)."},
+      {"action_show_video('missing.avi', 1, 0)", "Video file not found (or name too long)."},
+  };
+  for (const auto& k : cases) {
+    Run(k.call, &self);
+    EXPECT_EQ(LastError(), k.message) << k.call;
+  }
+  game->runtime.secure_mode = true;
+  Run("action_splash_web('http://example.org/', 1)", &self);
+  EXPECT_EQ(LastError(), "In secure mode you cannot open webpages.");
 }
 
 TEST_F(ActionFunctions, SpriteTimelineAndRoomStateOfSelf) {
