@@ -23,7 +23,8 @@ namespace ludora {
   X(SDL_PollEvent) X(SDL_WaitEventTimeout) X(SDL_GetKeyboardState) X(SDL_GetKeyFromScancode) X(SDL_GetModState) \
   X(SDL_NumJoysticks) X(SDL_JoystickOpen) X(SDL_JoystickClose) X(SDL_JoystickName) X(SDL_JoystickNumAxes) \
   X(SDL_JoystickNumButtons) X(SDL_JoystickNumHats) X(SDL_JoystickGetAxis) X(SDL_JoystickGetButton) \
-  X(SDL_JoystickGetHat)
+  X(SDL_JoystickGetHat) \
+  X(SDL_GetEventFilter) X(SDL_SetEventFilter) X(SDL_GetWindowID) X(SDL_PumpEvents)
 
 struct SdlLibrary {
   LUDORA_SDL_FUNCTIONS(LUDORA_LIBRARY_POINTER)
