@@ -25,14 +25,6 @@ class DebuggerTest : public WorldTest {
     game->header.debug_mode = true;
   }
 
-  int AddRoom(const std::string& name, std::vector<RoomInstance> instances = {}, int speed = 30) {
-    CRoom& room = game->res.rooms.Add(name);
-    room.instances = std::move(instances);
-    room.speed = speed;
-    const int index = game->res.rooms.Count() - 1;
-    game->res.room_order.push_back(index);
-    return index;
-  }
   static RoomInstance Placed(int object, int id, int x = 0, int y = 0) {
     RoomInstance r;
     r.object = object;
