@@ -22,6 +22,9 @@ namespace {
 
 constexpr auto kTimerInterval = std::chrono::milliseconds(50);
 constexpr auto kPausedFrame = std::chrono::milliseconds(16);
+// How often a paused game's last frame is shown again, so its window stays
+// painted when uncovered.
+constexpr auto kPausedPresent = std::chrono::milliseconds(250);
 
 // What the player typed, in the game's code page.
 std::string GameText(const std::string& utf8) {
@@ -95,6 +98,11 @@ void WindowDebugView::WhilePaused(GameContext& game) {
   if (InputOf(game).closes != closes) {
     StopGame(game);
     return;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_present_ >= kPausedPresent && loop.hooks.present_frame) {
+    last_present_ = now;
+    loop.hooks.present_frame(game);
   }
   Frame();
   std::this_thread::sleep_for(kPausedFrame);

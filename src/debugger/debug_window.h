@@ -73,6 +73,7 @@ class WindowDebugView : public DebugView {
   ImGuiContext* context_;
   std::vector<std::function<void()>> later_;
   std::chrono::steady_clock::time_point last_frame_{};
+  std::chrono::steady_clock::time_point last_present_{};  // of the game's frame while paused
   bool in_frame_ = false;
   bool closed_ = false;
   int selected_row_ = 1;

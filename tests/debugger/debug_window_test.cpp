@@ -14,6 +14,7 @@
 #include "debugger/debugger.h"
 #include "graphics/device_life.h"
 #include "shell/context.h"
+#include "world/room.h"
 #include "world/world_fixture.h"
 
 namespace ludora::test {
@@ -84,8 +85,22 @@ TEST_F(DebugWindowTest, ActionsTakenInTheWindowRunAfterItsFrame) {
   view.Frame();
   ASSERT_TRUE(DebuggerOf(*game).instances.has_value());
   EXPECT_TRUE(DebuggerOf(*game).instances->visible);
-  // The game's drawing carries on in its own window afterwards.
   EXPECT_EQ(view.selected_row(), 1);
+}
+
+TEST_F(DebugWindowTest, APausedGameWaitsInTheWindowUntilRunIsChosen) {
+  WindowDebugView& view = OpenWindow();
+  if (HasFailure()) return;
+  LoopState& loop = LoopOf(*game);
+  loop.running = loop.paused = true;
+  view.WhilePaused(*game);  // a frame, and back: the loop asks again while paused
+  EXPECT_TRUE(loop.paused);
+  view.Trigger(DebugAction::kPause);  // not enabled while paused
+  view.Trigger(DebugAction::kRun);
+  EXPECT_TRUE(loop.paused);  // chosen during a frame, taken after it
+  view.WhilePaused(*game);
+  EXPECT_FALSE(loop.paused);
+  loop.running = false;
 }
 
 }  // namespace
