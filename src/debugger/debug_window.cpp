@@ -64,12 +64,17 @@ std::unique_ptr<DebugView> MakeWindowDebugView(GameContext& game) {
     return nullptr;
   }
   window->SetVisible(true);
-  return std::make_unique<WindowDebugView>(game, std::move(window), std::move(renderer), context);
+  return std::make_unique<WindowDebugView>(game, std::move(owner), std::move(window), std::move(renderer), context);
 }
 
-WindowDebugView::WindowDebugView(GameContext& game, std::unique_ptr<SideWindow> window,
-                                 std::unique_ptr<ImGuiRenderer> renderer, ImGuiContext* context)
-    : game_(game), window_(std::move(window)), renderer_(std::move(renderer)), context_(context) {}
+WindowDebugView::WindowDebugView(GameContext& game, std::shared_ptr<GameWindow> owner,
+                                 std::unique_ptr<SideWindow> window, std::unique_ptr<ImGuiRenderer> renderer,
+                                 ImGuiContext* context)
+    : game_(game),
+      owner_(std::move(owner)),
+      window_(std::move(window)),
+      renderer_(std::move(renderer)),
+      context_(context) {}
 
 WindowDebugView::~WindowDebugView() {
   // The renderer frees its GL objects with the context current.

@@ -20,6 +20,7 @@ struct ImGuiContext;
 namespace ludora {
 
 class GameContext;
+class GameWindow;
 class ImGuiRenderer;
 class SideWindow;
 struct KeyChord;
@@ -30,8 +31,8 @@ std::unique_ptr<DebugView> MakeWindowDebugView(GameContext& game);
 
 class WindowDebugView : public DebugView {
  public:
-  WindowDebugView(GameContext& game, std::unique_ptr<SideWindow> window, std::unique_ptr<ImGuiRenderer> renderer,
-                  ImGuiContext* context);
+  WindowDebugView(GameContext& game, std::shared_ptr<GameWindow> owner, std::unique_ptr<SideWindow> window,
+                  std::unique_ptr<ImGuiRenderer> renderer, ImGuiContext* context);
   ~WindowDebugView() override;
 
   void WhilePaused(GameContext& game) override;
@@ -68,6 +69,7 @@ class WindowDebugView : public DebugView {
   bool ActionItem(DebugAction action, bool in_menu, std::string_view button_hint = {});
 
   GameContext& game_;
+  std::shared_ptr<GameWindow> owner_;  // its GL context draws this window: it goes last
   std::unique_ptr<SideWindow> window_;
   std::unique_ptr<ImGuiRenderer> renderer_;
   ImGuiContext* context_;
