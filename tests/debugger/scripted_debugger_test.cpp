@@ -45,6 +45,21 @@ TEST_F(ScriptedDebugger, PauseStepAndRunFollowTheStepCounter) {
   EXPECT_EQ(Trace(), "SSEE");  // each instance's game start and end
 }
 
+TEST_F(ScriptedDebugger, RunControlIsEnabledByTheLoopsState) {
+  const std::string out = Debug({"actions", "pause", "actions", "stop"});
+  const size_t paused = out.find("> pause");
+  ASSERT_NE(paused, std::string::npos);
+  const std::string running = out.substr(0, paused), waiting = out.substr(paused);
+  EXPECT_NE(running.find("run\tdisabled\t&Run\tRun or resume the game\tCtrl+Alt+R\n"), std::string::npos) << out;
+  EXPECT_NE(running.find("pause\tenabled\t&Pause\tPause the game\tCtrl+Alt+P\n"), std::string::npos);
+  EXPECT_NE(running.find("step\tdisabled\t"), std::string::npos);
+  EXPECT_NE(waiting.find("run\tenabled\t"), std::string::npos);
+  EXPECT_NE(waiting.find("pause\tdisabled\t"), std::string::npos);
+  EXPECT_NE(waiting.find("step\tenabled\t&Step\tTake a single step\tCtrl+Alt+S\n"), std::string::npos);
+  EXPECT_NE(waiting.find("stop\tenabled\tStop\tEnds the game\tAlt+F4\n"), std::string::npos);
+  EXPECT_NE(waiting.find("watch-add\tenabled\t&Add\tAdd an expression to watch\tCtrl+A\n"), std::string::npos);
+}
+
 TEST_F(ScriptedDebugger, AtTheEndOfTheCommandsAPausedGameRunsOn) {
   EXPECT_EQ(Debug({"pause"}, 5), "> pause\npaused at step 1\n");
   EXPECT_EQ(LoopOf(*game).step_count, 5);
