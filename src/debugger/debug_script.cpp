@@ -217,11 +217,9 @@ void ScriptedDebugView::DumpCommand(GameContext& game, const std::string& line) 
     text = ScriptBytecode(game, rest);
   } else if (what == "event") {
     const std::string object = FirstWord(rest);
-    const std::string type = FirstWord(rest);
-    const int64_t t = type == "0" ? 1 : Count(type, 0);
-    int number = 0;
-    std::from_chars(rest.data(), rest.data() + rest.size(), number);
-    if (t != 0) text = EventBytecode(game, object, type == "0" ? 0 : static_cast<int>(t), number);
+    const std::optional<int> type = WholeNumber(FirstWord(rest));
+    const std::optional<int> number = WholeNumber(rest);
+    if (type && number) text = EventBytecode(game, object, *type, *number);
   }
   Print(text.empty() ? "dump: no such code" : text);
 }

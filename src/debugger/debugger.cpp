@@ -23,7 +23,13 @@ namespace {
 bool Running(GameContext& game) { return LoopOf(game).running; }
 bool Paused(GameContext& game) { return LoopOf(game).paused; }
 
-// An answer that is a whole number (blanks around it allowed), or nothing.
+InfoWindow& Created(std::optional<InfoWindow>& window, const char* caption) {
+  if (!window) window.emplace().caption = caption;
+  return *window;
+}
+
+}  // namespace
+
 std::optional<int> WholeNumber(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -33,13 +39,6 @@ std::optional<int> WholeNumber(std::string_view text) {
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
-
-InfoWindow& Created(std::optional<InfoWindow>& window, const char* caption) {
-  if (!window) window.emplace().caption = caption;
-  return *window;
-}
-
-}  // namespace
 
 DebuggerState& DebuggerOf(GameContext& game) { return *game.debugger; }
 

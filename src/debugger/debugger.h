@@ -3,6 +3,7 @@
 // game runs with the debug window.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,10 @@ bool ExecuteDebugCode(GameContext& game, std::string_view code);
 // Set Speed: an integer of at least 1 becomes the current room's speed;
 // anything else leaves it. False when the speed was left.
 bool SetDebugSpeed(GameContext& game, std::string_view answer);
+
+// An answer that is a whole number (blanks around it allowed), or nothing:
+// the ids of Show Local Variables, the speeds of Set Speed.
+std::optional<int> WholeNumber(std::string_view text);
 
 // Show Global Variables, Show Instances, Show Messages.
 void ShowInfoWindow(GameContext& game, DebugAction action);
