@@ -47,6 +47,7 @@ std::unique_ptr<DebugView> MakeWindowDebugView(GameContext& game) {
   std::string error;
   std::unique_ptr<SideWindow> window = SideWindow::Open(*owner, "Debug Information", 10, 10, 480, 560, &error);
   if (!window) return nullptr;
+  window->SetMinimumSize(240, 400);
   ImGuiContext* previous = ImGui::GetCurrentContext();
   ImGuiContext* context = ImGui::CreateContext();
   ImGui::SetCurrentContext(context);

@@ -24,7 +24,7 @@ namespace ludora {
   X(SDL_NumJoysticks) X(SDL_JoystickOpen) X(SDL_JoystickClose) X(SDL_JoystickName) X(SDL_JoystickNumAxes) \
   X(SDL_JoystickNumButtons) X(SDL_JoystickNumHats) X(SDL_JoystickGetAxis) X(SDL_JoystickGetButton) \
   X(SDL_JoystickGetHat) \
-  X(SDL_GetEventFilter) X(SDL_SetEventFilter) X(SDL_GetWindowID) X(SDL_PumpEvents)
+  X(SDL_GetEventFilter) X(SDL_SetEventFilter) X(SDL_GetWindowID) X(SDL_PumpEvents) X(SDL_SetWindowMinimumSize)
 
 struct SdlLibrary {
   LUDORA_SDL_FUNCTIONS(LUDORA_LIBRARY_POINTER)

@@ -154,6 +154,8 @@ void SideWindow::SetVisible(bool visible) {
   else S().SDL_HideWindow(impl_->window);
 }
 
+void SideWindow::SetMinimumSize(int width, int height) { S().SDL_SetWindowMinimumSize(impl_->window, width, height); }
+
 void SideWindow::FeedImGui(double delta_seconds) {
   ImGuiIO& io = ImGui::GetIO();
   if (io.KeyMap[ImGuiKey_Tab] != SDL_SCANCODE_TAB) MapImGuiKeys(io);

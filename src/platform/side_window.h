@@ -32,6 +32,7 @@ class SideWindow {
   SideWindow& operator=(const SideWindow&) = delete;
 
   void SetVisible(bool visible);
+  void SetMinimumSize(int width, int height);
   // Takes the events that arrived since the last call into the current
   // ImGui context (mouse, keys, text, the display size and the time step).
   void FeedImGui(double delta_seconds);
