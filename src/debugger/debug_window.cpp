@@ -33,11 +33,7 @@ std::string GameText(const std::string& utf8) {
   return out;
 }
 
-// A text file's name: without an extension it gets ".txt".
-std::string TextFileName(std::string path) {
-  if (!path.empty() && std::filesystem::path(path).extension().empty()) path += ".txt";
-  return path;
-}
+constexpr const char* kTextFileFilter = "Text Files|*.txt|All Files|*.*";
 
 }  // namespace
 
@@ -178,6 +174,10 @@ void WindowDebugView::OpenPrompt(Prompt prompt, const std::string& text) {
   prompt_ = prompt;
   prompt_text_ = text;
   prompt_opening_ = true;
+  if (prompt == Prompt::kLoad || prompt == Prompt::kSave || prompt == Prompt::kSaveInfo) {
+    std::error_code ec;
+    browser_.emplace(std::filesystem::current_path(ec).string(), kTextFileFilter, false);
+  }
 }
 
 void WindowDebugView::Trigger(DebugAction action) {
@@ -219,6 +219,10 @@ void WindowDebugView::Answer(const std::string& answer) {
   prompt_ = Prompt::kNone;
   WatchList& watches = DebuggerOf(game_).watches;
   const std::string text = GameText(answer);
+  // A file name typed into a load or save box: in the box's directory, and
+  // without an extension a text file.
+  std::string path = browser_ && !answer.empty() ? browser_->FullName(answer) : answer;
+  if (!path.empty() && std::filesystem::path(path).extension().empty()) path += ".txt";
   switch (prompt) {
     case Prompt::kAdd:
       if (text.empty()) return;
@@ -236,12 +240,11 @@ void WindowDebugView::Answer(const std::string& answer) {
       if (!text.empty()) Later([this, text] { ShowLocalWindow(game_, text); });
       return;
     case Prompt::kLoad:
-      if (!answer.empty()) watches.Load(TextFileName(answer));
+      if (!answer.empty()) watches.Load(path);
       break;
     case Prompt::kSave:
     case Prompt::kSaveInfo: {
       if (answer.empty()) return;
-      const std::string path = TextFileName(answer);
       pending_path_ = path;
       pending_save_ = prompt;
       if (std::filesystem::exists(path)) OpenPrompt(Prompt::kOverwrite, "");

@@ -8,12 +8,14 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/bitmap32.h"
 #include "debugger/actions.h"
 #include "debugger/debugger_state.h"
+#include "dialogs/file_browser.h"
 
 struct ImGuiContext;
 
@@ -66,6 +68,7 @@ class WindowDebugView : public DebugView {
   void DrawInfoWindows();
   void DrawInfoWindow(InfoWindow& window, int key);
   void DrawPrompt();
+  void DrawBrowser();
   bool ActionItem(DebugAction action, bool in_menu, std::string_view button_hint = {});
 
   GameContext& game_;
@@ -84,6 +87,7 @@ class WindowDebugView : public DebugView {
   std::string prompt_text_;  // the input box's text (UTF-8)
   std::string message_;      // of the message box
   std::string pending_path_;  // a save waiting for the overwrite question
+  std::optional<FileBrowser> browser_;  // of the load and save boxes
   int saving_info_ = 0;  // the information window whose Save was pressed (InfoByKey)
   Prompt pending_save_ = Prompt::kNone;
 };

@@ -168,6 +168,27 @@ void WindowDebugView::DrawInfoWindows() {
   for (size_t i = 0; i < d.locals.size(); ++i) DrawInfoWindow(d.locals[i], static_cast<int>(i));
 }
 
+// The directory of a load or save box: a click enters a directory or takes
+// a file's name.
+void WindowDebugView::DrawBrowser() {
+  if (!browser_) return;
+  ImGui::TextDisabled("%s", browser_->directory().c_str());
+  ImGui::BeginChild("files", ImVec2(400, 180), true);
+  std::string enter;
+  int index = 0;
+  for (const BrowserEntry& entry : browser_->entries()) {
+    ImGui::PushID(index++);
+    const std::string label = entry.directory ? "[" + entry.name + "]" : entry.name;
+    if (ImGui::Selectable(label.c_str(), !entry.directory && entry.name == prompt_text_)) {
+      if (entry.directory) enter = entry.name;
+      else prompt_text_ = entry.name;
+    }
+    ImGui::PopID();
+  }
+  ImGui::EndChild();
+  if (!enter.empty()) browser_->Enter(enter);
+}
+
 void WindowDebugView::DrawPrompt() {
   if (prompt_ == Prompt::kNone) return;
   static constexpr PromptText kTexts[] = {
@@ -201,6 +222,7 @@ void WindowDebugView::DrawPrompt() {
     cancel = ImGui::Button("No");
   } else {
     ImGui::TextUnformatted(t.label);
+    if (prompt_ == Prompt::kLoad || prompt_ == Prompt::kSave || prompt_ == Prompt::kSaveInfo) DrawBrowser();
     if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
     if (prompt_ == Prompt::kExecute)
       ImGui::InputTextMultiline("##answer", &prompt_text_, ImVec2(400, 160));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -75,6 +76,18 @@ TEST_F(DebugWindowTest, DrawsTheWindowBesideTheGame) {
   EXPECT_GT(most, total / 4);        // mostly the window's background
   EXPECT_GT(dark, 200);              // text was drawn
   EXPECT_LT(dark, total / 4);
+
+  // Load's box opens over the window, with the directory to choose from.
+  view.Trigger(DebugAction::kWatchLoad);
+  view.Frame();
+  TBitmap32 box;
+  view.Frame(&box);
+  ASSERT_EQ(box.width, shot.width);
+  ASSERT_TRUE(SavePng(box, std::string(LUDORA_BINARY_DIR) + "/debug_window_load.png"));
+  int changed = 0;
+  for (int y = 0; y < box.height; ++y)
+    for (int x = 0; x < box.width; ++x) changed += std::memcmp(box.Pixel(x, y), shot.Pixel(x, y), 3) != 0;
+  EXPECT_GT(changed, total / 20);
 }
 
 TEST_F(DebugWindowTest, ActionsTakenInTheWindowRunAfterItsFrame) {
