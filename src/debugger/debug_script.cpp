@@ -5,7 +5,6 @@
 #include <iostream>
 #include <ostream>
 
-#include "debugger/code_view.h"
 #include "debugger/debugger.h"
 #include "debugger/event_timings.h"
 #include "shell/context.h"
@@ -212,16 +211,9 @@ void ScriptedDebugView::InfoCommand(GameContext& game, const std::string& verb, 
 void ScriptedDebugView::DumpCommand(GameContext& game, const std::string& line) {
   std::string rest = line;
   const std::string what = FirstWord(rest);
-  std::string text;
-  if (what == "script") {
-    text = ScriptBytecode(game, rest);
-  } else if (what == "event") {
-    const std::string object = FirstWord(rest);
-    const std::optional<int> type = WholeNumber(FirstWord(rest));
-    const std::optional<int> number = WholeNumber(rest);
-    if (type && number) text = EventBytecode(game, object, *type, *number);
-  }
-  Print(text.empty() ? "dump: no such code" : text);
+  const bool shown = (what == "script" || what == "event") && ShowCodeWindow(game, rest);
+  const std::optional<InfoWindow>& window = DebuggerOf(game).code_window;
+  Print(shown && window ? window->text : "dump: no such code");
 }
 
 bool ReadDebugScript(const std::string& path, std::vector<std::string>& commands) {

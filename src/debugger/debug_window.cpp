@@ -239,6 +239,9 @@ void WindowDebugView::Answer(const std::string& answer) {
     case Prompt::kLocal:
       if (!text.empty()) Later([this, text] { ShowLocalWindow(game_, text); });
       return;
+    case Prompt::kCode:
+      if (!text.empty() && !ShowCodeWindow(game_, text)) ShowMessage(game_, "There is no such script or event.");
+      return;
     case Prompt::kLoad:
       if (!answer.empty()) watches.Load(path);
       break;

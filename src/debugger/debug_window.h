@@ -48,7 +48,7 @@ class WindowDebugView : public DebugView {
   int selected_row() const { return selected_row_; }
 
  private:
-  enum class Prompt { kNone, kAdd, kChange, kExecute, kSpeed, kLocal, kLoad, kSave, kSaveInfo, kOverwrite, kMessage };
+  enum class Prompt { kNone, kAdd, kChange, kExecute, kSpeed, kLocal, kLoad, kSave, kSaveInfo, kOverwrite, kMessage, kCode };
 
   void TakeShortcuts(const std::vector<KeyChord>& presses);
   void Later(std::function<void()> command) { later_.push_back(std::move(command)); }
@@ -56,7 +56,8 @@ class WindowDebugView : public DebugView {
   void Answer(const std::string& answer);
   void SaveFile(const std::string& path);
   // The information windows by key: -1 globals, -2 instances, -3 messages,
-  // 0 and up the local windows; null when it does not exist.
+  // -4 timings, -5 code, 0 and up the local windows; null when it does not
+  // exist.
   InfoWindow* InfoByKey(int key);
 
   // The parts of a frame (debug_window_ui.cpp).

@@ -30,6 +30,8 @@ InfoWindow* WindowDebugView::InfoByKey(int key) {
   if (key == -1) return d.globals ? &*d.globals : nullptr;
   if (key == -2) return d.instances ? &*d.instances : nullptr;
   if (key == -3) return d.messages ? &*d.messages : nullptr;
+  if (key == -4) return d.timings_window ? &*d.timings_window : nullptr;
+  if (key == -5) return d.code_window ? &*d.code_window : nullptr;
   return key >= 0 && key < static_cast<int>(d.locals.size()) ? &d.locals[static_cast<size_t>(key)] : nullptr;
 }
 
@@ -72,6 +74,11 @@ void WindowDebugView::DrawMenus() {
     for (A a : {A::kExecute, A::kSpeed}) ActionItem(a, true);
     ImGui::Separator();
     for (A a : {A::kShowGlobal, A::kShowLocal, A::kShowInstances, A::kShowMessages}) ActionItem(a, true);
+    ImGui::Separator();
+    if (ImGui::MenuItem("Show Event Timings")) Later([this] { ShowTimingsWindow(game_); });
+    Hint("Which object's which event took the most time over the last second");
+    if (ImGui::MenuItem("Show Code ...")) OpenPrompt(Prompt::kCode, "");
+    Hint("Show the bytecode of a script or an object's event");
     ImGui::EndMenu();
   }
   ImGui::EndMenuBar();
@@ -144,7 +151,7 @@ void WindowDebugView::DrawMain() {
 void WindowDebugView::DrawInfoWindow(InfoWindow& window, int key) {
   if (!window.visible) return;
   ImGui::SetNextWindowSize(ImVec2(360, 300), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowPos(ImVec2(40.0f + float(key + 3) * 12.0f, 80.0f + float(key + 3) * 12.0f),
+  ImGui::SetNextWindowPos(ImVec2(40.0f + float(key + 5) * 12.0f, 80.0f + float(key + 5) * 12.0f),
                           ImGuiCond_FirstUseEver);
   const std::string title = Cp1252ToUtf8(window.caption) + "###info" + std::to_string(key);
   if (ImGui::Begin(title.c_str(), &window.visible)) {
@@ -165,6 +172,8 @@ void WindowDebugView::DrawInfoWindows() {
   if (d.globals) DrawInfoWindow(*d.globals, -1);
   if (d.instances) DrawInfoWindow(*d.instances, -2);
   if (d.messages) DrawInfoWindow(*d.messages, -3);
+  if (d.timings_window) DrawInfoWindow(*d.timings_window, -4);
+  if (d.code_window) DrawInfoWindow(*d.code_window, -5);
   for (size_t i = 0; i < d.locals.size(); ++i) DrawInfoWindow(d.locals[i], static_cast<int>(i));
 }
 
@@ -203,6 +212,7 @@ void WindowDebugView::DrawPrompt() {
       {"Save the information", "Text file (*.txt) to save the information to"},
       {"Confirm", "The file already exists. Replace it?"},
       {"Debug Information", ""},
+      {"Showing Code.", "A script name, or an object name with an event type and number"},
   };
   const PromptText& t = kTexts[static_cast<int>(prompt_)];
   const std::string id = std::string(t.caption) + "###prompt";

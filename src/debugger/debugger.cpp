@@ -3,8 +3,11 @@
 #include <charconv>
 #include <climits>
 #include <optional>
+#include <vector>
 
+#include "debugger/code_view.h"
 #include "debugger/debugger_state.h"
+#include "debugger/event_timings.h"
 #include "debugger/info_texts.h"
 #include "script/code.h"
 #include "script/compiler.h"
@@ -57,6 +60,7 @@ void DebugRefresh(GameContext& game) {
   for (LocalWindow& local : d.locals)
     if (local.visible) local.text = LocalVariablesText(game, local);
   if (d.instances && d.instances->visible) d.instances->text = InstancesText(game);
+  if (d.timings_window && d.timings_window->visible) d.timings_window->text = TimingsText(game, d.timings.Table());
   if (d.view) d.view->Refreshed(game);
 }
 
@@ -138,6 +142,33 @@ void ShowInfoWindow(GameContext& game, DebugAction action) {
   if (window == nullptr) return;
   window->visible = true;
   DebugRefresh(game);
+}
+
+void ShowTimingsWindow(GameContext& game) {
+  if (!DebuggerEnabled(game)) return;
+  Created(DebuggerOf(game).timings_window, "Event Timings").visible = true;
+  DebugRefresh(game);
+}
+
+bool ShowCodeWindow(GameContext& game, std::string_view answer) {
+  if (!DebuggerEnabled(game)) return false;
+  std::string rest(answer);
+  std::vector<std::string> words;
+  for (size_t cut; !rest.empty(); rest = cut == std::string::npos ? "" : rest.substr(cut + 1)) {
+    cut = rest.find(' ');
+    if (cut != 0) words.push_back(rest.substr(0, cut));
+  }
+  std::string text;
+  if (words.size() == 1) text = ScriptBytecode(game, words[0]);
+  const std::optional<int> type = words.size() == 3 ? WholeNumber(words[1]) : std::nullopt;
+  const std::optional<int> number = words.size() == 3 ? WholeNumber(words[2]) : std::nullopt;
+  if (type && number) text = EventBytecode(game, words[0], *type, *number);
+  if (text.empty()) return false;
+  InfoWindow& window = Created(DebuggerOf(game).code_window, "Code");
+  window.caption = "Code of " + std::string(answer);
+  window.text = text;
+  window.visible = true;
+  return true;
 }
 
 LocalWindow* ShowLocalWindow(GameContext& game, std::string_view answer) {

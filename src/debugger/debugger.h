@@ -46,6 +46,13 @@ std::optional<int> WholeNumber(std::string_view text);
 
 // Show Global Variables, Show Instances, Show Messages.
 void ShowInfoWindow(GameContext& game, DebugAction action);
+// The window of the per-event timings of the last second, refreshed with
+// the others.
+void ShowTimingsWindow(GameContext& game);
+// The bytecode of a script ("NAME") or an object's event ("OBJECT TYPE
+// NUMBER") in the code window; false when there is no such code.
+bool ShowCodeWindow(GameContext& game, std::string_view answer);
+
 // Show Local Variables with the player's answer (an id or an object name):
 // the slot it took, or null when all 100 are in use.
 LocalWindow* ShowLocalWindow(GameContext& game, std::string_view answer);

@@ -56,6 +56,8 @@ struct DebuggerState {
   bool enabled = false;  // the game runs with the debug window
   WatchList watches;
   std::optional<InfoWindow> globals, instances, messages;
+  // Beyond the debug window's own: the event timings and a piece of bytecode.
+  std::optional<InfoWindow> timings_window, code_window;
   std::vector<LocalWindow> locals;
   std::string last_code;                // Execute Code offers it again
   std::array<std::string, 3> status;    // fps, instance count, instance under the mouse
