@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "debugger/wiring.h"
 #include "dialogs/families.h"
 #include "dialogs/wiring.h"
 #include "graphics/families.h"
@@ -196,6 +197,7 @@ void WireGame(GameContext& game) {
   WireInput(game);
   WireMultiplayer(game);
   WireDialogs(game);
+  WireDebugger(game);
 }
 
 }  // namespace ludora

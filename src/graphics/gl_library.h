@@ -22,7 +22,8 @@ namespace ludora {
   X(glGenTextures) X(glGenVertexArrays) X(glGetError) X(glGetIntegerv) X(glGetProgramiv) \
   X(glGetShaderiv) X(glGetUniformLocation) X(glLinkProgram) X(glPixelStorei) X(glReadPixels) \
   X(glRenderbufferStorage) X(glScissor) X(glShaderSource) X(glTexImage2D) X(glTexParameteri) \
-  X(glUniform1i) X(glUniformMatrix4fv) X(glUseProgram) X(glVertexAttribPointer) X(glViewport)
+  X(glUniform1i) X(glUniformMatrix4fv) X(glUseProgram) X(glVertexAttribPointer) X(glViewport) \
+  X(glBlendEquation) X(glBlendFuncSeparate) X(glDrawElements) X(glIsEnabled)
 
 struct GlLibrary {
 #define LUDORA_GL_ENTRY(name) std::remove_reference_t<decltype(epoxy_##name)>* fn_##name = nullptr;
@@ -91,3 +92,7 @@ const GlLibrary* Gl();
 #define epoxy_glUseProgram (*::ludora::Gl()->fn_glUseProgram)
 #define epoxy_glVertexAttribPointer (*::ludora::Gl()->fn_glVertexAttribPointer)
 #define epoxy_glViewport (*::ludora::Gl()->fn_glViewport)
+#define epoxy_glBlendEquation (*::ludora::Gl()->fn_glBlendEquation)
+#define epoxy_glBlendFuncSeparate (*::ludora::Gl()->fn_glBlendFuncSeparate)
+#define epoxy_glDrawElements (*::ludora::Gl()->fn_glDrawElements)
+#define epoxy_glIsEnabled (*::ludora::Gl()->fn_glIsEnabled)

@@ -168,6 +168,12 @@ void GameWindow::SetCursor(int cursor) {
 
 bool GameWindow::SetSwapInterval(bool vertical_sync) { return S().SDL_GL_SetSwapInterval(vertical_sync ? 1 : 0) == 0; }
 
+bool GameWindow::MakeContextCurrentOn(void* sdl_window) const {
+  return S().SDL_GL_MakeCurrent(static_cast<SDL_Window*>(sdl_window), impl_->context) == 0;
+}
+
+void GameWindow::MakeContextCurrent() const { S().SDL_GL_MakeCurrent(impl_->window, impl_->context); }
+
 void GameWindow::Swap() { S().SDL_GL_SwapWindow(impl_->window); }
 
 namespace {

@@ -47,6 +47,11 @@ class GameWindow {
   // False when the window system cannot wait for the display refresh.
   bool SetSwapInterval(bool vertical_sync);
   void Swap();
+  // Another window of the process (its SDL handle) drawn with this window's
+  // GL context: its drawing goes there until the context is made current
+  // on this window again.
+  bool MakeContextCurrentOn(void* sdl_window) const;
+  void MakeContextCurrent() const;
 
   // The screen.
   DisplayMode Desktop() const;

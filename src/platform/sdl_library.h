@@ -26,7 +26,8 @@ namespace ludora {
   X(SDL_JoystickGetHat) \
   X(SDL_GetWindowSurface) X(SDL_UpdateWindowSurface) X(SDL_SetWindowOpacity) X(SDL_PumpEvents) \
   X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_UpperBlit) X(SDL_FreeSurface) X(SDL_CreateShapedWindow) \
-  X(SDL_SetWindowShape)
+  X(SDL_SetWindowShape) X(SDL_GetEventFilter) X(SDL_SetEventFilter) X(SDL_GetWindowID) \
+  X(SDL_SetWindowMinimumSize)
 
 struct SdlLibrary {
   LUDORA_SDL_FUNCTIONS(LUDORA_LIBRARY_POINTER)

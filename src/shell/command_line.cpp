@@ -53,6 +53,8 @@ bool ParseOption(const std::vector<std::string>& args, size_t& i, CommandLine& o
   else if (arg == "--screenshot") return TakeValue(args, i, launch.screenshot, out);
   else if (arg == "--record") return TakeValue(args, i, launch.record, out);
   else if (arg == "--replay") return TakeValue(args, i, launch.replay, out);
+  else if (arg == "--debug") launch.debug = true;
+  else if (arg == "--debug-script") return TakeValue(args, i, launch.debug_script, out);
   else out.error = "unknown option " + arg;
   return out.error.empty() && !out.show_help && !out.show_version;
 }
@@ -96,6 +98,10 @@ std::string UsageText() {
          "  --screenshot FILE  save the last frame as a PNG file at the end\n"
          "  --record FILE      write every input event with its step to FILE\n"
          "  --replay FILE      play the input recorded in FILE instead of the devices\n"
+         "  --debug            run with the debug window (as a game built for debugging)\n"
+         "  --debug-script FILE\n"
+         "                     run with the debugger taking its commands from FILE\n"
+         "                     (\"-\": standard input) and printing to standard output\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"

@@ -29,6 +29,7 @@ struct MultiplayerState;
 struct ParticleState;
 struct DialogState;
 struct ExternalCode;
+struct DebuggerState;
 
 struct ShellState {
   std::string temp_base;
@@ -54,6 +55,7 @@ class GameContext : public GameFile {
   StateSlot<ParticleState> particles;  // particle types, systems, effects (particles/particle_state.h)
   StateSlot<DialogState> dialogs;    // dialogs, high scores, splash screens (dialogs/dialog_state.h)
   StateSlot<ExternalCode> external;  // library functions, extension packages (library/external_code.h)
+  StateSlot<DebuggerState> debugger;  // the debug window's watches and windows (debugger/debugger_state.h)
 
   // Where the language reaches instances, the event context and the room
   // request: the world, bound by the wiring (script/host.h). Null until bound.

@@ -27,6 +27,8 @@ struct LaunchOptions {
   bool fast = false;             // no waiting between steps
   std::string screenshot;        // save the last frame here
   std::string record, replay;    // input recordings written / played back
+  bool debug = false;            // run with the debug window, whatever the game file says
+  std::string debug_script;      // the debugger's commands come from here instead ("-": stdin)
 };
 
 // Draws a number in [0, bound). Only names temporary files and directories;

@@ -1,7 +1,10 @@
 #include "world/performer.h"
 
+#include <chrono>
+
 #include "shell/context.h"
 #include "world/action_runner.h"
+#include "world/room.h"
 #include "world/world.h"
 
 namespace ludora {
@@ -41,7 +44,13 @@ void PerformActions(GameContext& game, ActionListPtr actions, CInstance* self, C
   world.Event() = context;
   ++world.performing;
   world.touches.BeginFrame(self, other);
-  ActionRunner(game, *actions, self, other).Run();
+  if (const auto& timed = LoopOf(game).hooks.event_timed) [[unlikely]] {
+    const auto start = std::chrono::steady_clock::now();
+    ActionRunner(game, *actions, self, other).Run();
+    timed(game, context, std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+  } else {
+    ActionRunner(game, *actions, self, other).Run();
+  }
   world.touches.EndFrame();
   --world.performing;
   world.Event() = saved;

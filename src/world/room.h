@@ -70,6 +70,10 @@ struct LoopHooks {
   Action present_frame;
   Action process_messages;
   Action between_steps;       // once a pass, after the room request: network services
+  // The debugger.
+  Action while_paused;        // a paused game waits here (called again while it stays paused)
+  // Each event's actions as they ran, with the nanoseconds they took.
+  std::function<void(GameContext&, const EventContext&, int64_t nanos)> event_timed;
   // The special keys.
   Action show_game_info;
   Action toggle_full_screen;

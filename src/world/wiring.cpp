@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/termination.h"
 #include "shell/context.h"
 #include "world/game_loop.h"
 #include "world/input.h"
@@ -23,6 +24,16 @@ void WireWorld(GameContext& game) {
       loop.clock = loop.own_clock.get();
     }
     RunGame(g);
+    // Paused by the debugger: it takes commands until the game runs on or
+    // stops. Without anyone to resume it, a paused game ends.
+    while (loop.running && loop.paused) {
+      if (!loop.hooks.while_paused || TerminationRequested()) {
+        StopGame(g);
+        break;
+      }
+      loop.hooks.while_paused(g);
+      if (loop.running && !loop.paused) RunGame(g);
+    }
   };
   LoopHooks& hooks = LoopOf(game).hooks;
   hooks.clear_input = ClearAllInput;

@@ -360,6 +360,16 @@ TEST(CommandLine, UsageErrors) {
   EXPECT_TRUE(ParseCommandLine({"--version"}, "p").show_version);
 }
 
+TEST(CommandLine, TheDebugOptions) {
+  const CommandLine line = ParseCommandLine({"--debug", "--debug-script", "-", "g", "--debug"}, "p");
+  EXPECT_TRUE(line.error.empty());
+  EXPECT_TRUE(line.launch.debug);
+  EXPECT_EQ(line.launch.debug_script, "-");
+  EXPECT_EQ(line.launch.parameters, (std::vector<std::string>{"p", "--debug"}));
+  EXPECT_FALSE(ParseCommandLine({"--debug-script"}, "p").error.empty());
+  EXPECT_NE(UsageText().find("--debug-script FILE"), std::string::npos);
+}
+
 TEST(Paths, StoredNamesBecomeFileSystemNames) {
   EXPECT_EQ(GamePathToFileSystem("music\\intro.mid"), "music/intro.mid");
   EXPECT_EQ(GamePathToFileSystem("caf\xe9"), "caf\xc3\xa9");

@@ -26,14 +26,6 @@ class LoopTest : public WorldTest {
     LoopOf(*game).clock = &clock;
   }
 
-  int AddRoom(const std::string& name, std::vector<RoomInstance> instances = {}, int speed = 30) {
-    CRoom& room = game->res.rooms.Add(name);
-    room.instances = std::move(instances);
-    room.speed = speed;
-    const int index = game->res.rooms.Count() - 1;
-    game->res.room_order.push_back(index);
-    return index;
-  }
   static RoomInstance Placed(int object, int id, std::string code = "") {
     RoomInstance r;
     r.object = object;

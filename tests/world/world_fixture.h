@@ -99,6 +99,15 @@ class WorldTest : public ::testing::Test {
     events[number].actions = std::move(actions);
   }
   void AddScript(const std::string& name, const std::string& code) { game->res.scripts.Add(name).code = code; }
+  // A room at the end of the room order; its index.
+  int AddRoom(const std::string& name, std::vector<RoomInstance> instances = {}, int speed = 30) {
+    CRoom& room = game->res.rooms.Add(name);
+    room.instances = std::move(instances);
+    room.speed = speed;
+    const int index = game->res.rooms.Count() - 1;
+    game->res.room_order.push_back(index);
+    return index;
+  }
 
   // Resolves, compiles and prepares as the load sequence does.
   bool Prepare() {
