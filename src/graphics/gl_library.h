@@ -22,7 +22,8 @@ namespace ludora {
   X(glGenTextures) X(glGenVertexArrays) X(glGetError) X(glGetIntegerv) X(glGetProgramiv) \
   X(glGetShaderiv) X(glGetUniformLocation) X(glLinkProgram) X(glPixelStorei) X(glReadPixels) \
   X(glRenderbufferStorage) X(glScissor) X(glShaderSource) X(glTexImage2D) X(glTexParameteri) \
-  X(glUniform1i) X(glUniformMatrix4fv) X(glUseProgram) X(glVertexAttribPointer) X(glViewport)
+  X(glUniform1i) X(glUniformMatrix4fv) X(glUseProgram) X(glVertexAttribPointer) X(glViewport) \
+  X(glTexSubImage2D)
 
 struct GlLibrary {
 #define LUDORA_GL_ENTRY(name) std::remove_reference_t<decltype(epoxy_##name)>* fn_##name = nullptr;
@@ -81,6 +82,7 @@ const GlLibrary* Gl();
 #define epoxy_glLinkProgram (*::ludora::Gl()->fn_glLinkProgram)
 #define epoxy_glPixelStorei (*::ludora::Gl()->fn_glPixelStorei)
 #define epoxy_glReadPixels (*::ludora::Gl()->fn_glReadPixels)
+#define epoxy_glTexSubImage2D (*::ludora::Gl()->fn_glTexSubImage2D)
 #define epoxy_glRenderbufferStorage (*::ludora::Gl()->fn_glRenderbufferStorage)
 #define epoxy_glScissor (*::ludora::Gl()->fn_glScissor)
 #define epoxy_glShaderSource (*::ludora::Gl()->fn_glShaderSource)
