@@ -61,8 +61,10 @@ bool Pack(std::span<const AtlasImage> images, const std::vector<size_t>& order, 
 
 }  // namespace
 
+// Large images gain little from sharing (they are few and each covers
+// much of the screen) and would leave pages half empty.
 bool FitsAtlas(int width, int height, int max_page) {
-  const int limit = max_page / 2;
+  const int limit = max_page / 4;
   return width >= 1 && height >= 1 && width + 2 * kAtlasBorder <= limit && height + 2 * kAtlasBorder <= limit;
 }
 

@@ -29,8 +29,8 @@ struct AtlasLayout {
   std::vector<AtlasPageSize> pages;
 };
 
-// Whether an image with its border fits the packing at all: the rest get
-// textures of their own.
+// Whether an image with its border is small enough for packing (a
+// quarter of the largest page a side): the rest get textures of their own.
 bool FitsAtlas(int width, int height, int max_page);
 // Packs every image (each must fit) onto as few pages as it can, the
 // smallest square page that holds them all when one suffices; pages shrink

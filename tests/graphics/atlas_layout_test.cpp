@@ -24,10 +24,10 @@ TEST(AtlasLayout, BorderedBoxesStayApartAndInsideTheirPages) {
   for (int max_page : {256, 2048}) {
     std::vector<AtlasImage> images;
     for (int i = 0; i < 400; ++i) {
-      const int limit = max_page / 2 - 2 * kAtlasBorder;
+      const int limit = max_page / 4 - 2 * kAtlasBorder;
       images.push_back({1 + int(random() % uint32_t(limit / 3)), 1 + int(random() % uint32_t(limit))});
     }
-    images.push_back({max_page / 2 - 2, max_page / 2 - 2});  // the largest that packs
+    images.push_back({max_page / 4 - 2, max_page / 4 - 2});  // the largest that packs
     const AtlasLayout layout = LayOutAtlas(images, max_page);
     ASSERT_EQ(layout.places.size(), images.size());
     for (const AtlasPageSize& page : layout.pages) {
@@ -60,10 +60,10 @@ TEST(AtlasLayout, AFewSmallImagesGetOneSmallPage) {
   EXPECT_EQ(layout.pages[0].height, 64);
 }
 
-TEST(AtlasLayout, OnlyImagesUpToHalfAPageWithTheirBorderArePacked) {
-  EXPECT_TRUE(FitsAtlas(1022, 1, 2048));
-  EXPECT_FALSE(FitsAtlas(1023, 1, 2048));
-  EXPECT_FALSE(FitsAtlas(1, 1023, 2048));
+TEST(AtlasLayout, OnlyImagesUpToAQuarterOfAPageWithTheirBorderArePacked) {
+  EXPECT_TRUE(FitsAtlas(510, 1, 2048));
+  EXPECT_FALSE(FitsAtlas(511, 1, 2048));
+  EXPECT_FALSE(FitsAtlas(1, 511, 2048));
   EXPECT_FALSE(FitsAtlas(0, 5, 2048));
 }
 

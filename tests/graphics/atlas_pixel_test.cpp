@@ -29,7 +29,7 @@ class Atlas : public GraphicsTest {
   // Sprites 0..kSmall-1 are small marked images, then kLarge large solid
   // ones that fill more than one page, and one marked background: all made
   // as at the start of a game.
-  static constexpr int kSmall = 12, kLarge = 6, kLargeSize = 1000;
+  static constexpr int kSmall = 12, kLarge = 18, kLargeSize = 500;
   void SetUp() override {
     GraphicsTest::SetUp();
     if (IsSkipped()) return;
@@ -46,7 +46,7 @@ class Atlas : public GraphicsTest {
     FreeAllTextures(game);
     CreateAllTextures(game);
   }
-  static uint32_t LargeColor(int k) { return uint32_t(0x203040 + k * 0x101010); }
+  static uint32_t LargeColor(int k) { return uint32_t(0x203040 + k * 0x070605); }
 };
 
 TEST_F(Atlas, EveryImageDrawsItsOwnTexelsWithAndWithoutInterpolation) {
