@@ -28,18 +28,25 @@ void main() {
   v_uv = uv;
 })";
 
-// mode 0: the vertex colour; 1: texture times colour; 2: the texture alone.
-constexpr const char* kFragmentShader = R"(#version 330 core
+// One program per way of colouring, chosen per draw call: a branch on a
+// uniform costs a software rasteriser both sides for every fragment.
+enum ShadeMode { kShadeColor, kShadeModulate, kShadeTexture, kShadeModes };
+constexpr const char* kFragmentShaders[kShadeModes] = {
+    R"(#version 330 core
+in vec4 v_color;
+out vec4 fragment;
+void main() { fragment = v_color; })",
+    R"(#version 330 core
 in vec4 v_color;
 in vec2 v_uv;
 uniform sampler2D image;
-uniform int mode;
 out vec4 fragment;
-void main() {
-  if (mode == 0) fragment = v_color;
-  else if (mode == 1) fragment = texture(image, v_uv) * v_color;
-  else fragment = texture(image, v_uv);
-})";
+void main() { fragment = texture(image, v_uv) * v_color; })",
+    R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D image;
+out vec4 fragment;
+void main() { fragment = texture(image, v_uv); })"};
 
 constexpr int kOwnTexture = -1, kAwaitingPage = -2;
 // Batches flush at this many vertices, so that drawing a huge number of
@@ -116,9 +123,9 @@ GLuint Compile(GLenum kind, const char* source) {
   return shader;
 }
 
-GLuint LinkProgram() {
+GLuint LinkProgram(const char* fragment_shader) {
   GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment_shader);
   if (!vs || !fs) return 0;
   GLuint program = glCreateProgram();
   glAttachShader(program, vs);
@@ -165,17 +172,23 @@ class GlDevice final : public RenderDevice {
     if (back_storage_) glDeleteRenderbuffers(1, &back_storage_);
     if (buffer_) glDeleteBuffers(1, &buffer_);
     if (vertex_array_) glDeleteVertexArrays(1, &vertex_array_);
-    if (program_) glDeleteProgram(program_);
+    for (const Program& p : programs_) {
+      if (p.id) glDeleteProgram(p.id);
+    }
   }
 
   bool Init() {
     if (Gl() == nullptr || Gl()->fn_gl_version() < 33) return false;
-    program_ = LinkProgram();
-    if (!program_) return false;
+    for (int mode = 0; mode < kShadeModes; ++mode) {
+      Program& p = programs_[size_t(mode)];
+      p.id = LinkProgram(kFragmentShaders[mode]);
+      if (!p.id) return false;
+      p.projection = glGetUniformLocation(p.id, "projection");
+      glUseProgram(p.id);
+      glUniform1i(glGetUniformLocation(p.id, "image"), 0);
+    }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_);
     max_page_ = std::min<int>(kLargestPage, max_texture_);
-    projection_uniform_ = glGetUniformLocation(program_, "projection");
-    mode_uniform_ = glGetUniformLocation(program_, "mode");
     glGenVertexArrays(1, &vertex_array_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vertex_array_);
@@ -185,8 +198,7 @@ class GlDevice final : public RenderDevice {
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "image"), 0);
+    UseProgram(kShadeColor);
     if (!MakeBackBuffer()) return false;
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -468,7 +480,7 @@ class GlDevice final : public RenderDevice {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     }
-    glUniform1i(mode_uniform_, !textured ? 0 : (modulate_ ? 1 : 2));
+    UseProgram(!textured ? kShadeColor : (modulate_ ? kShadeModulate : kShadeTexture));
     glDrawArrays(batch_mode_, 0, GLsizei(pending_.size()));
     ++stats_.draw_calls;
     pending_.clear();
@@ -718,13 +730,29 @@ class GlDevice final : public RenderDevice {
         float(-sw * s), float(sh * c), 0, 0,
         0, 0, 0, 0,
         float(-sw * (c * cx - s * cy) + px), float(-sh * (s * cx + c * cy) + py), 0, 1};
-    glUniformMatrix4fv(projection_uniform_, 1, GL_FALSE, m.data());
+    for (const Program& p : programs_) {
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p.projection, 1, GL_FALSE, m.data());
+    }
+    glUseProgram(programs_[size_t(program_in_use_)].id);
+  }
+
+  void UseProgram(int mode) {
+    if (mode == program_in_use_) return;
+    program_in_use_ = mode;
+    glUseProgram(programs_[size_t(mode)].id);
   }
 
   std::shared_ptr<GameWindow> window_;
   int display_w_ = 1, display_h_ = 1;
-  GLuint program_ = 0, vertex_array_ = 0, buffer_ = 0, back_buffer_ = 0, back_storage_ = 0;
-  GLint projection_uniform_ = -1, mode_uniform_ = -1, max_texture_ = 2048;
+  struct Program {
+    GLuint id = 0;
+    GLint projection = -1;
+  };
+  std::array<Program, kShadeModes> programs_{};
+  int program_in_use_ = -1;
+  GLuint vertex_array_ = 0, buffer_ = 0, back_buffer_ = 0, back_storage_ = 0;
+  GLint max_texture_ = 2048;
   int max_page_ = kLargestPage;
   std::vector<GlTexture> textures_;
   std::vector<GlPage> pages_;
