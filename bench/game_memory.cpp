@@ -18,26 +18,13 @@
 #include "graphics/gl_library.h"
 #include "platform/game_window.h"
 
+#include "art_image.h"
+
 using namespace ludora;
 
 namespace {
 
 constexpr int kWidth = 512, kHeight = 256;
-
-// Gradients with some noise compress like real art.
-TBitmap32 MakeImage(std::mt19937& rng) {
-  TBitmap32 bmp;
-  bmp.Resize(kWidth, kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      uint8_t* p = bmp.Pixel(x, y);
-      p[0] = static_cast<uint8_t>(x + (rng() & 7));
-      p[1] = static_cast<uint8_t>(y + (rng() & 3));
-      p[2] = static_cast<uint8_t>((x ^ y) & 0xF0);
-      p[3] = (x / 16 + y / 16) % 3 ? 255 : 0;
-    }
-  return bmp;
-}
 
 // Sprites of four images each, and a room to play.
 std::filesystem::path WriteGame(size_t image_bytes, const std::filesystem::path& dir) {
@@ -46,7 +33,7 @@ std::filesystem::path WriteGame(size_t image_bytes, const std::filesystem::path&
   const size_t images = image_bytes / (size_t(kWidth) * kHeight * 4);
   for (size_t i = 0; i < images; i += 4) {
     CSprite& s = game.res.sprites.Add("spr_" + std::to_string(i));
-    for (int k = 0; k < 4; ++k) s.images.push_back(MakeImage(rng));
+    for (int k = 0; k < 4; ++k) s.images.push_back(bench::ArtImage(rng, kWidth, kHeight));
   }
   game.res.rooms.Add("room0");
   game.res.room_order = {0};
