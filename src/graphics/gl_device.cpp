@@ -49,6 +49,7 @@ out vec4 fragment;
 void main() { fragment = texture(image, v_uv); })"};
 
 constexpr int kOwnTexture = -1, kAwaitingPage = -2;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 // Batches flush at this many vertices, so that drawing a huge number of
 // small quads (a long text) never holds more than this at once.
 constexpr size_t kBatchVertices = size_t(1) << 15;
@@ -159,7 +160,8 @@ std::vector<uint8_t> PaddedPixels(const uint8_t* bgra, int w, int h, int tw, int
 
 class GlDevice final : public RenderDevice {
  public:
-  explicit GlDevice(std::shared_ptr<GameWindow> window) : window_(std::move(window)) {
+  GlDevice(std::shared_ptr<GameWindow> window, bool shows_frames)
+      : window_(std::move(window)), shows_frames_(shows_frames) {
     const DisplayMode desktop = window_->Desktop();
     display_w_ = std::max(desktop.width, 1);
     display_h_ = std::max(desktop.height, 1);
@@ -307,11 +309,13 @@ class GlDevice final : public RenderDevice {
                               pending_.size() + ListSize(kind, n) > kBatchVertices)) {
       Flush();
     }
+    if (pending_.empty()) batch_white_ = true;
     batch_mode_ = mode;
     batch_name_ = name;
     batch_clamp_ = clamp;
     const size_t start = pending_.size();
     AppendAsList(kind, v, n);
+    for (size_t i = 0; i < n && batch_white_; ++i) batch_white_ = v[i].color == kOpaqueWhite;
     if (in_page != nullptr) {
       for (size_t i = start; i < pending_.size(); ++i) {
         Vertex& out = pending_[i];
@@ -442,14 +446,23 @@ class GlDevice final : public RenderDevice {
 
   void Present(int x, int y, int width, int height, uint32_t band_bgr) override {
     Flush();
+    if (!shows_frames_) {
+      // Nobody sees the window: copying the frame there would only make the
+      // next frame wait until this one is finished.
+      EndFrameStats();
+      return;
+    }
     int dw = 0, dh = 0;
     window_->DrawableSize(dw, dh);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, back_buffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
-    glClearColor(float(band_bgr & 0xFF) / 255.f, float((band_bgr >> 8) & 0xFF) / 255.f,
-                 float((band_bgr >> 16) & 0xFF) / 255.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The bands around the rectangle; none when it covers the window.
+    if (x > 0 || y > 0 || x + width < dw || y + height < dh) {
+      glClearColor(float(band_bgr & 0xFF) / 255.f, float((band_bgr >> 8) & 0xFF) / 255.f,
+                   float((band_bgr >> 16) & 0xFF) / 255.f, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     // The window's rows run from the bottom: the back buffer's first row
     // goes to the top of the rectangle.
     const bool same_size = width == drawing_w_ && height == drawing_h_;
@@ -458,6 +471,10 @@ class GlDevice final : public RenderDevice {
     window_->Swap();
     BindTarget();
     glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    EndFrameStats();
+  }
+
+  void EndFrameStats() {
     stats_.last_frame_draw_calls = stats_.draw_calls;
     stats_.draw_calls = 0;
   }
@@ -480,7 +497,9 @@ class GlDevice final : public RenderDevice {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     }
-    UseProgram(!textured ? kShadeColor : (modulate_ ? kShadeModulate : kShadeTexture));
+    // Texels times opaque white are the texels: such batches (most
+    // sprites) skip the colour altogether.
+    UseProgram(!textured ? kShadeColor : (modulate_ && !batch_white_ ? kShadeModulate : kShadeTexture));
     glDrawArrays(batch_mode_, 0, GLsizei(pending_.size()));
     ++stats_.draw_calls;
     pending_.clear();
@@ -744,6 +763,7 @@ class GlDevice final : public RenderDevice {
   }
 
   std::shared_ptr<GameWindow> window_;
+  bool shows_frames_ = true;
   int display_w_ = 1, display_h_ = 1;
   struct Program {
     GLuint id = 0;
@@ -768,15 +788,16 @@ class GlDevice final : public RenderDevice {
   std::vector<Vertex> pending_;
   GLenum batch_mode_ = GL_TRIANGLES;
   GLuint batch_name_ = 0;
+  bool batch_white_ = true;  // every vertex of the batch opaque white
   bool batch_clamp_ = true;
   DeviceStats stats_;
 };
 
 }  // namespace
 
-std::shared_ptr<RenderDevice> MakeGlDevice(std::shared_ptr<GameWindow> window) {
+std::shared_ptr<RenderDevice> MakeGlDevice(std::shared_ptr<GameWindow> window, bool shows_frames) {
   if (!window) return nullptr;
-  auto device = std::make_shared<GlDevice>(std::move(window));
+  auto device = std::make_shared<GlDevice>(std::move(window), shows_frames);
   if (!device->Init()) return nullptr;
   return device;
 }
