@@ -4,11 +4,10 @@
 // order (as a game's depth order interleaves the instances of its objects).
 // Ours go through the draw_sprite built-in, the device's batches and the
 // present; the reference builds its quads once and sends them as one
-// buffer, one texture and one draw call per frame, and finishes each frame
-// as showing it would: the offscreen driver's swap shows nothing, and a
-// software renderer drops unfinished drawing that the next clear covers.
-// Prints frames per second, our share of the reference's, and our draw
-// calls per frame; the first row is an empty frame (clear and present).
+// buffer, one texture and one draw call per frame. Both are timed until
+// all their drawing is finished. Prints frames per second, our share of
+// the reference's, and our draw calls per frame; the first rows are an
+// empty frame (clear and present).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,14 +50,16 @@ std::vector<Sprite> Layout(int count, bool random) {
 
 using Clock = std::chrono::steady_clock;
 
-// Frames per second: the best of a few rounds of `frames` frames, since the
-// machine is shared and the least disturbed round is the closest to the cost.
-template <class Frame>
-double FramesPerSecond(int frames, Frame&& frame) {
+// Frames per second: the best of a few rounds of `frames` frames, each
+// round timed until its drawing is finished, since the machine is shared
+// and the least disturbed round is the closest to the cost.
+template <class Frame, class Finish>
+double FramesPerSecond(int frames, Frame&& frame, Finish&& finish) {
   double best = 1e30;
   for (int round = 0; round < 5; ++round) {
     const Clock::time_point t0 = Clock::now();
     for (int f = 0; f < frames; ++f) frame();
+    finish();
     best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count() / frames);
   }
   return 1 / best;
@@ -90,7 +91,8 @@ Ours MeasureOurs(const std::vector<Sprite>& sprites, int frames) {
   };
   frame();
   Ours ours;
-  ours.fps = FramesPerSecond(frames, frame);
+  // Reading a pixel back waits for everything drawn.
+  ours.fps = FramesPerSecond(frames, frame, [&] { DeviceOf(game)->ReadPixels(kNoTexture, 0, 0, 1, 1); });
   ours.draw_calls = DeviceOf(game)->Stats().last_frame_draw_calls;
   return ours;
 }
@@ -166,10 +168,9 @@ double MeasureReference(const std::vector<Sprite>& sprites, int frames) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(QuadVertex)), quads.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads.size()));
     window->Swap();
-    glFinish();
   };
   frame();
-  const double fps = FramesPerSecond(frames, frame);
+  const double fps = FramesPerSecond(frames, frame, [] { glFinish(); });
   glDeleteBuffers(1, &buffer);
   glDeleteVertexArrays(1, &vao);
   glDeleteTextures(1, &texture);
