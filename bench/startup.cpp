@@ -2,6 +2,7 @@
 // the same run: the least wall time of many starts of each.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,34 +18,51 @@ extern char** environ;
 
 namespace {
 
-// The best and the median of `runs` starts, in milliseconds; -1 when the
-// program cannot be started.
-std::pair<double, double> StartTimes(const std::vector<std::string>& command, int runs) {
+struct StartTimes {
+  double best_wall = -1, median_wall = -1;  // milliseconds
+  double best_cpu = -1, median_cpu = -1;    // the child's user and system time
+};
+
+double Best(std::vector<double>& v) {
+  std::sort(v.begin(), v.end());
+  return v.front();
+}
+double Median(std::vector<double>& v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// `runs` starts of the command; all -1 when it cannot be started. The CPU
+// time is the steadier figure on a busy machine.
+StartTimes Measure(const std::vector<std::string>& command, int runs) {
   std::vector<char*> argv;
   for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  std::vector<double> times;
+  std::vector<double> wall, cpu;
   for (int i = 0; i < runs; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     pid_t child = 0;
-    const int failed = posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), environ);
-    if (failed != 0) {
-      posix_spawn_file_actions_destroy(&quiet);
-      return {-1, -1};
-    }
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    rusage usage{};
+    if (posix_spawnp(&child, argv[0], &quiet, nullptr, argv.data(), environ) != 0 ||
+        wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       posix_spawn_file_actions_destroy(&quiet);
-      return {-1, -1};
+      return {};
     }
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) * 1e-3; };
+    cpu.push_back(ms(usage.ru_utime) + ms(usage.ru_stime));
   }
   posix_spawn_file_actions_destroy(&quiet);
-  std::sort(times.begin(), times.end());
-  return {times.front(), times[times.size() / 2]};
+  return {Best(wall), Median(wall), Best(cpu), Median(cpu)};
+}
+
+void Print(const char* name, const StartTimes& t) {
+  std::printf("%-24s wall best %6.2f ms, median %6.2f ms; CPU best %6.2f ms, median %6.2f ms\n", name,
+              t.best_wall, t.median_wall, t.best_cpu, t.median_cpu);
 }
 
 }  // namespace
@@ -55,19 +73,20 @@ int main() {
   const std::string empty = (dir / "empty.gml").string();
   std::ofstream(empty).flush();
   constexpr int kRuns = 300;
-  const auto ours = StartTimes({LUDORA_EXE, "--exec", empty}, kRuns);
-  const auto lua = StartTimes({"lua5.4", "-e", ""}, kRuns);
+  const StartTimes ours = Measure({LUDORA_EXE, "--exec", empty}, kRuns);
+  const StartTimes lua = Measure({"lua5.4", "-e", ""}, kRuns);
   std::filesystem::remove_all(dir);
-  if (ours.first < 0) {
+  if (ours.best_wall < 0) {
     std::printf("ludora --exec failed\n");
     return 1;
   }
-  std::printf("ludora --exec (empty): best %.2f ms, median %.2f ms\n", ours.first, ours.second);
-  if (lua.first < 0) {
+  Print("ludora --exec (empty)", ours);
+  if (lua.best_wall < 0) {
     std::printf("lua5.4 is not installed: no reference\n");
     return 0;
   }
-  std::printf("lua5.4 -e \"\":         best %.2f ms, median %.2f ms\n", lua.first, lua.second);
-  std::printf("ratio: best %.2f, median %.2f\n", ours.first / lua.first, ours.second / lua.second);
+  Print("lua5.4 -e \"\"", lua);
+  std::printf("ratio: wall best %.2f, median %.2f; CPU median %.2f\n", ours.best_wall / lua.best_wall,
+              ours.median_wall / lua.median_wall, ours.median_cpu / std::max(lua.median_cpu, 1e-3));
   return 0;
 }
