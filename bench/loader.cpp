@@ -8,24 +8,11 @@
 #include "gamefile/record_io.h"
 #include "base/scramble.h"
 
+#include "art_image.h"
+
 using namespace ludora;
 
 namespace {
-
-// Images with smooth gradients and some noise compress like real art.
-TBitmap32 MakeImage(std::mt19937& rng, int w, int h) {
-  TBitmap32 bmp;
-  bmp.Resize(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = bmp.Pixel(x, y);
-      p[0] = static_cast<uint8_t>(x + (rng() & 7));
-      p[1] = static_cast<uint8_t>(y + (rng() & 3));
-      p[2] = static_cast<uint8_t>((x ^ y) & 0xF0);
-      p[3] = (x / 16 + y / 16) % 3 ? 255 : 0;
-    }
-  return bmp;
-}
 
 GameFile MakeLargeGame(size_t image_bytes) {
   GameFile game;
@@ -34,7 +21,7 @@ GameFile MakeLargeGame(size_t image_bytes) {
   size_t images = image_bytes / (w * h * 4) + 1;
   for (size_t i = 0; i < images; i += 4) {
     CSprite& s = game.res.sprites.Add("spr_" + std::to_string(i));
-    for (int k = 0; k < 4; ++k) s.images.push_back(MakeImage(rng, w, h));
+    for (int k = 0; k < 4; ++k) s.images.push_back(bench::ArtImage(rng, w, h));
     s.masks.push_back(TMask{w, h, Rect{0, 0, w - 1, h - 1},
                             std::vector<uint8_t>(static_cast<size_t>(w) * h, 1)});
   }

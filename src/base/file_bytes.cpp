@@ -11,17 +11,21 @@ bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   out.clear();
+  // An exactly sized buffer for what the size promises, so that a large
+  // game is never held in a buffer that grew past it; then whole blocks of
+  // whatever follows (a packed runner reads its own executable, and the
+  // file may change while it is read).
   const uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec) out.reserve(static_cast<size_t>(size));
-  // Whole blocks, not byte by byte: a packed runner reads its own
-  // executable, which is large. The size is only a hint, since the file may
-  // change while it is read.
+  if (!ec && size > 0) {
+    out.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+    out.resize(static_cast<size_t>(in.gcount()));
+  }
   constexpr size_t kBlock = size_t{1} << 20;
   while (in) {
-    const size_t at = out.size();
-    out.resize(at + kBlock);
-    in.read(reinterpret_cast<char*>(out.data() + at), kBlock);
-    out.resize(at + static_cast<size_t>(in.gcount()));
+    std::vector<uint8_t> more(kBlock);
+    in.read(reinterpret_cast<char*>(more.data()), kBlock);
+    out.insert(out.end(), more.begin(), more.begin() + in.gcount());
   }
   return !in.bad();
 }

@@ -12,39 +12,64 @@ static void SkipFiller(CStream& s, int32_t count) {
   if (count > 0) s.Skip(static_cast<size_t>(count) * 4);
 }
 
-CStream DescrambleGameData(CStream& s) {
+namespace {
+
+struct BodyTables {
+  ByteTable forward, inverse;
+  size_t size;  // of the body, which the stream now stands at
+};
+
+BodyTables ReadBodyTables(CStream& s) {
+  BodyTables t{};
   int32_t a = ReadInt(s);
   int32_t b = ReadInt(s);
   SkipFiller(s, a);
-  ByteTable forward;
-  s.ReadRaw(forward.data(), forward.size());
+  s.ReadRaw(t.forward.data(), t.forward.size());
   SkipFiller(s, b);
 
-  ByteTable inverse{};
   std::array<bool, 256> seen{};
   for (int k = 0; k < 256; ++k) {
-    if (seen[forward[k]]) throw StreamError("scramble table is not a permutation");
-    seen[forward[k]] = true;
-    inverse[forward[k]] = static_cast<uint8_t>(k);
+    if (seen[t.forward[k]]) throw StreamError("scramble table is not a permutation");
+    seen[t.forward[k]] = true;
+    t.inverse[t.forward[k]] = static_cast<uint8_t>(k);
   }
 
   int32_t n = ReadInt(s);
   if (n < 0) throw StreamError("negative body length");
   s.Require(static_cast<uint64_t>(n));
-  CStream body(s.ReadView(static_cast<size_t>(n)), static_cast<size_t>(n));
-  uint8_t* d = body.Bytes().data();
-  size_t size = body.Size();
+  t.size = static_cast<size_t>(n);
+  return t;
+}
 
+void Descramble(const BodyTables& t, uint8_t* d, size_t size) {
   // Each byte depends on its still-scrambled predecessor, so run backwards.
   for (size_t i = size; i-- > 1;)
-    d[i] = static_cast<uint8_t>(inverse[d[i]] - d[i - 1] - static_cast<uint8_t>(i));
+    d[i] = static_cast<uint8_t>(t.inverse[d[i]] - d[i - 1] - static_cast<uint8_t>(i));
   for (size_t i = size; i-- > 0;) {
-    size_t shift = forward[i & 255];
+    size_t shift = t.forward[i & 255];
     size_t j = i > shift ? i - shift : 0;
     std::swap(d[i], d[j]);
   }
+}
+
+}  // namespace
+
+CStream DescrambleGameData(CStream& s) {
+  const BodyTables t = ReadBodyTables(s);
+  CStream body(s.ReadView(t.size), t.size);
+  Descramble(t, body.Bytes().data(), body.Size());
   body.Seek(0);
   return body;
+}
+
+CStream TakeDescrambledGameData(CStream& s) {
+  const BodyTables t = ReadBodyTables(s);
+  const size_t at = s.Position();
+  std::vector<uint8_t> bytes = s.TakeBytes();
+  Descramble(t, bytes.data() + at, t.size);
+  bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  bytes.resize(t.size);
+  return CStream(std::move(bytes));
 }
 
 void ScrambleGameData(CStream& out, const CStream& body, const ByteTable& forward) {

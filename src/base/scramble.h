@@ -16,6 +16,10 @@ using ByteTable = std::array<uint8_t, 256>;
 // positioned at 0. Throws StreamError when the table is not a permutation or
 // the data is short.
 CStream DescrambleGameData(CStream& s);
+// The same without a copy: the body is descrambled where it lies in the
+// stream's own bytes, which it takes (the stream is left empty), so that a
+// large game is held once.
+CStream TakeDescrambledGameData(CStream& s);
 
 // Writes `body` scrambled with the permutation `forward`, in the layout
 // DescrambleGameData reads (no filler ints).

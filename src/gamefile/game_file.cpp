@@ -342,7 +342,7 @@ GameFileResult ReadGameData(CStream& s, GameFile& out, GameFileObserver* observe
     // comes from the file).
     out.header.graphics_library_name = ReadString(s);
     SkipBlock(s);
-    CStream body = DescrambleGameData(s);
+    CStream body = TakeDescrambledGameData(s);
     ReadBodyPrologue(body, out.header);
     for (const BodySection& section : kSections) {
       watch.SectionStarting(section);
@@ -363,6 +363,14 @@ GameFileResult ReadGameFile(std::span<const uint8_t> bytes, GameFile& out, GameF
   const std::optional<size_t> start = FindGameData(bytes);
   if (!start) return GameFileResult{GameFileError::kNoGameData, nullptr, {}};
   CStream s(bytes.data() + *start + 4, bytes.size() - *start - 4);
+  return ReadGameData(s, out, observer);
+}
+
+GameFileResult ReadGameFile(std::vector<uint8_t>&& bytes, GameFile& out, GameFileObserver* observer) {
+  const std::optional<size_t> start = FindGameData(bytes);
+  if (!start) return GameFileResult{GameFileError::kNoGameData, nullptr, {}};
+  CStream s(std::move(bytes));
+  s.Seek(*start + 4);
   return ReadGameData(s, out, observer);
 }
 

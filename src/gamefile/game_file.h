@@ -89,10 +89,13 @@ class GameFileObserver {
 };
 
 // Reads the game data from the magic on (the stream stands just after it).
+// The body is descrambled in the stream's own bytes, which it takes.
 GameFileResult ReadGameData(CStream& s, GameFile& out, GameFileObserver* observer = nullptr);
 // Finds the game data in a whole file and reads it.
 GameFileResult ReadGameFile(std::span<const uint8_t> bytes, GameFile& out,
                             GameFileObserver* observer = nullptr);
+// The same, taking the file's bytes so that the game is held only once.
+GameFileResult ReadGameFile(std::vector<uint8_t>&& bytes, GameFile& out, GameFileObserver* observer = nullptr);
 
 // Writes the whole game data from the magic on: header, settings, the
 // platform library block and the scrambled body. `seed` picks the scramble

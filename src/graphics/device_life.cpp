@@ -44,7 +44,7 @@ bool StartGraphics(GameContext& game) {
   GraphicsState& g = *game.graphics;
   std::string error;
   g.window = GameWindow::Create(RunsHeadless(game), 640, 480, &error);
-  if (g.window) g.device = MakeGlDevice(g.window);
+  if (g.window) g.device = MakeGlDevice(g.window, !RunsHeadless(game));
   if (!g.device) {
     g.window.reset();
     ShowShellMessage(game, msg::Text(msg::kDrawingSurfacesFailed));

@@ -1,5 +1,6 @@
 #include "graphics/gl_device.h"
 
+#include "graphics/atlas_layout.h"
 #include "graphics/gl_library.h"
 
 #include <algorithm>
@@ -27,24 +28,60 @@ void main() {
   v_uv = uv;
 })";
 
-// mode 0: the vertex colour; 1: texture times colour; 2: the texture alone.
-constexpr const char* kFragmentShader = R"(#version 330 core
+// One program per way of colouring, chosen per draw call: a branch on a
+// uniform costs a software rasteriser both sides for every fragment.
+enum ShadeMode { kShadeColor, kShadeModulate, kShadeTexture, kShadeModes };
+constexpr const char* kFragmentShaders[kShadeModes] = {
+    R"(#version 330 core
+in vec4 v_color;
+out vec4 fragment;
+void main() { fragment = v_color; })",
+    R"(#version 330 core
 in vec4 v_color;
 in vec2 v_uv;
 uniform sampler2D image;
-uniform int mode;
 out vec4 fragment;
-void main() {
-  if (mode == 0) fragment = v_color;
-  else if (mode == 1) fragment = texture(image, v_uv) * v_color;
-  else fragment = texture(image, v_uv);
-})";
+void main() { fragment = texture(image, v_uv) * v_color; })",
+    R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D image;
+out vec4 fragment;
+void main() { fragment = texture(image, v_uv); })"};
 
+constexpr int kOwnTexture = -1, kAwaitingPage = -2;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+// Batches flush at this many vertices, so that drawing a huge number of
+// small quads (a long text) never holds more than this at once.
+constexpr size_t kBatchVertices = size_t(1) << 15;
+constexpr int kLargestPage = 2048;
+
+// A texture as games see it. A packed one lives in a rectangle of a page;
+// its own texture is made only when something draws it unclamped (a
+// primitive), where texture coordinates may leave the image.
 struct GlTexture {
   GLuint id = 0;
   GLuint framebuffer = 0;  // render targets only
   TextureInfo info;
   bool used = false;
+  int page = kOwnTexture;
+  // Texture coordinates of the game's texture → the page's.
+  float scale_u = 1, scale_v = 1, offset_u = 0, offset_v = 0;
+};
+
+struct GlPage {
+  GLuint id = 0;
+  GLuint framebuffer = 0;  // made when a texture is copied out
+  int width = 0, height = 0;
+  int live = 0;
+};
+
+// An image waiting for its page while packing: the pixels stay the
+// caller's, or the coverage sheet's for an alpha texture.
+struct PackRequest {
+  int texture;
+  int width, height;
+  const uint8_t* bgra;
+  const uint8_t* coverage;
 };
 
 // Primitive classes that can share one draw call once strips and fans
@@ -87,9 +124,9 @@ GLuint Compile(GLenum kind, const char* source) {
   return shader;
 }
 
-GLuint LinkProgram() {
+GLuint LinkProgram(const char* fragment_shader) {
   GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment_shader);
   if (!vs || !fs) return 0;
   GLuint program = glCreateProgram();
   glAttachShader(program, vs);
@@ -123,7 +160,8 @@ std::vector<uint8_t> PaddedPixels(const uint8_t* bgra, int w, int h, int tw, int
 
 class GlDevice final : public RenderDevice {
  public:
-  explicit GlDevice(std::shared_ptr<GameWindow> window) : window_(std::move(window)) {
+  GlDevice(std::shared_ptr<GameWindow> window, bool shows_frames)
+      : window_(std::move(window)), shows_frames_(shows_frames) {
     const DisplayMode desktop = window_->Desktop();
     display_w_ = std::max(desktop.width, 1);
     display_h_ = std::max(desktop.height, 1);
@@ -131,20 +169,28 @@ class GlDevice final : public RenderDevice {
 
   ~GlDevice() override {
     for (GlTexture& t : textures_) Release(t);
+    for (GlPage& page : pages_) ReleasePage(page);
     if (back_buffer_) glDeleteFramebuffers(1, &back_buffer_);
     if (back_storage_) glDeleteRenderbuffers(1, &back_storage_);
     if (buffer_) glDeleteBuffers(1, &buffer_);
     if (vertex_array_) glDeleteVertexArrays(1, &vertex_array_);
-    if (program_) glDeleteProgram(program_);
+    for (const Program& p : programs_) {
+      if (p.id) glDeleteProgram(p.id);
+    }
   }
 
   bool Init() {
     if (Gl() == nullptr || Gl()->fn_gl_version() < 33) return false;
-    program_ = LinkProgram();
-    if (!program_) return false;
+    for (int mode = 0; mode < kShadeModes; ++mode) {
+      Program& p = programs_[size_t(mode)];
+      p.id = LinkProgram(kFragmentShaders[mode]);
+      if (!p.id) return false;
+      p.projection = glGetUniformLocation(p.id, "projection");
+      glUseProgram(p.id);
+      glUniform1i(glGetUniformLocation(p.id, "image"), 0);
+    }
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_);
-    projection_uniform_ = glGetUniformLocation(program_, "projection");
-    mode_uniform_ = glGetUniformLocation(program_, "mode");
+    max_page_ = std::min<int>(kLargestPage, max_texture_);
     glGenVertexArrays(1, &vertex_array_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vertex_array_);
@@ -154,8 +200,7 @@ class GlDevice final : public RenderDevice {
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "image"), 0);
+    UseProgram(kShadeColor);
     if (!MakeBackBuffer()) return false;
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -174,14 +219,33 @@ class GlDevice final : public RenderDevice {
   // --- textures ---
   int CreateTexture(const TBitmap32& image) override {
     if (image.Empty() || image.pixels.size() < size_t(image.width) * image.height * 4) return kNoTexture;
+    if (Packs(image.width, image.height)) return AwaitPage({kNoTexture, image.width, image.height, image.pixels.data(), nullptr});
     return Upload(image.width, image.height, image.pixels.data(), false);
   }
 
   int CreateAlphaTexture(int32_t width, int32_t height, const uint8_t* coverage) override {
     if (width < 1 || height < 1 || coverage == nullptr) return kNoTexture;
-    std::vector<uint8_t> bgra(size_t(width) * height * 4, 255);
-    for (size_t i = 0; i < size_t(width) * height; ++i) bgra[i * 4 + 3] = coverage[i];
+    if (Packs(width, height)) return AwaitPage({kNoTexture, width, height, nullptr, coverage});
+    const std::vector<uint8_t> bgra = CoverageToBgra(width, height, coverage);
     return Upload(width, height, bgra.data(), false);
+  }
+
+  void BeginPacking() override { packing_ = true; }
+
+  void EndPacking() override {
+    packing_ = false;
+    if (requests_.empty()) return;
+    std::vector<AtlasImage> images;
+    for (const PackRequest& r : requests_) images.push_back({r.width, r.height});
+    const AtlasLayout layout = LayOutAtlas(images, max_page_);
+    const size_t first_page = pages_.size();
+    for (const AtlasPageSize& size : layout.pages) pages_.push_back(MakePage(size.width, size.height));
+    for (size_t i = 0; i < requests_.size(); ++i) {
+      const AtlasPlace& place = layout.places[i];
+      Settle(requests_[i], first_page + size_t(place.page), place.x, place.y);
+    }
+    requests_.clear();
+    glBindTexture(GL_TEXTURE_2D, 0);
   }
 
   int CreateRenderTarget(int width, int height) override {
@@ -208,6 +272,7 @@ class GlDevice final : public RenderDevice {
   void FreeTexture(int texture) override {
     GlTexture* t = Find(texture);
     if (t == nullptr) return;
+    if (t->page == kAwaitingPage) std::erase_if(requests_, [&](const PackRequest& r) { return r.texture == texture; });
     Flush();
     if (texture == target_) {
       target_ = kNoTexture;
@@ -223,31 +288,40 @@ class GlDevice final : public RenderDevice {
   }
 
   // --- drawing ---
+  // Draws of images that share a page share the batch: it breaks only
+  // where the GL texture, addressing, primitive class or a state changes.
   void Draw(PrimitiveKind kind, const Vertex* v, size_t n, int texture, bool clamp) override {
     const GLenum mode = ListMode(kind);
-    if (Find(texture) == nullptr) texture = kNoTexture;
-    if (!pending_.empty() && (mode != batch_mode_ || texture != batch_texture_ || clamp != batch_clamp_)) Flush();
+    GlTexture* t = Find(texture);
+    GLuint name = 0;
+    const GlTexture* in_page = nullptr;
+    if (t != nullptr && t->page >= 0) {
+      if (clamp) {
+        name = pages_[size_t(t->page)].id;
+        in_page = t;
+      } else {
+        name = OwnCopy(*t);
+      }
+    } else if (t != nullptr) {
+      name = t->id;
+    }
+    if (!pending_.empty() && (mode != batch_mode_ || name != batch_name_ || clamp != batch_clamp_ ||
+                              pending_.size() + ListSize(kind, n) > kBatchVertices)) {
+      Flush();
+    }
+    if (pending_.empty()) batch_white_ = true;
     batch_mode_ = mode;
-    batch_texture_ = texture;
+    batch_name_ = name;
     batch_clamp_ = clamp;
-    switch (kind) {
-      case PrimitiveKind::kPoints:
-      case PrimitiveKind::kLines:
-      case PrimitiveKind::kTriangles:
-        pending_.insert(pending_.end(), v, v + n);
-        break;
-      case PrimitiveKind::kLineStrip:
-        for (size_t i = 1; i < n; ++i) pending_.insert(pending_.end(), {v[i - 1], v[i]});
-        break;
-      case PrimitiveKind::kTriangleStrip:
-        for (size_t i = 2; i < n; ++i) {
-          if (i % 2 == 0) pending_.insert(pending_.end(), {v[i - 2], v[i - 1], v[i]});
-          else pending_.insert(pending_.end(), {v[i - 1], v[i - 2], v[i]});
-        }
-        break;
-      case PrimitiveKind::kTriangleFan:
-        for (size_t i = 2; i < n; ++i) pending_.insert(pending_.end(), {v[0], v[i - 1], v[i]});
-        break;
+    const size_t start = pending_.size();
+    AppendAsList(kind, v, n);
+    for (size_t i = 0; i < n && batch_white_; ++i) batch_white_ = v[i].color == kOpaqueWhite;
+    if (in_page != nullptr) {
+      for (size_t i = start; i < pending_.size(); ++i) {
+        Vertex& out = pending_[i];
+        out.u = out.u * in_page->scale_u + in_page->offset_u;
+        out.v = out.v * in_page->scale_v + in_page->offset_v;
+      }
     }
   }
 
@@ -282,7 +356,16 @@ class GlDevice final : public RenderDevice {
     Flush();
     projection_ = {x, y, width, height, angle};
     LoadProjection();
+    // The rotated rectangle's bounds about its centre, a pixel wider on
+    // every side for the half-pixel shift and the pixels it touches.
+    const double a = Radians(angle), c = std::abs(std::cos(a)), s = std::abs(std::sin(a));
+    const double half_w = (std::abs(width) * c + std::abs(height) * s) / 2 + 1;
+    const double half_h = (std::abs(width) * s + std::abs(height) * c) / 2 + 1;
+    const double cx = x + width / 2, cy = y + height / 2;
+    drawn_ = {cx - half_w, cy - half_h, cx + half_w, cy + half_h};
+    if (!std::isfinite(half_w) || !std::isfinite(half_h)) drawn_ = {};
   }
+  DrawnArea Drawn() const override { return drawn_; }
 
   void SetDrawingSize(int width, int height) override {
     width = std::clamp(width, 1, display_w_);
@@ -363,14 +446,23 @@ class GlDevice final : public RenderDevice {
 
   void Present(int x, int y, int width, int height, uint32_t band_bgr) override {
     Flush();
+    if (!shows_frames_) {
+      // Nobody sees the window: copying the frame there would only make the
+      // next frame wait until this one is finished.
+      EndFrameStats();
+      return;
+    }
     int dw = 0, dh = 0;
     window_->DrawableSize(dw, dh);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, back_buffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
-    glClearColor(float(band_bgr & 0xFF) / 255.f, float((band_bgr >> 8) & 0xFF) / 255.f,
-                 float((band_bgr >> 16) & 0xFF) / 255.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The bands around the rectangle; none when it covers the window.
+    if (x > 0 || y > 0 || x + width < dw || y + height < dh) {
+      glClearColor(float(band_bgr & 0xFF) / 255.f, float((band_bgr >> 8) & 0xFF) / 255.f,
+                   float((band_bgr >> 16) & 0xFF) / 255.f, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     // The window's rows run from the bottom: the back buffer's first row
     // goes to the top of the rectangle.
     const bool same_size = width == drawing_w_ && height == drawing_h_;
@@ -379,6 +471,10 @@ class GlDevice final : public RenderDevice {
     window_->Swap();
     BindTarget();
     glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    EndFrameStats();
+  }
+
+  void EndFrameStats() {
     stats_.last_frame_draw_calls = stats_.draw_calls;
     stats_.draw_calls = 0;
   }
@@ -390,10 +486,10 @@ class GlDevice final : public RenderDevice {
     // instead of waiting for draws still reading the old contents.
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size() * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pending_.size() * sizeof(Vertex)), pending_.data(), GL_STREAM_DRAW);
-    const GlTexture* t = Find(batch_texture_);
-    if (t) {
+    const bool textured = batch_name_ != 0;
+    if (textured) {
       glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, t->id);
+      glBindTexture(GL_TEXTURE_2D, batch_name_);
       const GLint filter = linear_ ? GL_LINEAR : GL_NEAREST;
       const GLint wrap = repeat_ && !batch_clamp_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -401,7 +497,9 @@ class GlDevice final : public RenderDevice {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     }
-    glUniform1i(mode_uniform_, t == nullptr ? 0 : (modulate_ ? 1 : 2));
+    // Texels times opaque white are the texels: such batches (most
+    // sprites) skip the colour altogether.
+    UseProgram(!textured ? kShadeColor : (modulate_ && !batch_white_ ? kShadeModulate : kShadeTexture));
     glDrawArrays(batch_mode_, 0, GLsizei(pending_.size()));
     ++stats_.draw_calls;
     pending_.clear();
@@ -423,20 +521,38 @@ class GlDevice final : public RenderDevice {
     GlTexture t;
     t.info = {w, h, tw, th, render_target};
     t.used = true;
-    glGenTextures(1, &t.id);
-    glBindTexture(GL_TEXTURE_2D, t.id);
+    t.id = MakeGlTexture(w, h, bgra);
+    if (t.id == 0) return kNoTexture;
+    return Add(t);
+  }
+
+  // A texture of the power-of-two size holding the image at its top-left
+  // (0 when refused). An image of that size already goes up as it is.
+  GLuint MakeGlTexture(int w, int h, const uint8_t* bgra) {
+    const int tw = PowerOfTwoAtLeast(w), th = PowerOfTwoAtLeast(h);
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     std::vector<uint8_t> padded;
-    if (bgra) padded = PaddedPixels(bgra, w, h, tw, th);
+    if (bgra && (w != tw || h != th)) padded = PaddedPixels(bgra, w, h, tw, th);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 bgra ? padded.data() : nullptr);
+                 padded.empty() ? bgra : padded.data());
+    SetPlainParameters();
+    if (glGetError() != GL_NO_ERROR) {
+      glDeleteTextures(1, &id);
+      return 0;
+    }
+    return id;
+  }
+
+  static void SetPlainParameters() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    if (glGetError() != GL_NO_ERROR) {
-      glDeleteTextures(1, &t.id);
-      return kNoTexture;
-    }
+  }
+
+  int Add(const GlTexture& t) {
     for (size_t i = 0; i < textures_.size(); ++i) {
       if (!textures_[i].used) {
         textures_[i] = t;
@@ -450,8 +566,154 @@ class GlDevice final : public RenderDevice {
   void Release(GlTexture& t) {
     if (!t.used) return;
     if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
-    glDeleteTextures(1, &t.id);
+    if (t.id) glDeleteTextures(1, &t.id);
+    if (t.page >= 0) {
+      GlPage& page = pages_[size_t(t.page)];
+      if (--page.live == 0) ReleasePage(page);
+    }
     t = GlTexture{};
+  }
+
+  // --- pages ---
+  bool Packs(int w, int h) const { return packing_ && FitsAtlas(w, h, max_page_); }
+
+  static std::vector<uint8_t> CoverageToBgra(int w, int h, const uint8_t* coverage) {
+    std::vector<uint8_t> bgra(size_t(w) * h * 4, 255);
+    for (size_t i = 0; i < size_t(w) * h; ++i) bgra[i * 4 + 3] = coverage[i];
+    return bgra;
+  }
+
+  // The id now, the page when packing ends; until then it draws untextured.
+  int AwaitPage(PackRequest request) {
+    GlTexture t;
+    t.info = {request.width, request.height, PowerOfTwoAtLeast(request.width), PowerOfTwoAtLeast(request.height),
+              false};
+    t.used = true;
+    t.page = kAwaitingPage;
+    request.texture = Add(t);
+    requests_.push_back(request);
+    return request.texture;
+  }
+
+  GlPage MakePage(int w, int h) {
+    GlPage page;
+    page.width = w;
+    page.height = h;
+    glGenTextures(1, &page.id);
+    glBindTexture(GL_TEXTURE_2D, page.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    SetPlainParameters();
+    if (glGetError() != GL_NO_ERROR) {
+      glDeleteTextures(1, &page.id);
+      page.id = 0;
+    }
+    return page;
+  }
+
+  void ReleasePage(GlPage& page) {
+    if (page.framebuffer) glDeleteFramebuffers(1, &page.framebuffer);
+    if (page.id) glDeleteTextures(1, &page.id);
+    page = GlPage{};
+  }
+
+  // Uploads a request into its place, or into a texture of its own when
+  // its page could not be made.
+  void Settle(const PackRequest& r, size_t page_index, int x, int y) {
+    GlTexture& t = textures_[size_t(r.texture)];
+    std::vector<uint8_t> converted;
+    const uint8_t* bgra = r.bgra;
+    if (bgra == nullptr) {
+      converted = CoverageToBgra(r.width, r.height, r.coverage);
+      bgra = converted.data();
+    }
+    GlPage& page = pages_[page_index];
+    if (page.id == 0) {
+      t.page = kOwnTexture;
+      t.id = MakeGlTexture(r.width, r.height, bgra);
+      if (t.id == 0) t = GlTexture{};
+      return;
+    }
+    glBindTexture(GL_TEXTURE_2D, page.id);
+    UploadBordered(x, y, r.width, r.height, bgra);
+    t.page = int(page_index);
+    ++page.live;
+    t.scale_u = float(t.info.texture_width) / float(page.width);
+    t.scale_v = float(t.info.texture_height) / float(page.height);
+    t.offset_u = float(x) / float(page.width);
+    t.offset_v = float(y) / float(page.height);
+  }
+
+  // The image at (x, y) of the bound texture and a border round it that
+  // repeats its edge texels: nine rectangles read straight from the image.
+  static void UploadBordered(int x, int y, int w, int h, const uint8_t* bgra) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, dx > 0 ? w - 1 : 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, dy > 0 ? h - 1 : 0);
+        const int to_x = dx < 0 ? x - kAtlasBorder : (dx == 0 ? x : x + w);
+        const int to_y = dy < 0 ? y - kAtlasBorder : (dy == 0 ? y : y + h);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, to_x, to_y, dx == 0 ? w : kAtlasBorder, dy == 0 ? h : kAtlasBorder,
+                        GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+      }
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  }
+
+  // The texture of its own of a packed image, read back from its page once.
+  GLuint OwnCopy(GlTexture& t) {
+    if (t.id != 0) return t.id;
+    GlPage& page = pages_[size_t(t.page)];
+    if (page.framebuffer == 0) {
+      glGenFramebuffers(1, &page.framebuffer);
+      glBindFramebuffer(GL_FRAMEBUFFER, page.framebuffer);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.id, 0);
+    }
+    const int w = t.info.image_width, h = t.info.image_height;
+    std::vector<uint8_t> pixels(size_t(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, page.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(int(std::lround(t.offset_u * page.width)), int(std::lround(t.offset_v * page.height)), w, h, GL_BGRA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    BindTarget();
+    t.id = MakeGlTexture(w, h, pixels.data());
+    return t.id;
+  }
+
+  // --- batches ---
+  static size_t ListSize(PrimitiveKind kind, size_t n) {
+    switch (kind) {
+      case PrimitiveKind::kLineStrip: return n > 1 ? 2 * (n - 1) : 0;
+      case PrimitiveKind::kTriangleStrip:
+      case PrimitiveKind::kTriangleFan: return n > 2 ? 3 * (n - 2) : 0;
+      default: return n;
+    }
+  }
+
+  // Strips and fans written out as lists, so that any of a class can follow.
+  void AppendAsList(PrimitiveKind kind, const Vertex* v, size_t n) {
+    switch (kind) {
+      case PrimitiveKind::kPoints:
+      case PrimitiveKind::kLines:
+      case PrimitiveKind::kTriangles:
+        pending_.insert(pending_.end(), v, v + n);
+        break;
+      case PrimitiveKind::kLineStrip:
+        for (size_t i = 1; i < n; ++i) pending_.insert(pending_.end(), {v[i - 1], v[i]});
+        break;
+      case PrimitiveKind::kTriangleStrip:
+        for (size_t i = 2; i < n; ++i) {
+          if (i % 2 == 0) pending_.insert(pending_.end(), {v[i - 2], v[i - 1], v[i]});
+          else pending_.insert(pending_.end(), {v[i - 1], v[i - 2], v[i]});
+        }
+        break;
+      case PrimitiveKind::kTriangleFan:
+        for (size_t i = 2; i < n; ++i) pending_.insert(pending_.end(), {v[0], v[i - 1], v[i]});
+        break;
+    }
   }
 
   bool MakeBackBuffer() {
@@ -487,14 +749,36 @@ class GlDevice final : public RenderDevice {
         float(-sw * s), float(sh * c), 0, 0,
         0, 0, 0, 0,
         float(-sw * (c * cx - s * cy) + px), float(-sh * (s * cx + c * cy) + py), 0, 1};
-    glUniformMatrix4fv(projection_uniform_, 1, GL_FALSE, m.data());
+    for (const Program& p : programs_) {
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p.projection, 1, GL_FALSE, m.data());
+    }
+    glUseProgram(programs_[size_t(program_in_use_)].id);
+  }
+
+  void UseProgram(int mode) {
+    if (mode == program_in_use_) return;
+    program_in_use_ = mode;
+    glUseProgram(programs_[size_t(mode)].id);
   }
 
   std::shared_ptr<GameWindow> window_;
+  bool shows_frames_ = true;
   int display_w_ = 1, display_h_ = 1;
-  GLuint program_ = 0, vertex_array_ = 0, buffer_ = 0, back_buffer_ = 0, back_storage_ = 0;
-  GLint projection_uniform_ = -1, mode_uniform_ = -1, max_texture_ = 2048;
+  struct Program {
+    GLuint id = 0;
+    GLint projection = -1;
+  };
+  std::array<Program, kShadeModes> programs_{};
+  int program_in_use_ = -1;
+  GLuint vertex_array_ = 0, buffer_ = 0, back_buffer_ = 0, back_storage_ = 0;
+  GLint max_texture_ = 2048;
+  int max_page_ = kLargestPage;
   std::vector<GlTexture> textures_;
+  std::vector<GlPage> pages_;
+  bool packing_ = false;
+  std::vector<PackRequest> requests_;
+  DrawnArea drawn_;
   int target_ = kNoTexture;
   int drawing_w_ = 640, drawing_h_ = 480;
   std::array<int, 4> viewport_{0, 0, 640, 480};
@@ -503,16 +787,17 @@ class GlDevice final : public RenderDevice {
   bool linear_ = true, modulate_ = true, repeat_ = false;
   std::vector<Vertex> pending_;
   GLenum batch_mode_ = GL_TRIANGLES;
-  int batch_texture_ = kNoTexture;
+  GLuint batch_name_ = 0;
+  bool batch_white_ = true;  // every vertex of the batch opaque white
   bool batch_clamp_ = true;
   DeviceStats stats_;
 };
 
 }  // namespace
 
-std::shared_ptr<RenderDevice> MakeGlDevice(std::shared_ptr<GameWindow> window) {
+std::shared_ptr<RenderDevice> MakeGlDevice(std::shared_ptr<GameWindow> window, bool shows_frames) {
   if (!window) return nullptr;
-  auto device = std::make_shared<GlDevice>(std::move(window));
+  auto device = std::make_shared<GlDevice>(std::move(window), shows_frames);
   if (!device->Init()) return nullptr;
   return device;
 }

@@ -1,8 +1,9 @@
 // The render device on OpenGL 3.3 core (through libepoxy). The back buffer
 // is a framebuffer object of the display size without alpha, so it keeps
 // its contents across presents and destination alpha reads as one; present
-// copies its drawing-size part to the window. Consecutive draws that share
-// primitive class, texture and addressing go out in one draw call.
+// copies its drawing-size part to the window (when the window is seen).
+// Consecutive draws that share primitive class, GL texture (images packed
+// into one page share it) and addressing go out in one draw call.
 #pragma once
 
 #include <memory>
@@ -14,7 +15,9 @@ namespace ludora {
 
 // Draws with the window's GL context, which it keeps alive (textures held
 // by resources may outlive the graphics state). The back buffer has the
-// display's size. Null when the context lacks what the device needs.
-std::shared_ptr<RenderDevice> MakeGlDevice(std::shared_ptr<GameWindow> window);
+// display's size. A window that nobody sees (headless) is not shown the
+// frames: the back buffer alone keeps them, for read-backs and screenshots.
+// Null when the context lacks what the device needs.
+std::shared_ptr<RenderDevice> MakeGlDevice(std::shared_ptr<GameWindow> window, bool shows_frames);
 
 }  // namespace ludora

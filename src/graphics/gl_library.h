@@ -23,7 +23,7 @@ namespace ludora {
   X(glGetShaderiv) X(glGetUniformLocation) X(glLinkProgram) X(glPixelStorei) X(glReadPixels) \
   X(glRenderbufferStorage) X(glScissor) X(glShaderSource) X(glTexImage2D) X(glTexParameteri) \
   X(glUniform1i) X(glUniformMatrix4fv) X(glUseProgram) X(glVertexAttribPointer) X(glViewport) \
-  X(glBlendEquation) X(glBlendFuncSeparate) X(glDrawElements) X(glIsEnabled)
+  X(glBlendEquation) X(glBlendFuncSeparate) X(glDrawElements) X(glIsEnabled) X(glTexSubImage2D) X(glFinish)
 
 struct GlLibrary {
 #define LUDORA_GL_ENTRY(name) std::remove_reference_t<decltype(epoxy_##name)>* fn_##name = nullptr;
@@ -82,6 +82,8 @@ const GlLibrary* Gl();
 #define epoxy_glLinkProgram (*::ludora::Gl()->fn_glLinkProgram)
 #define epoxy_glPixelStorei (*::ludora::Gl()->fn_glPixelStorei)
 #define epoxy_glReadPixels (*::ludora::Gl()->fn_glReadPixels)
+#define epoxy_glTexSubImage2D (*::ludora::Gl()->fn_glTexSubImage2D)
+#define epoxy_glFinish (*::ludora::Gl()->fn_glFinish)
 #define epoxy_glRenderbufferStorage (*::ludora::Gl()->fn_glRenderbufferStorage)
 #define epoxy_glScissor (*::ludora::Gl()->fn_glScissor)
 #define epoxy_glShaderSource (*::ludora::Gl()->fn_glShaderSource)

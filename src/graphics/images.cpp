@@ -33,19 +33,35 @@ void DrawImage(GameContext& game, const ImageSource& source, const ImagePlacemen
   const double bottom = std::min(p.top + p.height, double(source.height));
   if (!(right > left && bottom > top)) return;
   // Local corners relative to the origin, half a pixel back.
-  const double lx0 = left - p.left - p.origin_x - 0.5, ly0 = top - p.top - p.origin_y - 0.5;
-  const double lx1 = right - p.left - p.origin_x - 0.5, ly1 = bottom - p.top - p.origin_y - 0.5;
-  const double a = Radians(p.angle);
-  const double c = std::cos(a), s = std::sin(a);
-  auto corner = [&](double lx, double ly, double u, double v, uint32_t color) {
-    const double sx = lx * p.xscale, sy = ly * p.yscale;
-    // Counter-clockwise on the screen, whose y grows downwards.
-    return MakeVertex(game, p.x + c * sx + s * sy, p.y - s * sx + c * sy, color, u / info->texture_width,
-                      v / info->texture_height);
-  };
-  const Vertex v[] = {corner(lx0, ly0, left, top, p.colors[0]), corner(lx1, ly0, right, top, p.colors[1]),
-                      corner(lx1, ly1, right, bottom, p.colors[2]), corner(lx0, ly1, left, bottom, p.colors[3])};
-  DrawVertices(game, PrimitiveKind::kTriangleFan, v, source.texture, true);
+  const double lx[2] = {(left - p.left - p.origin_x - 0.5) * p.xscale, (right - p.left - p.origin_x - 0.5) * p.xscale};
+  const double ly[2] = {(top - p.top - p.origin_y - 0.5) * p.yscale, (bottom - p.top - p.origin_y - 0.5) * p.yscale};
+  // Most sprites are not rotated: no trigonometry for them.
+  double c = 1, s = 0;
+  if (p.angle != 0) {
+    const double a = Radians(p.angle);
+    c = std::cos(a);
+    s = std::sin(a);
+  }
+  // Counter-clockwise on the screen, whose y grows downwards: corner k is
+  // top-left, top-right, bottom-right, bottom-left.
+  static constexpr int kCornerX[4] = {0, 1, 1, 0}, kCornerY[4] = {0, 0, 1, 1};
+  double x[4], y[4];
+  for (int k = 0; k < 4; ++k) {
+    x[k] = p.x + c * lx[kCornerX[k]] + s * ly[kCornerY[k]];
+    y[k] = p.y - s * lx[kCornerX[k]] + c * ly[kCornerY[k]];
+  }
+  const DrawnArea area = device->Drawn();
+  if (*std::max_element(x, x + 4) < area.left || *std::min_element(x, x + 4) > area.right ||
+      *std::max_element(y, y + 4) < area.top || *std::min_element(y, y + 4) > area.bottom) {
+    return;
+  }
+  const double u[2] = {left / info->texture_width, right / info->texture_width};
+  const double v[2] = {top / info->texture_height, bottom / info->texture_height};
+  Vertex quad[4];
+  for (int k = 0; k < 4; ++k) quad[k] = MakeVertex(game, x[k], y[k], p.colors[k], u[kCornerX[k]], v[kCornerY[k]]);
+  // The two triangles a fan of the corners makes, ready for the batch.
+  const Vertex list[6] = {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]};
+  DrawVertices(game, PrimitiveKind::kTriangles, list, source.texture, true);
 }
 
 void DrawImageTiled(GameContext& game, const ImageSource& source, double x, double y, double origin_x,

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "base/bitmap32.h"
@@ -39,6 +40,13 @@ struct TextureInfo {
   bool render_target = false;
 };
 
+// The room rectangle a projection shows (the bounds of a rotated one).
+// Without bounds everything counts as shown.
+struct DrawnArea {
+  double left = -std::numeric_limits<double>::infinity(), top = -std::numeric_limits<double>::infinity();
+  double right = std::numeric_limits<double>::infinity(), bottom = std::numeric_limits<double>::infinity();
+};
+
 struct DeviceStats {
   int64_t draw_calls = 0;  // since the last present
   int64_t last_frame_draw_calls = 0;
@@ -62,6 +70,9 @@ class RenderDevice : public TextureDevice {
   virtual int Target() const = 0;
   virtual void SetViewport(int x, int y, int width, int height) = 0;
   virtual void SetProjection(double x, double y, double width, double height, double angle) = 0;
+  // What the current projection shows: drawing wholly outside it may be
+  // skipped.
+  virtual DrawnArea Drawn() const { return {}; }
 
   // The back buffer: its used part and the display it may not exceed.
   virtual void SetDrawingSize(int width, int height) = 0;

@@ -38,9 +38,13 @@ void RenewBackgroundTexture(GameContext& game, int background) {
 }
 
 void CreateAllTextures(GameContext& game) {
+  // The game's own images are drawn most and change least: they share pages.
+  TextureDevice& device = *game.resources->device;
+  device.BeginPacking();
   for (int i = 0; i < game.res.sprites.Count(); ++i) RenewSpriteTextures(game, i);
   for (int i = 0; i < game.res.backgrounds.Count(); ++i) RenewBackgroundTexture(game, i);
   for (int i = 0; i < game.res.fonts.Count(); ++i) MakeFontTexture(game, i);
+  device.EndPacking();
 }
 
 void FreeAllTextures(GameContext& game) {

@@ -21,6 +21,11 @@ class TextureDevice {
   virtual int CreateAlphaTexture(int32_t width, int32_t height, const uint8_t* coverage) = 0;
   // Frees a texture made here; kNoTexture is ignored.
   virtual void FreeTexture(int texture) = 0;
+  // While packing, images and sheets may share texture pages with the
+  // others made meanwhile, laid out when packing ends; their pixels must
+  // stay untouched until then. Games never see the difference.
+  virtual void BeginPacking() {}
+  virtual void EndPacking() {}
 };
 
 // Ids only: 0, 1, 2, ... in order of creation.

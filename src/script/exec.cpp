@@ -2,6 +2,9 @@
 #include "script/exec.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <new>
 #include <stdexcept>
@@ -16,13 +19,31 @@
 #include "script/runtime.h"
 #include "shell/context.h"
 
+// Where the main thread's stack starts (the C library's own record).
+extern "C" void* __libc_stack_end;
+
 namespace ludora {
 namespace {
 
 // Room kept free on the host stack for built-ins and the error path.
 constexpr uintptr_t kStackReserve = 512 * 1024;
 
+// Room left for the program's arguments and environment, which sit above
+// the main thread's stack start within the same limit.
+constexpr uintptr_t kArgumentsReserve = 256 * 1024;
+
+// The main thread's stack reaches down from where it started by the stack
+// limit; asking the threads library instead reads the whole memory map of
+// the process, a cost every start-up paid. Other threads (and an unlimited
+// stack) ask it.
 uintptr_t StackFloor() {
+  rlimit limit{};
+  if (getpid() == static_cast<pid_t>(syscall(SYS_gettid)) && getrlimit(RLIMIT_STACK, &limit) == 0 &&
+      limit.rlim_cur != RLIM_INFINITY && __libc_stack_end != nullptr) {
+    const auto top = reinterpret_cast<uintptr_t>(__libc_stack_end);
+    const auto need = uintptr_t(limit.rlim_cur);
+    if (top > need) return top - need + kArgumentsReserve + kStackReserve;
+  }
   pthread_attr_t attr;
   void* low = nullptr;
   size_t size = 0;

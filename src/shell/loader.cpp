@@ -120,7 +120,7 @@ bool LoadGame(GameContext& game, const std::string& path) {
   LoadObserver observer(game);
   GameFileResult result;
   try {
-    result = ReadGameFile(bytes, game, &observer);
+    result = ReadGameFile(std::move(bytes), game, &observer);
   } catch (const std::exception&) {
     result.error = GameFileError::kCorrupt;  // e.g. no memory for an extension file
   }

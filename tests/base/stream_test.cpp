@@ -188,6 +188,31 @@ TEST(Scramble, BodyRoundTrip) {
   }
 }
 
+// Descrambled where it lies: whatever comes before and after the body in
+// the stream is dropped, and the stream gives up its bytes.
+TEST(Scramble, BodyDescrambledInPlaceAmongOtherBytes) {
+  std::mt19937 rng(9);
+  for (size_t n : {size_t{0}, size_t{1}, size_t{2999}}) {
+    ByteTable t;
+    std::iota(t.begin(), t.end(), 0);
+    std::shuffle(t.begin(), t.end(), rng);
+    CStream body;
+    for (size_t i = 0; i < n; ++i) body.Bytes().push_back(static_cast<uint8_t>(rng()));
+    CStream scrambled;
+    ScrambleGameData(scrambled, body, t);
+    CStream s;
+    std::vector<uint8_t>& bytes = s.Bytes();
+    bytes.assign(37, 0xEE);
+    bytes.insert(bytes.end(), scrambled.Bytes().begin(), scrambled.Bytes().end());
+    bytes.insert(bytes.end(), 11, 0xDD);
+    s.Seek(37);
+    const CStream plain = TakeDescrambledGameData(s);
+    EXPECT_EQ(plain.Bytes(), body.Bytes()) << n;
+    EXPECT_EQ(plain.Position(), 0u);
+    EXPECT_EQ(s.Size(), 0u);
+  }
+}
+
 TEST(Scramble, SubstitutionIsAnInverseAndKeepsZero) {
   for (int32_t seed : {0, 1, 12345, -7, INT32_MIN, INT32_MAX}) {
     Substitution t = BuildSubstitution(seed);

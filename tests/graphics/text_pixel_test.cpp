@@ -74,5 +74,21 @@ TEST_F(Text, TheDefaultFontDrawsWithASystemFont) {
   EXPECT_GT(lit, 20);
 }
 
+// A very long text costs only what it shows: glyphs beyond the drawing
+// are skipped, and the rest go out in batches of bounded size rather than
+// all at once.
+TEST_F(Text, AVeryLongTextIsDrawnInBoundedBatches) {
+  const std::string line(40000, 'A');
+  device->Flush();
+  int64_t before = device->Stats().draw_calls;
+  Call("draw_text", {0.0, 0.0, S(line)});
+  EXPECT_EQ(device->Stats().draw_calls, before);  // the few glyphs in view wait in one batch
+  EXPECT_EQ(Pixel(63, 7), 255u);
+  before = device->Stats().draw_calls;
+  // Squeezed, every glyph lies in view: 240,000 vertices.
+  Call("draw_text_transformed", {0.0, 10.0, S(line), 0.0001, 1.0, 0.0});
+  EXPECT_GE(device->Stats().draw_calls - before, 7);
+}
+
 }  // namespace
 }  // namespace ludora::test
