@@ -1,5 +1,6 @@
 #include "graphics/gl_device.h"
 
+#include "graphics/gl_3d_path.h"
 #include "graphics/gl_library.h"
 
 #include <algorithm>
@@ -156,6 +157,7 @@ class GlDevice final : public RenderDevice {
     for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "image"), 0);
+    if (!three_d_.Init()) return false;
     if (!MakeBackBuffer()) return false;
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -224,6 +226,12 @@ class GlDevice final : public RenderDevice {
 
   // --- drawing ---
   void Draw(PrimitiveKind kind, const Vertex* v, size_t n, int texture, bool clamp) override {
+    if (three_d_.Needed()) {
+      Flush2d();
+      three_d_.Draw2d(kind, v, n, SamplingOf(texture, clamp));
+      return;
+    }
+    three_d_.Flush();
     const GLenum mode = ListMode(kind);
     if (Find(texture) == nullptr) texture = kNoTexture;
     if (!pending_.empty() && (mode != batch_mode_ || texture != batch_texture_ || clamp != batch_clamp_)) Flush();
@@ -275,6 +283,7 @@ class GlDevice final : public RenderDevice {
     Flush();
     viewport_ = {x, y, std::max(width, 0), std::max(height, 0)};
     glViewport(x, y, viewport_[2], viewport_[3]);
+    three_d_.SetViewport(viewport_[2], viewport_[3]);
     LoadProjection();
   }
 
@@ -282,6 +291,7 @@ class GlDevice final : public RenderDevice {
     Flush();
     projection_ = {x, y, width, height, angle};
     LoadProjection();
+    three_d_.SetRoomProjection(x, y, width, height, angle);
   }
 
   void SetDrawingSize(int width, int height) override {
@@ -379,11 +389,18 @@ class GlDevice final : public RenderDevice {
     window_->Swap();
     BindTarget();
     glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    stats_.draw_calls += three_d_.draw_calls;
+    three_d_.draw_calls = 0;
     stats_.last_frame_draw_calls = stats_.draw_calls;
     stats_.draw_calls = 0;
   }
 
   void Flush() override {
+    three_d_.Flush();
+    Flush2d();
+  }
+
+  void Flush2d() {
     if (pending_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     // Orphaning the buffer first lets the driver hand out fresh storage
@@ -409,7 +426,49 @@ class GlDevice final : public RenderDevice {
 
   const DeviceStats& Stats() const override { return stats_; }
 
+  // --- 3D ---
+  bool SetMode3d(bool on) override {
+    Flush();
+    const bool ok = three_d_.SetMode(on, back_buffer_, display_w_, display_h_);
+    BindTarget();
+    return ok;
+  }
+  void SetStates3d(const RenderStates3d& states) override {
+    Flush2d();
+    three_d_.SetStates(states);
+  }
+  void SetTransform3d(Transform3d which, const Matrix4& m) override {
+    Flush2d();
+    three_d_.SetTransform(which, m);
+  }
+  void SetLight(int index, const Light3d& light) override { three_d_.SetLight(index, light); }
+  void ClearDepth() override {
+    Flush2d();
+    three_d_.ClearDepth(target_ == kNoTexture, viewport_);
+  }
+  void Draw3d(PrimitiveKind kind, const Vertex3d* v, size_t n, int texture) override {
+    Flush2d();
+    three_d_.Draw(kind, v, n, SamplingOf(texture, false));
+  }
+  int CreateMesh(std::span<const Vertex3d> vertices, std::span<const MeshPart> parts) override {
+    Flush2d();
+    return three_d_.CreateMesh(vertices, parts);
+  }
+  void DrawMesh(int mesh, float x, float y, float z, int texture, uint32_t color) override {
+    Flush2d();
+    three_d_.DrawMesh(mesh, {x, y, z}, SamplingOf(texture, false), repeat_, color);
+  }
+  void FreeMesh(int mesh) override {
+    Flush2d();
+    three_d_.FreeMesh(mesh);
+  }
+
  private:
+  GlSampling SamplingOf(int texture, bool clamp) const {
+    const GlTexture* t = Find(texture);
+    return {t ? t->id : 0, linear_, repeat_ && !clamp, modulate_};
+  }
+
   GlTexture* Find(int id) {
     if (id < 0 || size_t(id) >= textures_.size() || !textures_[size_t(id)].used) return nullptr;
     return &textures_[size_t(id)];
@@ -506,6 +565,7 @@ class GlDevice final : public RenderDevice {
   int batch_texture_ = kNoTexture;
   bool batch_clamp_ = true;
   DeviceStats stats_;
+  Gl3dPath three_d_;
 };
 
 }  // namespace

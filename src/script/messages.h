@@ -243,7 +243,9 @@
   X(kVideoFileMissing, "Video file not found (or name too long).")                                               \
   X(kImageFileMissing, "Image file not found.")                                                                  \
   X(kTextFileMissing, "Text file not found.")                                                                    \
-  X(kWebpageNotDisplayed, "Failed to display the webpage")
+  X(kWebpageNotDisplayed, "Failed to display the webpage")                                                       \
+  /* 3D mode. */                                                                                                 \
+  X(kFailedToUse3dMode, "Failed to use 3D mode.")
 
 namespace ludora::msg {
 
