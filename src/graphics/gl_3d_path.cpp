@@ -6,6 +6,7 @@
 
 #include "base/geometry.h"
 #include "graphics/d3d_projection.h"
+#include "graphics/gl_program.h"
 
 namespace ludora {
 namespace {
@@ -80,29 +81,11 @@ void main() {
   fragment = c;
 })";
 
-GLuint CompileShader(GLenum kind, const char* body, bool smooth) {
-  const std::string source = std::string("#version 330 core\n#define SHADING ") + (smooth ? "smooth" : "flat") + body;
-  const char* text = source.c_str();
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
+std::string ShaderSource(const char* body, bool smooth) {
+  return std::string("#version 330 core\n#define SHADING ") + (smooth ? "smooth" : "flat") + body;
 }
 
-GLenum ListMode(PrimitiveKind kind) {
-  switch (kind) {
-    case PrimitiveKind::kPoints: return GL_POINTS;
-    case PrimitiveKind::kLines:
-    case PrimitiveKind::kLineStrip: return GL_LINES;
-    default: return GL_TRIANGLES;
-  }
-}
+using gl_detail::ListMode;
 
 // Strips and fans written out as lists, each element starting with the
 // vertex whose colour flat shading uses and keeping its winding.
@@ -175,18 +158,9 @@ Gl3dPath::~Gl3dPath() {
 }
 
 bool Gl3dPath::MakeProgram(Program& p, bool smooth) {
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, smooth);
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, smooth);
-  if (!vs || !fs) return false;
-  p.id = glCreateProgram();
-  glAttachShader(p.id, vs);
-  glAttachShader(p.id, fs);
-  glLinkProgram(p.id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-  if (!ok) return false;
+  p.id = gl_detail::LinkProgram(ShaderSource(kVertexShader, smooth).c_str(),
+                                ShaderSource(kFragmentShader, smooth).c_str());
+  if (!p.id) return false;
   const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
   p.world = at("world"), p.view_projection = at("view_projection"), p.view = at("view");
   p.normal_matrix = at("normal_matrix"), p.offset = at("offset"), p.draw_color = at("draw_color");
@@ -309,19 +283,20 @@ void Gl3dPath::ClearDepth(bool back_buffer, const std::array<int, 4>& viewport) 
   glDisable(GL_SCISSOR_TEST);
 }
 
-void Gl3dPath::Draw(PrimitiveKind kind, const Vertex3d* v, size_t n, const GlSampling& sampling) {
+void Gl3dPath::StartBatch(PrimitiveKind kind, const GlSampling& sampling) {
   const GLenum mode = ListMode(kind);
   if (!pending_.empty() && (mode != pending_mode_ || !(sampling == pending_sampling_))) Flush();
   pending_mode_ = mode;
   pending_sampling_ = sampling;
+}
+
+void Gl3dPath::Draw(PrimitiveKind kind, const Vertex3d* v, size_t n, const GlSampling& sampling) {
+  StartBatch(kind, sampling);
   AppendAsList(kind, v, n, [this](const Vertex3d& x) { pending_.push_back(x); });
 }
 
 void Gl3dPath::Draw2d(PrimitiveKind kind, const Vertex* v, size_t n, const GlSampling& sampling) {
-  const GLenum mode = ListMode(kind);
-  if (!pending_.empty() && (mode != pending_mode_ || !(sampling == pending_sampling_))) Flush();
-  pending_mode_ = mode;
-  pending_sampling_ = sampling;
+  StartBatch(kind, sampling);
   AppendAsList(kind, v, n, [this](const Vertex& x) { pending_.push_back(From2d(x)); });
 }
 

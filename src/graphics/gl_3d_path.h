@@ -73,6 +73,8 @@ class Gl3dPath {
 
   bool MakeProgram(Program& p, bool smooth);
   GLuint MakeVertexArray(GLuint buffer);
+  // Flushes unless the next draw can join the pending batch.
+  void StartBatch(PrimitiveKind kind, const GlSampling& sampling);
   // Binds the program, uniforms and render states of the next draws; the
   // caller restores the 2D state with Finish.
   void Begin(const GlSampling& sampling, const Vec3& offset, uint32_t tint_color);

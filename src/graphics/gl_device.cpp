@@ -2,6 +2,7 @@
 
 #include "graphics/gl_3d_path.h"
 #include "graphics/gl_library.h"
+#include "graphics/gl_program.h"
 
 #include <algorithm>
 #include <limits>
@@ -48,17 +49,6 @@ struct GlTexture {
   bool used = false;
 };
 
-// Primitive classes that can share one draw call once strips and fans
-// are written out as lists.
-GLenum ListMode(PrimitiveKind kind) {
-  switch (kind) {
-    case PrimitiveKind::kPoints: return GL_POINTS;
-    case PrimitiveKind::kLines:
-    case PrimitiveKind::kLineStrip: return GL_LINES;
-    default: return GL_TRIANGLES;
-  }
-}
-
 GLenum BlendFactorOf(int factor, GLenum fallback) {
   static constexpr GLenum kFactors[] = {GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
                                         GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
@@ -73,38 +63,6 @@ int PowerOfTwoAtLeast(int n) {
   int p = 1;
   while (p < n) p <<= 1;
   return p;
-}
-
-GLuint Compile(GLenum kind, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint LinkProgram() {
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return 0;
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
 }
 
 // A copy of the image in a texture-sized buffer whose next column and row
@@ -141,7 +99,7 @@ class GlDevice final : public RenderDevice {
 
   bool Init() {
     if (Gl() == nullptr || Gl()->fn_gl_version() < 33) return false;
-    program_ = LinkProgram();
+    program_ = gl_detail::LinkProgram(kVertexShader, kFragmentShader);
     if (!program_) return false;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_);
     projection_uniform_ = glGetUniformLocation(program_, "projection");
@@ -232,7 +190,7 @@ class GlDevice final : public RenderDevice {
       return;
     }
     three_d_.Flush();
-    const GLenum mode = ListMode(kind);
+    const GLenum mode = gl_detail::ListMode(kind);
     if (Find(texture) == nullptr) texture = kNoTexture;
     if (!pending_.empty() && (mode != batch_mode_ || texture != batch_texture_ || clamp != batch_clamp_)) Flush();
     batch_mode_ = mode;
