@@ -209,6 +209,26 @@ TEST_F(D3d, CullingDropsTrianglesCounterClockwiseOnTheScreen) {
   EXPECT_EQ(Pixel(45, 5), 0u);
 }
 
+TEST_F(D3d, FlatShadingTakesTheColourOfEachElementsFirstVertex) {
+  StartOrtho();
+  const auto strip = [&] {
+    Call("d3d_primitive_begin", {5.0});
+    Call("d3d_vertex_color", {0.0, 0.0, 0.0, kRed, 1.0});
+    Call("d3d_vertex_color", {40.0, 0.0, 0.0, kGreen, 1.0});
+    Call("d3d_vertex_color", {0.0, 40.0, 0.0, kBlue, 1.0});
+    Call("d3d_vertex_color", {40.0, 40.0, 0.0, kWhite, 1.0});
+    Call("d3d_primitive_end");
+  };
+  Call("d3d_set_shading", {0.0});
+  strip();
+  EXPECT_EQ(Pixel(5, 5), kRed);
+  EXPECT_EQ(Pixel(20, 10), kRed);
+  EXPECT_EQ(Pixel(35, 35), kGreen);  // the second triangle starts at vertex 1
+  Call("d3d_set_shading", {1.0});
+  strip();
+  EXPECT_NE(Pixel(20, 10), kRed);
+}
+
 TEST_F(D3d, AModelDrawsAsItsShapesAndAsItsSavedCopy) {
   StartOrtho();
   const double texture = HalvesTexture();
