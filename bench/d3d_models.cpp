@@ -29,12 +29,13 @@ RValue Call(GameContext& game, const char* name, std::vector<RValue> args) {
   return result;
 }
 
-// Small triangles spread over a 400 × 400 square, lit from one side.
+// Small triangles (so that filling them does not hide the rest) spread over
+// a 400 × 400 square, lit from one side.
 std::vector<Vertex3d> Triangles() {
   std::vector<Vertex3d> out;
   for (int i = 0; i < kTriangles; ++i) {
     const float x = float((i * 37) % 400), y = float((i * 53) % 400), z = float(i % 50);
-    for (auto [dx, dy] : {std::pair{0.f, 0.f}, {6.f, 0.f}, {0.f, 6.f}}) {
+    for (auto [dx, dy] : {std::pair{0.f, 0.f}, {2.f, 0.f}, {0.f, 2.f}}) {
       Vertex3d v;
       v.x = x + dx, v.y = y + dy, v.z = z;
       v.nz = -1;
@@ -86,7 +87,7 @@ void BM_ModelDraw100(benchmark::State& state) {
   }
   Report(state, scene);
 }
-BENCHMARK(BM_ModelDraw100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelDraw100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same triangles handed over ready-made every draw.
 void BM_SameTrianglesUploadedEachDraw(benchmark::State& state) {
@@ -106,7 +107,7 @@ void BM_SameTrianglesUploadedEachDraw(benchmark::State& state) {
   }
   Report(state, scene);
 }
-BENCHMARK(BM_SameTrianglesUploadedEachDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SameTrianglesUploadedEachDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace ludora
