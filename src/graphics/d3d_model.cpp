@@ -83,7 +83,12 @@ class Collector final : public PrimitiveOutput {
   void Begin(int kind) override { builder_.Begin(kind, -1); }
   void Add(const Vertex3d& v) override { builder_.Add(v); }
   void End() override {
-    if (builder_.kind < 1 || builder_.kind > 6 || builder_.vertices.empty()) return;
+    if (builder_.kind < 1 || builder_.kind > 6 || builder_.vertices.empty() || !data.complete) return;
+    if (data.vertices.size() + builder_.vertices.size() > kMaxMeshVertices) {
+      data = MeshData{};
+      data.complete = false;
+      return;
+    }
     const auto first = uint32_t(data.vertices.size());
     data.vertices.insert(data.vertices.end(), builder_.vertices.begin(), builder_.vertices.end());
     data.parts.push_back({builder_.kind, first, uint32_t(builder_.vertices.size()), in_shape_});

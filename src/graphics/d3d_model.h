@@ -30,6 +30,7 @@ struct Model3d {
   std::vector<ModelRecord> records;
   int mesh = kNoMesh;
   bool mesh_built = false;  // the mesh holds the records as they are
+  bool replayed = false;    // too large for a mesh: drawn record by record
   void Append(const ModelRecord& record);
 };
 
@@ -48,11 +49,15 @@ std::string ModelNumber(double value);
 // the others are tinted with the colour of the draw.
 void ReplayModel(const std::vector<ModelRecord>& records, PrimitiveOutput& out);
 
-// Collects what a replay emits as mesh vertices and parts, with the
-// builder's rules (vertices kept until the next begin, at most 32001).
+// What a replay emits as mesh vertices and parts, with the builder's rules
+// (vertices kept until the next begin, at most 32001). A model whose mesh
+// would pass kMaxMeshVertices (a few records of large shapes can ask for
+// millions) is not built: `complete` is false and it is drawn as replayed.
+inline constexpr size_t kMaxMeshVertices = size_t(1) << 21;
 struct MeshData {
   std::vector<Vertex3d> vertices;
   std::vector<MeshPart> parts;
+  bool complete = true;
 };
 MeshData BuildMesh(const std::vector<ModelRecord>& records);
 

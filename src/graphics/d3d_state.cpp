@@ -58,7 +58,15 @@ void DrawPrimitive3d(GameContext& game) {
 }
 
 void ImmediateOutput::Begin(int kind) { D3dOf(game_).primitive.Begin(kind, texture_); }
-void ImmediateOutput::Add(const Vertex3d& v) { D3dOf(game_).primitive.Add(v); }
+void ImmediateOutput::Add(const Vertex3d& v) {
+  Vertex3d moved = v;
+  moved.x += float(offset_.x), moved.y += float(offset_.y), moved.z += float(offset_.z);
+  if (moved.tint != 0) {
+    moved.color = game_.graphics->draw.DeviceColor();
+    moved.tint = 0;
+  }
+  D3dOf(game_).primitive.Add(moved);
+}
 void ImmediateOutput::End() { DrawPrimitive3d(game_); }
 
 void ImmediateOutput::ShapeBegin() {
@@ -79,8 +87,14 @@ void DrawModel(GameContext& game, Model3d& model, float x, float y, float z, int
   if (!model.mesh_built) {
     ReleaseModelMesh(game, model);
     const MeshData data = BuildMesh(model.records);
-    model.mesh = device->CreateMesh(data.vertices, data.parts);
+    if (data.complete) model.mesh = device->CreateMesh(data.vertices, data.parts);
     model.mesh_built = true;
+    model.replayed = !data.complete;
+  }
+  if (model.replayed) {
+    ImmediateOutput out(game, texture, {x, y, z});
+    ReplayModel(model.records, out);
+    return;
   }
   device->DrawMesh(model.mesh, x, y, z, texture, game.graphics->draw.DeviceColor());
 }

@@ -3,6 +3,7 @@
 // primitive being built, and the model table.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -46,9 +47,11 @@ void SetWorld(GameContext& game, const Matrix4& world);
 void DrawPrimitive3d(GameContext& game);
 
 // Draws shapes through the primitive builder, with texture repeat on.
+// Vertices can be moved by an offset, and tinted ones take the drawing
+// colour (models drawn without a mesh).
 class ImmediateOutput final : public PrimitiveOutput {
  public:
-  ImmediateOutput(GameContext& game, int texture) : game_(game), texture_(texture) {}
+  ImmediateOutput(GameContext& game, int texture, Vec3 offset = {}) : game_(game), texture_(texture), offset_(offset) {}
   void Begin(int kind) override;
   void Add(const Vertex3d& v) override;
   void End() override;
@@ -58,6 +61,7 @@ class ImmediateOutput final : public PrimitiveOutput {
  private:
   GameContext& game_;
   int texture_;
+  Vec3 offset_;
   bool saved_repeat_ = false;
 };
 

@@ -272,5 +272,19 @@ TEST_F(D3d, AModelDrawsAsItsShapesAndAsItsSavedCopy) {
   std::filesystem::remove(file);
 }
 
+// Large shapes can ask for millions of vertices: such a model is drawn
+// record by record instead of being built into a mesh, moved and tinted
+// alike.
+TEST_F(D3d, AModelTooLargeForAMeshIsDrawnRecordByRecord) {
+  StartOrtho();
+  const double m = Call("d3d_model_create").Real();
+  for (int i = 0; i < 128; ++i) Call("d3d_model_ellipsoid", {m, 0.0, 0.0, 0.0, 10.0, 10.0, 10.0, 1.0, 1.0, 128.0});
+  Call("draw_set_color", {kRed});
+  Call("d3d_model_draw", {m, 20.0, 20.0, 0.0, kNone});
+  EXPECT_TRUE(D3dOf(game).models[size_t(m)]->replayed);
+  EXPECT_EQ(Pixel(25, 25), kRed);
+  EXPECT_EQ(Pixel(5, 5), 0u);
+}
+
 }  // namespace
 }  // namespace ludora::test
