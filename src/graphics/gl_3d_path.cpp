@@ -144,7 +144,7 @@ void Color3(GLint location, uint32_t bgr) {
 }  // namespace
 
 Gl3dPath::~Gl3dPath() {
-  if (!ready_) return;
+  if (!initialised_) return;
   for (Mesh& m : meshes_) {
     if (!m.used) continue;
     glDeleteVertexArrays(1, &m.vertex_array);
@@ -192,19 +192,22 @@ bool Gl3dPath::Init() {
   GLint program = 0, array = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &program);
   glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &array);
-  ready_ = true;
-  if (!MakeProgram(smooth_, true) || !MakeProgram(flat_, false)) return false;
-  glGenBuffers(1, &buffer_);
-  vertex_array_ = MakeVertexArray(buffer_);
-  // Flat shading takes the colour of an element's first vertex.
-  glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+  initialised_ = true;
+  if (MakeProgram(smooth_, true) && MakeProgram(flat_, false)) {
+    glGenBuffers(1, &buffer_);
+    vertex_array_ = MakeVertexArray(buffer_);
+    // Flat shading takes the colour of an element's first vertex.
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    ready_ = glGetError() == GL_NO_ERROR;
+  }
   glUseProgram(GLuint(program));
   glBindVertexArray(GLuint(array));
   SetRoomProjection(0, 0, 640, 480, 0);
-  return glGetError() == GL_NO_ERROR;
+  return ready_;
 }
 
 bool Gl3dPath::SetMode(bool on, GLuint framebuffer, int width, int height) {
+  if (!ready_) return !on;
   Flush();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   if (depth_storage_) {
@@ -232,6 +235,7 @@ bool Gl3dPath::SetMode(bool on, GLuint framebuffer, int width, int height) {
 }
 
 bool Gl3dPath::Needed() const {
+  if (!ready_) return false;
   return mode_ || !world_identity_ || states_.lighting || states_.fog || states_.culling;
 }
 
@@ -388,6 +392,10 @@ void SetWrap(const GlSampling& s, bool repeat) {
 
 void Gl3dPath::Flush() {
   if (pending_.empty()) return;
+  if (!ready_) {
+    pending_.clear();
+    return;
+  }
   Begin(pending_sampling_, {}, 0);
   SetWrap(pending_sampling_, pending_sampling_.repeat);
   glBindVertexArray(vertex_array_);
@@ -401,6 +409,7 @@ void Gl3dPath::Flush() {
 }
 
 int Gl3dPath::CreateMesh(std::span<const Vertex3d> vertices, std::span<const MeshPart> parts) {
+  if (!ready_) return kNoMesh;
   Mesh mesh;
   mesh.used = true;
   std::vector<Vertex3d> lists;

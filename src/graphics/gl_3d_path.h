@@ -30,6 +30,8 @@ class Gl3dPath {
   Gl3dPath& operator=(const Gl3dPath&) = delete;
   ~Gl3dPath();
 
+  // False when the context cannot run the shaders: 2D drawing goes on
+  // and 3D mode is refused.
   bool Init();
   // Adds (or removes) the depth buffer of the framebuffer.
   bool SetMode(bool on, GLuint framebuffer, int width, int height);
@@ -81,6 +83,7 @@ class Gl3dPath {
   void Finish();
   void DrawRuns(GLenum mode, GLint first, GLsizei count);
 
+  bool initialised_ = false;  // GL objects may exist
   bool ready_ = false, mode_ = false;
   RenderStates3d states_;
   Matrix4 world_, view_, projection_;

@@ -115,7 +115,7 @@ class GlDevice final : public RenderDevice {
     for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "image"), 0);
-    if (!three_d_.Init()) return false;
+    three_d_.Init();
     if (!MakeBackBuffer()) return false;
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
