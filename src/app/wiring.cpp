@@ -147,6 +147,10 @@ std::span<const BuiltinFamily> BuiltinFamilies() {
       ActionWindowFunctions(),
       MotionGridDrawFunctions(),
       TransitionFunctions(),
+      D3dModeFunctions(),
+      D3dTransformFunctions(),
+      D3dPrimitiveFunctions(),
+      D3dModelFunctions(),
       // multiplayer
       MultiplayerSessionFunctions(),
       MultiplayerMessageFunctions(),

@@ -27,6 +27,12 @@ BuiltinFamily ActionWindowFunctions();
 // mp_grid_draw.
 BuiltinFamily MotionGridDrawFunctions();
 BuiltinFamily TransitionFunctions();
+// 3D mode: states, projections and lights; the world transform and its
+// stack; primitives and shapes; models.
+BuiltinFamily D3dModeFunctions();
+BuiltinFamily D3dTransformFunctions();
+BuiltinFamily D3dPrimitiveFunctions();
+BuiltinFamily D3dModelFunctions();
 
 // Built-in variables: the caption parts and the cursor sprite.
 BuiltinVariableTable CaptionVariables();

@@ -1,7 +1,9 @@
 #include "graphics/gl_device.h"
 
 #include "graphics/atlas_layout.h"
+#include "graphics/gl_3d_path.h"
 #include "graphics/gl_library.h"
+#include "graphics/gl_program.h"
 
 #include <algorithm>
 #include <limits>
@@ -84,17 +86,6 @@ struct PackRequest {
   const uint8_t* coverage;
 };
 
-// Primitive classes that can share one draw call once strips and fans
-// are written out as lists.
-GLenum ListMode(PrimitiveKind kind) {
-  switch (kind) {
-    case PrimitiveKind::kPoints: return GL_POINTS;
-    case PrimitiveKind::kLines:
-    case PrimitiveKind::kLineStrip: return GL_LINES;
-    default: return GL_TRIANGLES;
-  }
-}
-
 GLenum BlendFactorOf(int factor, GLenum fallback) {
   static constexpr GLenum kFactors[] = {GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
                                         GL_ONE_MINUS_SRC_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
@@ -109,38 +100,6 @@ int PowerOfTwoAtLeast(int n) {
   int p = 1;
   while (p < n) p <<= 1;
   return p;
-}
-
-GLuint Compile(GLenum kind, const char* source) {
-  GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-GLuint LinkProgram(const char* fragment_shader) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment_shader);
-  if (!vs || !fs) return 0;
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    glDeleteProgram(program);
-    return 0;
-  }
-  return program;
 }
 
 // A copy of the image in a texture-sized buffer whose next column and row
@@ -183,7 +142,7 @@ class GlDevice final : public RenderDevice {
     if (Gl() == nullptr || Gl()->fn_gl_version() < 33) return false;
     for (int mode = 0; mode < kShadeModes; ++mode) {
       Program& p = programs_[size_t(mode)];
-      p.id = LinkProgram(kFragmentShaders[mode]);
+      p.id = gl_detail::LinkProgram(kVertexShader, kFragmentShaders[mode]);
       if (!p.id) return false;
       p.projection = glGetUniformLocation(p.id, "projection");
       glUseProgram(p.id);
@@ -201,6 +160,7 @@ class GlDevice final : public RenderDevice {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
     UseProgram(kShadeColor);
+    three_d_.Init();
     if (!MakeBackBuffer()) return false;
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -291,7 +251,13 @@ class GlDevice final : public RenderDevice {
   // Draws of images that share a page share the batch: it breaks only
   // where the GL texture, addressing, primitive class or a state changes.
   void Draw(PrimitiveKind kind, const Vertex* v, size_t n, int texture, bool clamp) override {
-    const GLenum mode = ListMode(kind);
+    if (three_d_.Needed()) {
+      Flush2d();
+      three_d_.Draw2d(kind, v, n, SamplingOf(texture, clamp));
+      return;
+    }
+    three_d_.Flush();
+    const GLenum mode = gl_detail::ListMode(kind);
     GlTexture* t = Find(texture);
     GLuint name = 0;
     const GlTexture* in_page = nullptr;
@@ -349,6 +315,7 @@ class GlDevice final : public RenderDevice {
     Flush();
     viewport_ = {x, y, std::max(width, 0), std::max(height, 0)};
     glViewport(x, y, viewport_[2], viewport_[3]);
+    three_d_.SetViewport(viewport_[2], viewport_[3]);
     LoadProjection();
   }
 
@@ -364,8 +331,10 @@ class GlDevice final : public RenderDevice {
     const double cx = x + width / 2, cy = y + height / 2;
     drawn_ = {cx - half_w, cy - half_h, cx + half_w, cy + half_h};
     if (!std::isfinite(half_w) || !std::isfinite(half_h)) drawn_ = {};
+    three_d_.SetRoomProjection(x, y, width, height, angle);
   }
-  DrawnArea Drawn() const override { return drawn_; }
+  // 3D drawing (a world transform, a 3D projection) may show anything.
+  DrawnArea Drawn() const override { return three_d_.Needed() ? DrawnArea{} : drawn_; }
 
   void SetDrawingSize(int width, int height) override {
     width = std::clamp(width, 1, display_w_);
@@ -475,11 +444,18 @@ class GlDevice final : public RenderDevice {
   }
 
   void EndFrameStats() {
+    stats_.draw_calls += three_d_.draw_calls;
+    three_d_.draw_calls = 0;
     stats_.last_frame_draw_calls = stats_.draw_calls;
     stats_.draw_calls = 0;
   }
 
   void Flush() override {
+    three_d_.Flush();
+    Flush2d();
+  }
+
+  void Flush2d() {
     if (pending_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     // Orphaning the buffer first lets the driver hand out fresh storage
@@ -507,7 +483,52 @@ class GlDevice final : public RenderDevice {
 
   const DeviceStats& Stats() const override { return stats_; }
 
+  // --- 3D ---
+  bool SetMode3d(bool on) override {
+    Flush();
+    const bool ok = three_d_.SetMode(on, back_buffer_, display_w_, display_h_);
+    BindTarget();
+    return ok;
+  }
+  void SetStates3d(const RenderStates3d& states) override {
+    Flush2d();
+    three_d_.SetStates(states);
+  }
+  void SetTransform3d(Transform3d which, const Matrix4& m) override {
+    Flush2d();
+    three_d_.SetTransform(which, m);
+  }
+  void SetLight(int index, const Light3d& light) override { three_d_.SetLight(index, light); }
+  void ClearDepth() override {
+    Flush2d();
+    three_d_.ClearDepth(target_ == kNoTexture, viewport_);
+  }
+  void Draw3d(PrimitiveKind kind, const Vertex3d* v, size_t n, int texture) override {
+    Flush2d();
+    three_d_.Draw(kind, v, n, SamplingOf(texture, false));
+  }
+  int CreateMesh(std::span<const Vertex3d> vertices, std::span<const MeshPart> parts) override {
+    Flush2d();
+    return three_d_.CreateMesh(vertices, parts);
+  }
+  void DrawMesh(int mesh, float x, float y, float z, int texture, uint32_t color) override {
+    Flush2d();
+    three_d_.DrawMesh(mesh, {x, y, z}, SamplingOf(texture, false), repeat_, color);
+  }
+  void FreeMesh(int mesh) override {
+    Flush2d();
+    three_d_.FreeMesh(mesh);
+  }
+
  private:
+  // 3D drawing samples the game's texture coordinates: an image on a page
+  // is drawn from its own copy.
+  GlSampling SamplingOf(int texture, bool clamp) {
+    GlTexture* t = Find(texture);
+    const GLuint name = t == nullptr ? 0 : (t->page >= 0 ? OwnCopy(*t) : t->id);
+    return {name, linear_, repeat_ && !clamp, modulate_};
+  }
+
   GlTexture* Find(int id) {
     if (id < 0 || size_t(id) >= textures_.size() || !textures_[size_t(id)].used) return nullptr;
     return &textures_[size_t(id)];
@@ -791,6 +812,7 @@ class GlDevice final : public RenderDevice {
   bool batch_white_ = true;  // every vertex of the batch opaque white
   bool batch_clamp_ = true;
   DeviceStats stats_;
+  Gl3dPath three_d_;
 };
 
 }  // namespace

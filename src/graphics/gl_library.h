@@ -23,7 +23,9 @@ namespace ludora {
   X(glGetShaderiv) X(glGetUniformLocation) X(glLinkProgram) X(glPixelStorei) X(glReadPixels) \
   X(glRenderbufferStorage) X(glScissor) X(glShaderSource) X(glTexImage2D) X(glTexParameteri) \
   X(glUniform1i) X(glUniformMatrix4fv) X(glUseProgram) X(glVertexAttribPointer) X(glViewport) \
-  X(glBlendEquation) X(glBlendFuncSeparate) X(glDrawElements) X(glIsEnabled) X(glTexSubImage2D) X(glFinish)
+  X(glBlendEquation) X(glBlendFuncSeparate) X(glDrawElements) X(glIsEnabled) X(glTexSubImage2D) X(glFinish) \
+  X(glClearDepth) X(glCullFace) X(glDepthFunc) X(glDepthMask) X(glFrontFace) X(glProvokingVertex) X(glUniform1f) \
+  X(glUniform1fv) X(glUniform3f) X(glUniform3fv) X(glUniform4f) X(glUniform4fv) X(glUniformMatrix3fv)
 
 struct GlLibrary {
 #define LUDORA_GL_ENTRY(name) std::remove_reference_t<decltype(epoxy_##name)>* fn_##name = nullptr;
@@ -98,3 +100,16 @@ const GlLibrary* Gl();
 #define epoxy_glBlendFuncSeparate (*::ludora::Gl()->fn_glBlendFuncSeparate)
 #define epoxy_glDrawElements (*::ludora::Gl()->fn_glDrawElements)
 #define epoxy_glIsEnabled (*::ludora::Gl()->fn_glIsEnabled)
+#define epoxy_glClearDepth (*::ludora::Gl()->fn_glClearDepth)
+#define epoxy_glCullFace (*::ludora::Gl()->fn_glCullFace)
+#define epoxy_glDepthFunc (*::ludora::Gl()->fn_glDepthFunc)
+#define epoxy_glDepthMask (*::ludora::Gl()->fn_glDepthMask)
+#define epoxy_glFrontFace (*::ludora::Gl()->fn_glFrontFace)
+#define epoxy_glProvokingVertex (*::ludora::Gl()->fn_glProvokingVertex)
+#define epoxy_glUniform1f (*::ludora::Gl()->fn_glUniform1f)
+#define epoxy_glUniform1fv (*::ludora::Gl()->fn_glUniform1fv)
+#define epoxy_glUniform3f (*::ludora::Gl()->fn_glUniform3f)
+#define epoxy_glUniform3fv (*::ludora::Gl()->fn_glUniform3fv)
+#define epoxy_glUniform4f (*::ludora::Gl()->fn_glUniform4f)
+#define epoxy_glUniform4fv (*::ludora::Gl()->fn_glUniform4fv)
+#define epoxy_glUniformMatrix3fv (*::ludora::Gl()->fn_glUniformMatrix3fv)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gamefile/resource_records.h"
+#include "graphics/d3d_state.h"
 #include "graphics/null_render_device.h"
 #include "graphics/render_device.h"
 #include "graphics/transitions.h"
@@ -122,6 +123,8 @@ struct GraphicsState {
   // screenshot at the end.
   bool keep_last_frame = false;
   TBitmap32 last_frame;
+  // 3D mode, its transforms, lights, primitive and models.
+  D3dState d3d;
 };
 
 GraphicsState& GraphicsOf(GameContext& game);

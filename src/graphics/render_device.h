@@ -13,8 +13,11 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "base/bitmap32.h"
+#include "graphics/d3d_matrix.h"
+#include "graphics/d3d_types.h"
 #include "resources/textures.h"
 
 namespace ludora {
@@ -98,6 +101,28 @@ class RenderDevice : public TextureDevice {
   // Sends queued drawing to the graphics interface.
   virtual void Flush() = 0;
   virtual const DeviceStats& Stats() const = 0;
+
+  // 3D drawing. A device without it (the null device) accepts 3D mode and
+  // draws nothing of it.
+  //
+  // 3D mode gives the back buffer a depth buffer (false when it cannot)
+  // and makes SetProjection the 3D view projection. While 3D mode, a world
+  // transform other than the identity, lighting, fog or culling is in
+  // force, 2D drawing goes through the same transforms and states.
+  virtual bool SetMode3d(bool) { return true; }
+  virtual void SetStates3d(const RenderStates3d&) {}
+  virtual void SetTransform3d(Transform3d, const Matrix4&) {}
+  virtual void SetLight(int, const Light3d&) {}
+  // The depth buffer of the viewport back to the far plane (3D mode, back
+  // buffer only).
+  virtual void ClearDepth() {}
+  virtual void Draw3d(PrimitiveKind, const Vertex3d*, size_t, int) {}
+  // A mesh keeps its vertices on the device: drawing it uploads nothing.
+  virtual int CreateMesh(std::span<const Vertex3d>, std::span<const MeshPart>) { return kNoMesh; }
+  // Positions moved by (x, y, z) before the world transform; `color` is
+  // the device colour of tinted vertices.
+  virtual void DrawMesh(int, float, float, float, int, uint32_t) {}
+  virtual void FreeMesh(int) {}
 };
 
 // The device colour of a game colour and an alpha (0..1): alpha rounded to

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "graphics/d3d_state.h"
 #include "graphics/graphics_state.h"
 #include "graphics/images.h"
 #include "graphics/room_drawing.h"
@@ -31,6 +32,10 @@ constexpr double kNoParticles = -1e9;
 constexpr double kParticlesDrawnAbove = -1e8;
 constexpr double kParticleGroup = 0.01;
 constexpr int64_t kPositionLimit = int64_t(1) << 40;
+// Drawing depths of the parts of a room in 3D mode.
+constexpr double kBackgroundDepth = 12000, kForegroundDepth = -12000, kCursorDepth = -13000, kDeepestItem = 11000;
+
+void SetItemDepth(GameContext& game, double depth) { SetDrawingDepth(game, std::min(depth, kDeepestItem)); }
 
 struct Area {
   int left, top, right, bottom;
@@ -166,11 +171,14 @@ void MergeByDepth(GameContext& game, const Area& a) {
     if (!has_instance && !has_tile && !particles.Pending()) break;
     const double p = particles.Depth();
     if (particles.Pending() && (!has_instance || p >= instances[ni]->depth) && (!has_tile || p >= tiles[ti].depth)) {
+      SetItemDepth(game, p);
       particles.DrawGroup();
     } else if (has_instance && (!has_tile || !DeeperThan(tiles[ti].depth, instances[ni]->depth))) {
+      SetItemDepth(game, instances[ni]->depth);
       DrawInstance(game, *instances[ni++]);
     } else {
       const CTile tile = tiles[ti++];
+      SetItemDepth(game, tile.depth);
       DrawTile(game, tile, a);
     }
   }
@@ -208,10 +216,14 @@ void DrawRoomArea(GameContext& game, int left, int top, int right, int bottom) {
   const Area area{left, top, right, bottom};
   RenderDevice* device = DeviceOf(game);
   const CRoom& room = CurrentRoom(game).data;
+  device->ClearDepth();
   if (room.draw_background_color) device->Clear(static_cast<uint32_t>(room.background_color), 1);
+  SetDrawingDepth(game, kBackgroundDepth);
   DrawLayers(game, false, area);
   MergeByDepth(game, area);
+  SetDrawingDepth(game, kForegroundDepth);
   DrawLayers(game, true, area);
+  SetDrawingDepth(game, kCursorDepth);
   DrawCursorSprite(game);
 }
 

@@ -245,7 +245,9 @@
   X(kTextFileMissing, "Text file not found.")                                                                    \
   X(kWebpageNotDisplayed, "Failed to display the webpage")                                                       \
   X(kSecureWebpage, "In secure mode you cannot open webpages.")                                                  \
-  X(kWebpageOpenFailed, "Failed to open the webpage.")
+  X(kWebpageOpenFailed, "Failed to open the webpage.")                                                           \
+  /* 3D mode. */                                                                                                 \
+  X(kFailedToUse3dMode, "Failed to use 3D mode.")
 
 namespace ludora::msg {
 

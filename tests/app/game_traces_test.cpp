@@ -123,6 +123,11 @@ TEST_P(GameTrace, MatchesTheExpectedTrace) {
 // change of room, an effect cleared by that change while the game's own
 // system lives on, and a restart after which the game makes its system
 // anew in the first slot (none survives it) and effects work again.
+// d3d: 3D mode started twice (the second a no-op), a model saved, cleared
+// and loaded again and drawn at an offset, 2D drawing at a nearer and a
+// farther drawing depth against it (the depth buffer decides), the first
+// frame and the first step's drawn alike, then 3D mode ended and the
+// transform stack's answers.
 INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                          ::testing::Values(TracedGame{"step_order", "--steps 2 --seed 1 --fast"},
                                            TracedGame{"rooms", "--steps 6 --seed 2 --fast"},
@@ -134,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                                            TracedGame{"saves", "--steps 14 --seed 1 --fast"},
                                            TracedGame{"keys", "--steps 20 --seed 1 --fast", "keys.rec"},
                                            TracedGame{"pointer", "--steps 30 --seed 1 --fast", "pointer.rec"},
-                                           TracedGame{"particles", "--steps 7 --seed 1 --fast"}),
+                                           TracedGame{"particles", "--steps 7 --seed 1 --fast"},
+                                           TracedGame{"d3d", "--steps 4 --seed 1 --fast"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The saved game starts with the format, the game's id, its room and the

@@ -300,3 +300,30 @@ TEST_F(RoomDrawing, ParticleSystemsAreDrawnOnceInDepthOrder) {
 
 }  // namespace
 }  // namespace ludora::test
+
+namespace ludora::test {
+namespace {
+
+// In 3D mode each item lies at its depth: with the perspective view
+// projection (room y upwards) an instance twice as far from the eye as the
+// plane z = 0 shows at half size towards the middle.
+TEST_F(RoomDrawing, In3dModeItemsLieAtTheirDepths) {
+  CRoom& room = Room(64, 64);
+  room.draw_background_color = true;
+  room.background_color = 0;
+  Make(Object(AddSolidSprite(8, 8, kRed)), 0, 0, 0);
+  Make(Object(AddSolidSprite(8, 8, kGreen)), 0, 0, 64);
+  ASSERT_EQ(Call("d3d_start").Real(), 1.0);
+  DrawRoomFrame(game);
+  EXPECT_EQ(Pixel(4, 60), kRed);
+  EXPECT_EQ(Pixel(18, 46), kGreen);
+  EXPECT_EQ(Pixel(4, 4), 0u);
+  EXPECT_EQ(game.graphics->draw.depth, -13000.0);  // the cursor's, last
+  Call("d3d_end");
+  DrawRoomFrame(game);
+  EXPECT_EQ(Pixel(4, 4), kRed);  // the nearer instance, drawn last
+  EXPECT_EQ(game.graphics->draw.depth, 0.0);
+}
+
+}  // namespace
+}  // namespace ludora::test
