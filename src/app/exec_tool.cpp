@@ -40,9 +40,8 @@ std::string ReadCodeFile(const std::string& path, std::string& out) {
   s << in.rdbuf();
   if (!in) return path + ": cannot be read";
   size_t bad = 0;
-  if (!Utf8ToCp1252(s.str(), out, &bad)) {
-    return path + ": character at byte " + std::to_string(bad) +
-           " is not valid UTF-8 or has no Windows-1252 equivalent";
+  if (!Utf8ToText(s.str(), out, &bad)) {
+    return path + ": " + Utf8ToTextProblem(bad);
   }
   return "";
 }
@@ -98,7 +97,7 @@ std::string Printable(const std::string& text) {
     if (c == '\r') out += '\n';
     else if (c != '\n') out += c;
   }
-  return Cp1252ToUtf8(out);
+  return TextToUtf8(out);
 }
 
 std::string ValueText(const RValue& v) {
@@ -122,7 +121,8 @@ int ObjectIndex(const GameContext& game, const std::string& name) {
 
 bool WantsExecTool(const std::vector<std::string>& args) {
   // Among the options before GAME: skip the values of those that take one.
-  static const char* const kWithValue[] = {"--script", "--object", "--self", "--seed", "--steps", "--screenshot"};
+  static const char* const kWithValue[] = {"--script", "--object", "--self", "--seed", "--steps", "--screenshot",
+                                            "--codepage", "--scale", "--filter"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--exec") return true;

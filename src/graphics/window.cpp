@@ -95,7 +95,7 @@ void SetWindowCaption(GameContext& game, const std::string& caption) {
   GraphicsState& g = *game.graphics;
   if (g.win.caption == caption) return;
   g.win.caption = caption;
-  if (g.window) g.window->SetCaption(Cp1252ToUtf8(caption));
+  if (g.window) g.window->SetCaption(TextToUtf8(caption));
 }
 
 void SetWindowCursor(GameContext& game, int cursor) {

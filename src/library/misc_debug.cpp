@@ -14,7 +14,7 @@ namespace {
 void ShowDebugMessage(BuiltinCall& c, RValue&) {
   const RValue& x = Arg(c, 0);
   const std::string text = x.IsString() ? x.TextCopy() : RealToString(x.Real());
-  std::cerr << Cp1252ToUtf8(text) << '\n';
+  std::cerr << TextToUtf8(text) << '\n';
 }
 
 constexpr BuiltinFunction kFunctions[] = {
