@@ -14,6 +14,7 @@
 #include "dialogs/window_dialog_host.h"
 #include "graphics/device_life.h"
 #include "graphics/graphics_state.h"
+#include "graphics/window.h"
 #include "world/input.h"
 
 namespace ludora::test {
@@ -60,7 +61,7 @@ class WindowDialogTest : public ::testing::Test {
     game.runtime.launch.headless = true;
     if (!StartGraphics(game)) GTEST_SKIP() << "no OpenGL context on this machine";
     DeviceOf(game)->SetDrawingSize(640, 480);
-    GraphicsOf(game).win.client = {0, 0, 640, 480};
+    SetRegionSize(game, 640, 480, true);  // a window and picture of a 640x480 room
     WireDialogs(game);
     SetDialogHost(game, MakeWindowDialogHost());
   }
