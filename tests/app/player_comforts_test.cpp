@@ -104,6 +104,20 @@ TEST_F(CyrillicGame, WithoutASoundDeviceStandardErrorHoldsOnlyTheNotice) {
   EXPECT_EQ(quiet.err, std::vector<std::string>{});
 }
 
+// An MP3 with a wrong length in its header and damaged frames: the decoder
+// library would print a warning and an error per bad frame.
+TEST(QuietSounds, AnOddMp3LeavesStandardErrorEmpty) {
+  ScratchDir dir("odd_mp3");
+  test::WriteFileText(dir / "load.gml",
+                      "var s; s = sound_add(" + Quoted(Source("tests/app/fixtures/odd.mp3").string()) +
+                          ", 0, true); return sound_exists(s);");
+  ASSERT_EQ(RunCommand("cd " + Quoted(dir.path().string()) + " && SDL_AUDIODRIVER=dummy " + Quoted(LUDORA_EXE) +
+                       " --exec load.gml >stdout.txt 2>stderr.txt"),
+            0);
+  EXPECT_EQ(ReadFileText(dir / "stdout.txt"), "1\n");
+  EXPECT_EQ(ReadFileText(dir / "stderr.txt"), "");
+}
+
 TEST(GameInfo, DescribesTheTestGamesWithoutPlayingThem) {
   struct Case {
     const char* game;
