@@ -27,6 +27,17 @@ struct ExecOptions {
   std::vector<std::pair<std::string, std::string>> objects;  // name, parent name
   std::string self_object;
   bool dump = false;           // print the bytecode instead of running
+  int codepage = CodePage::kDefault;
+};
+
+// The tool's code page for one run; the default again after it, since tests
+// run the tool inside their own process.
+class CodePageForRun {
+ public:
+  explicit CodePageForRun(int number) { SelectTextCodePage(number); }
+  ~CodePageForRun() { SelectTextCodePage(CodePage::kDefault); }
+  CodePageForRun(const CodePageForRun&) = delete;
+  CodePageForRun& operator=(const CodePageForRun&) = delete;
 };
 
 // A program file: a regular file (a directory is not an empty program),
@@ -80,6 +91,12 @@ std::string ParseOptions(const std::vector<std::string>& args, ExecOptions& o) {
       o.objects.emplace_back(v.substr(0, colon), colon == std::string::npos ? "" : v.substr(colon + 1));
     } else if (a == "--self") {
       o.self_object = v;
+    } else if (a == "--codepage") {
+      int number = 0;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), number);
+      const CodePage* page = ec == std::errc() && end == v.data() + v.size() ? CodePage::Find(number) : nullptr;
+      if (page == nullptr) return "unknown code page " + v + " (known: " + CodePageNumbers() + ")";
+      o.codepage = page->Number();
     } else {
       return "unknown option " + a;
     }
@@ -140,6 +157,7 @@ int RunExecTool(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "ludora: " << problem << "\n";
     return kExecToolUsage;
   }
+  const CodePageForRun codepage(options.codepage);
   auto game = std::make_unique<GameContext>();
   game->settings.DisplayErrors = true;  // errors of built-ins go to stderr
   game->errors->headless_choice_ignore = true;

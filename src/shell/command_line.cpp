@@ -117,6 +117,7 @@ std::string UsageText() {
   return "Usage: ludora [options] GAME [game parameters]\n"
          "       ludora --info [--codepage N] GAME\n"
          "       ludora --exec FILE [--script NAME=FILE]... [--object NAME[:PARENT]]... [--self NAME]\n"
+         "                  [--codepage N]\n"
          "Plays GAME; without GAME, plays the game data appended to this program.\n"
          "With --exec, runs the program in FILE once and prints its return value.\n"
          "\n"

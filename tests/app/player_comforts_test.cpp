@@ -118,6 +118,20 @@ TEST(QuietSounds, AnOddMp3LeavesStandardErrorEmpty) {
   EXPECT_EQ(ReadFileText(dir / "stderr.txt"), "");
 }
 
+// Code files are UTF-8; the program's text is the page's bytes, and what
+// it writes on standard error is UTF-8 again.
+TEST(GameText, StandardErrorSpeaksTheGamesAlphabet) {
+  ScratchDir dir("exec_cp1251");
+  test::WriteFileText(dir / "hello.gml",
+                      "show_debug_message('\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82'); return ord('\xD0\x96');");
+  ASSERT_EQ(RunCommand("cd " + Quoted(dir.path().string()) + " && " + Quoted(LUDORA_EXE) +
+                       " --exec hello.gml --codepage 1251 >stdout.txt 2>stderr.txt"),
+            0);
+  EXPECT_EQ(ReadFileText(dir / "stdout.txt"), "198\n");
+  EXPECT_EQ(ReadFileText(dir / "stderr.txt"), "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n");  // Привет
+  EXPECT_NE(RunCommand(Quoted(LUDORA_EXE) + " --exec hello.gml --codepage 866 2>/dev/null"), 0);
+}
+
 TEST(GameInfo, DescribesTheTestGamesWithoutPlayingThem) {
   struct Case {
     const char* game;
