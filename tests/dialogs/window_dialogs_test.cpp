@@ -122,6 +122,19 @@ TEST_F(WindowDialogTest, MessageAndInputBoxesAnswerKeysAndClicks) {
   EXPECT_EQ(a.text, "Al");
 }
 
+// In a wider window the picture has bands beside it; a click finds the
+// button where the picture shows it.
+TEST_F(WindowDialogTest, ClicksGoThroughTheBandsAroundThePicture) {
+  SetWindowSize(game, 1280, 480);
+  DialogAnswer a;
+  const Dialog click = Message("Click", {"Left", "", "Right"});
+  const Box right = PlaceDialog(game, DialogSession(click), 640, 480).buttons[2];
+  Shot(click,
+       {MakeInput(0, InputKind::kMouseMove, 320 + right.x + 5, right.y + 5), MakeInput(0, InputKind::kMouseDown, 1)},
+       &a);
+  EXPECT_EQ(a.button, 3);
+}
+
 TEST_F(WindowDialogTest, MenusScoresChoosersAndPages) {
   DialogAnswer a;
   Dialog menu;
