@@ -27,6 +27,17 @@ struct ExecOptions {
   std::vector<std::pair<std::string, std::string>> objects;  // name, parent name
   std::string self_object;
   bool dump = false;           // print the bytecode instead of running
+  int codepage = CodePage::kDefault;
+};
+
+// The tool's code page for one run; the default again after it, since tests
+// run the tool inside their own process.
+class CodePageForRun {
+ public:
+  explicit CodePageForRun(int number) { SelectTextCodePage(number); }
+  ~CodePageForRun() { SelectTextCodePage(CodePage::kDefault); }
+  CodePageForRun(const CodePageForRun&) = delete;
+  CodePageForRun& operator=(const CodePageForRun&) = delete;
 };
 
 // A program file: a regular file (a directory is not an empty program),
@@ -40,9 +51,8 @@ std::string ReadCodeFile(const std::string& path, std::string& out) {
   s << in.rdbuf();
   if (!in) return path + ": cannot be read";
   size_t bad = 0;
-  if (!Utf8ToCp1252(s.str(), out, &bad)) {
-    return path + ": character at byte " + std::to_string(bad) +
-           " is not valid UTF-8 or has no Windows-1252 equivalent";
+  if (!Utf8ToText(s.str(), out, &bad)) {
+    return path + ": " + Utf8ToTextProblem(bad);
   }
   return "";
 }
@@ -81,6 +91,12 @@ std::string ParseOptions(const std::vector<std::string>& args, ExecOptions& o) {
       o.objects.emplace_back(v.substr(0, colon), colon == std::string::npos ? "" : v.substr(colon + 1));
     } else if (a == "--self") {
       o.self_object = v;
+    } else if (a == "--codepage") {
+      int number = 0;
+      const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), number);
+      const CodePage* page = ec == std::errc() && end == v.data() + v.size() ? CodePage::Find(number) : nullptr;
+      if (page == nullptr) return "unknown code page " + v + " (known: " + CodePageNumbers() + ")";
+      o.codepage = page->Number();
     } else {
       return "unknown option " + a;
     }
@@ -98,7 +114,7 @@ std::string Printable(const std::string& text) {
     if (c == '\r') out += '\n';
     else if (c != '\n') out += c;
   }
-  return Cp1252ToUtf8(out);
+  return TextToUtf8(out);
 }
 
 std::string ValueText(const RValue& v) {
@@ -122,7 +138,8 @@ int ObjectIndex(const GameContext& game, const std::string& name) {
 
 bool WantsExecTool(const std::vector<std::string>& args) {
   // Among the options before GAME: skip the values of those that take one.
-  static const char* const kWithValue[] = {"--script", "--object", "--self", "--seed", "--steps", "--screenshot"};
+  static const char* const kWithValue[] = {"--script", "--object", "--self", "--seed", "--steps", "--screenshot",
+                                            "--codepage", "--scale", "--filter"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--exec") return true;
@@ -140,6 +157,7 @@ int RunExecTool(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "ludora: " << problem << "\n";
     return kExecToolUsage;
   }
+  const CodePageForRun codepage(options.codepage);
   auto game = std::make_unique<GameContext>();
   game->settings.DisplayErrors = true;  // errors of built-ins go to stderr
   game->errors->headless_choice_ignore = true;

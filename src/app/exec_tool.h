@@ -6,6 +6,7 @@
 //   --object NAME[:PARENT] an object without events (repeatable; indices in order)
 //   --self NAME            the object of the instance that runs the program
 //                          (default: an extra empty object)
+//   --codepage N           the code page the program's text is read in
 //
 // The program runs with a fresh instance as self and other; its `return`
 // value is printed on stdout. Exit status 0 on success, 1 after a compile or

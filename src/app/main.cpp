@@ -7,7 +7,9 @@
 
 #include "app/exec_mode.h"
 #include "app/exec_tool.h"
+#include "app/info_mode.h"
 #include "app/wiring.h"
+#include "base/codepage.h"
 #include "library/file_system_state.h"
 #include "shell/command_line.h"
 #include "shell/context.h"
@@ -31,6 +33,14 @@ int main(int argc, char** argv) {
   if (line.show_version) {
     std::printf("ludora %s\n", LUDORA_VERSION);
     return 0;
+  }
+  SelectTextCodePage(line.launch.codepage);
+  if (line.show_info) {
+    if (!line.game_named) {
+      std::fprintf(stderr, "ludora: --info needs GAME\n%s", UsageText().c_str());
+      return kExitUsage;
+    }
+    return RunInfoMode(line.launch.game_file);
   }
   // Started without a game, from a program that carries none.
   if (!line.game_named && !FileHoldsGameData(line.launch.game_file)) {

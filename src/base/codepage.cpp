@@ -1,16 +1,16 @@
 #include "base/codepage.h"
 
 #include <array>
+#include <atomic>
+#include <utility>
+
+#include "base/codepage_tables.h"
 
 namespace ludora {
 namespace {
 
-// Code points of the bytes 0x80..0x9F; undefined bytes keep their value.
-constexpr std::array<uint16_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+using codepage_detail::kCodePageCount;
+using codepage_detail::kCodePageTables;
 
 void AppendUtf8(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
@@ -43,35 +43,57 @@ bool NextCodePoint(std::string_view s, size_t& i, uint32_t& cp) {
   return true;
 }
 
-int ByteOf(uint32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-  for (size_t k = 0; k < kHigh.size(); ++k) {
-    if (kHigh[k] == cp) return static_cast<int>(0x80 + k);
+int IndexOf(int number) {
+  for (int k = 0; k < kCodePageCount; ++k) {
+    if (kCodePageTables[k].number == number) return k;
   }
   return -1;
 }
 
 }  // namespace
 
-uint32_t Cp1252ToUnicode(uint8_t byte) {
-  return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte;
+const CodePage* CodePage::Find(int number) {
+  // Pages are handed out by reference, so each exists once.
+  static const std::array<CodePage, kCodePageCount> pages = [] {
+    return [&]<size_t... k>(std::index_sequence<k...>) {
+      return std::array<CodePage, kCodePageCount>{CodePage(int(k))...};
+    }(std::make_index_sequence<kCodePageCount>());
+  }();
+  const int index = IndexOf(number);
+  return index < 0 ? nullptr : &pages[size_t(index)];
 }
 
-std::string Cp1252ToUtf8(std::string_view bytes) {
+int CodePage::Number() const { return kCodePageTables[index_].number; }
+std::string CodePage::Name() const { return "Windows-" + std::to_string(Number()); }
+
+uint32_t CodePage::ToUnicode(uint8_t byte) const {
+  return byte < 0x80 ? byte : kCodePageTables[index_].high[byte - 0x80];
+}
+
+int CodePage::FromUnicode(uint32_t code_point) const {
+  if (code_point < 0x80) return static_cast<int>(code_point);
+  const auto& high = kCodePageTables[index_].high;
+  for (size_t k = 0; k < 128; ++k) {
+    if (high[k] == code_point) return static_cast<int>(0x80 + k);
+  }
+  return -1;
+}
+
+std::string CodePage::ToUtf8(std::string_view bytes) const {
   std::string out;
   out.reserve(bytes.size());
-  for (char c : bytes) AppendUtf8(out, Cp1252ToUnicode(static_cast<uint8_t>(c)));
+  for (char c : bytes) AppendUtf8(out, ToUnicode(static_cast<uint8_t>(c)));
   return out;
 }
 
-bool Utf8ToCp1252(std::string_view utf8, std::string& out, size_t* bad_offset) {
+bool CodePage::FromUtf8(std::string_view utf8, std::string& out, size_t* bad_offset) const {
   out.clear();
   out.reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
     size_t start = i;
     uint32_t cp = 0;
-    int b = NextCodePoint(utf8, i, cp) ? ByteOf(cp) : -1;
+    int b = NextCodePoint(utf8, i, cp) ? FromUnicode(cp) : -1;
     if (b < 0) {
       if (bad_offset) *bad_offset = start;
       return false;
@@ -79,6 +101,38 @@ bool Utf8ToCp1252(std::string_view utf8, std::string& out, size_t* bad_offset) {
     out.push_back(static_cast<char>(b));
   }
   return true;
+}
+
+std::string CodePageNumbers() {
+  return std::to_string(kCodePageTables[0].number) + ", " + std::to_string(kCodePageTables[1].number) + "-" +
+         std::to_string(kCodePageTables[kCodePageCount - 1].number);
+}
+
+namespace {
+std::atomic<const CodePage*>& Selected() {
+  static std::atomic<const CodePage*> selected{CodePage::Find(CodePage::kDefault)};
+  return selected;
+}
+}  // namespace
+
+bool SelectTextCodePage(int number) {
+  const CodePage* page = CodePage::Find(number);
+  if (page == nullptr) return false;
+  Selected().store(page);
+  return true;
+}
+
+const CodePage& TextCodePage() { return *Selected().load(); }
+
+uint32_t TextToUnicode(uint8_t byte) { return TextCodePage().ToUnicode(byte); }
+std::string TextToUtf8(std::string_view bytes) { return TextCodePage().ToUtf8(bytes); }
+bool Utf8ToText(std::string_view utf8, std::string& out, size_t* bad_offset) {
+  return TextCodePage().FromUtf8(utf8, out, bad_offset);
+}
+
+std::string Utf8ToTextProblem(size_t bad_offset) {
+  return "character at byte " + std::to_string(bad_offset) + " is not valid UTF-8 or has no " +
+         TextCodePage().Name() + " equivalent";
 }
 
 }  // namespace ludora

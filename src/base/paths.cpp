@@ -28,13 +28,11 @@ size_t FailedCharacterLength(std::string_view s, size_t at) {
 
 }  // namespace
 
-std::string Windows1252ToUtf8(std::string_view bytes) { return Cp1252ToUtf8(bytes); }
-
 std::string GamePathToFileSystem(std::string_view game_path) {
   bool had_drive = false;
   std::string_view rest = WithoutDrive(game_path, had_drive);
   if (had_drive && rest.empty()) return ".";
-  std::string out = Windows1252ToUtf8(rest);
+  std::string out = TextToUtf8(rest);
   for (char& c : out) {
     if (c == '\\') c = '/';
   }
@@ -46,7 +44,7 @@ std::string FileSystemTextToGame(std::string_view utf8) {
   std::string piece;
   while (!utf8.empty()) {
     size_t bad = 0;
-    if (Utf8ToCp1252(utf8, piece, &bad)) {
+    if (Utf8ToText(utf8, piece, &bad)) {
       out += piece;
       break;
     }

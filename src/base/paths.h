@@ -1,5 +1,5 @@
 // Paths and names as the game data stores them, and their form on this
-// system. Stored names use "\" between folders and Windows-1252 bytes; the
+// system. Stored names use "\" between folders and code-page bytes; the
 // runner keeps them as raw bytes and converts only where a name reaches the
 // file system or the screen.
 #pragma once
@@ -9,9 +9,6 @@
 
 namespace ludora {
 
-// Windows-1252 bytes to UTF-8 (the code page of base/codepage.h).
-std::string Windows1252ToUtf8(std::string_view bytes);
-
 // A stored name or path in file-system form: UTF-8, "\" turned into "/".
 // A leading drive ("C:", "C:\") stands for the working directory, so the
 // rest of the path is taken relative to it ("C:\saves\a" is "saves/a",
@@ -19,8 +16,9 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 std::string GamePathToFileSystem(std::string_view game_path);
 
 // Text from the system (paths, names, parameters, environment; UTF-8) as a
-// game string: Windows-1252, with "?" for each character the code page
-// cannot express, as the system's single-byte interfaces do.
+// game string: the selected code page (base/codepage.h), with "?" for each
+// character the code page cannot express, as the system's single-byte
+// interfaces do.
 std::string FileSystemTextToGame(std::string_view utf8);
 
 // `dir` (already in file-system form) + "/" + the stored name converted.

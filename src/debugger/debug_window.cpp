@@ -29,7 +29,7 @@ constexpr auto kPausedPresent = std::chrono::milliseconds(250);
 // What the player typed, in the game's code page.
 std::string GameText(const std::string& utf8) {
   std::string out;
-  Utf8ToCp1252(utf8, out);
+  Utf8ToText(utf8, out);
   return out;
 }
 
@@ -193,7 +193,7 @@ void WindowDebugView::Trigger(DebugAction action) {
     case DebugAction::kWatchAdd: OpenPrompt(Prompt::kAdd, ""); break;
     case DebugAction::kWatchChange:
       if (watches.IsEmptyRow(selected_row_) || selected_row_ > watches.Count()) OpenPrompt(Prompt::kAdd, "");
-      else OpenPrompt(Prompt::kChange, Cp1252ToUtf8(watches.At(selected_row_).expression));
+      else OpenPrompt(Prompt::kChange, TextToUtf8(watches.At(selected_row_).expression));
       break;
     case DebugAction::kWatchDelete:
       watches.Delete(selected_row_);
@@ -206,7 +206,7 @@ void WindowDebugView::Trigger(DebugAction action) {
       break;
     case DebugAction::kWatchLoad: OpenPrompt(Prompt::kLoad, ""); break;
     case DebugAction::kWatchSave: OpenPrompt(Prompt::kSave, ""); break;
-    case DebugAction::kExecute: OpenPrompt(Prompt::kExecute, Cp1252ToUtf8(d.last_code)); break;
+    case DebugAction::kExecute: OpenPrompt(Prompt::kExecute, TextToUtf8(d.last_code)); break;
     case DebugAction::kSpeed: OpenPrompt(Prompt::kSpeed, std::to_string(CurrentRoom(game_).data.speed)); break;
     case DebugAction::kShowLocal: OpenPrompt(Prompt::kLocal, ""); break;
     default: Later([this, action] { ShowInfoWindow(game_, action); }); break;

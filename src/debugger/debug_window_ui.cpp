@@ -108,14 +108,14 @@ void WindowDebugView::DrawGrid(float height) {
     ImGui::TableNextColumn();
     ImGui::PushID(row);
     const bool empty = watches.IsEmptyRow(row);
-    const std::string expression = empty ? "" : Cp1252ToUtf8(watches.At(row).expression);
+    const std::string expression = empty ? "" : TextToUtf8(watches.At(row).expression);
     if (ImGui::Selectable((expression + "##row").c_str(), selected_row_ == row,
                           ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowDoubleClick)) {
       selected_row_ = row;
       if (ImGui::IsMouseDoubleClicked(0)) Trigger(DebugAction::kWatchChange);
     }
     ImGui::TableNextColumn();
-    if (!empty) ImGui::TextUnformatted(Cp1252ToUtf8(watches.At(row).value).c_str());
+    if (!empty) ImGui::TextUnformatted(TextToUtf8(watches.At(row).value).c_str());
     ImGui::PopID();
   }
   ImGui::EndTable();
@@ -153,7 +153,7 @@ void WindowDebugView::DrawInfoWindow(InfoWindow& window, int key) {
   ImGui::SetNextWindowSize(ImVec2(360, 300), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowPos(ImVec2(40.0f + float(key + 5) * 12.0f, 80.0f + float(key + 5) * 12.0f),
                           ImGuiCond_FirstUseEver);
-  const std::string title = Cp1252ToUtf8(window.caption) + "###info" + std::to_string(key);
+  const std::string title = TextToUtf8(window.caption) + "###info" + std::to_string(key);
   if (ImGui::Begin(title.c_str(), &window.visible)) {
     if (ImGui::Button("Save")) {
       saving_info_ = key;
@@ -161,7 +161,7 @@ void WindowDebugView::DrawInfoWindow(InfoWindow& window, int key) {
     }
     Hint("Save the information");
     // A read-only box keeps its scroll position when the text is replaced.
-    std::string text = Cp1252ToUtf8(window.text);
+    std::string text = TextToUtf8(window.text);
     ImGui::InputTextMultiline("##text", &text, ImGui::GetContentRegionAvail(), ImGuiInputTextFlags_ReadOnly);
   }
   ImGui::End();

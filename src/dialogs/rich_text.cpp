@@ -33,12 +33,10 @@ int HexValue(char c) {
   return l >= 'a' && l <= 'f' ? l - 'a' + 10 : -1;
 }
 
-// The Windows-1252 byte of a code point, or '?'.
+// The byte of a code point in the game's code page, or '?'.
 char ByteOfCodePoint(int32_t code) {
-  if (code >= 0 && code < 128) return static_cast<char>(code);
-  for (int b = 128; b < 256; ++b)
-    if (Cp1252ToUnicode(static_cast<uint8_t>(b)) == static_cast<uint32_t>(code)) return static_cast<char>(b);
-  return '?';
+  const int b = code < 0 ? -1 : TextCodePage().FromUnicode(static_cast<uint32_t>(code));
+  return b < 0 ? '?' : static_cast<char>(b);
 }
 
 struct Word {

@@ -19,7 +19,7 @@ inline constexpr size_t kRichTextLimit = size_t{4} << 20;  // characters kept
 enum class RichAlign { kLeft, kCentre, kRight, kJustify };
 
 struct RichRun {
-  std::string text;  // Windows-1252; "\t" tabs, "\n" line breaks inside the paragraph
+  std::string text;  // game bytes (code page); "\t" tabs, "\n" line breaks inside the paragraph
   std::string font;  // "" when the text names none
   double size = 12;  // points
   bool bold = false, italic = false, underline = false;

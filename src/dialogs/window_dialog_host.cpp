@@ -14,6 +14,7 @@
 #include "graphics/device_life.h"
 #include "graphics/graphics_state.h"
 #include "graphics/images.h"
+#include "graphics/window.h"
 #include "library/file_system_state.h"
 #include "platform/termination.h"
 #include "platform/video_file.h"
@@ -163,9 +164,12 @@ class WindowDialogHost final : public DialogHost {
   // The mouse in drawing coordinates.
   void Track(GameContext& game, const InputEvent& e, const FrozenFrame& frame) {
     if (e.kind != InputKind::kMouseMove) return;
-    const WindowRect& client = GraphicsOf(game).win.client;
-    mouse_x_ = e.a * static_cast<double>(frame.width()) / std::max(client.width, 1);
-    mouse_y_ = e.b * static_cast<double>(frame.height()) / std::max(client.height, 1);
+    // Through the picture's place in the window, bands included.
+    const WindowState& win = GraphicsOf(game).win;
+    const WindowRect& client = ShownClient(win);
+    const RoomPoint p = WindowToRegion(win, client.x + e.a, client.y + e.b);
+    mouse_x_ = p.x * static_cast<double>(frame.width()) / std::max(win.region_width, 1);
+    mouse_y_ = p.y * static_cast<double>(frame.height()) / std::max(win.region_height, 1);
   }
 
   // A click on a button or a menu item chooses it; outside a menu it

@@ -34,7 +34,7 @@ bool FindFontFile(const CFont& font, std::string& path, int& index) {
   if (!config) return false;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(
-                                             Cp1252ToUtf8(font.font_name).c_str()));
+                                             TextToUtf8(font.font_name).c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, font.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -62,7 +62,7 @@ struct GlyphMetrics {
 };
 
 bool LoadChar(FT_Face face, int code, bool render) {
-  FT_UInt index = FT_Get_Char_Index(face, Cp1252ToUnicode(static_cast<uint8_t>(code)));
+  FT_UInt index = FT_Get_Char_Index(face, TextToUnicode(static_cast<uint8_t>(code)));
   FT_Int32 flags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL | (render ? FT_LOAD_RENDER : 0);
   return FT_Load_Glyph(face, index, flags) == 0;
 }

@@ -19,17 +19,20 @@
 namespace ludora {
 namespace {
 
-// The window as the game's settings ask for it.
+// The window as the game's settings ask for it, and the player's command
+// line over them.
 void ApplyWindowSettings(GameContext& game) {
   const Settings& s = game.settings;
+  const LaunchOptions& launch = game.runtime.launch;
+  game.graphics->win.integer_scale = launch.integer_scale;
   SetRegionSize(game, 8, 8, true);
-  SetRegionScale(game, s.Scaling / 100.0, true);
+  SetRegionScale(game, launch.scale ? double(*launch.scale) : s.Scaling / 100.0, true);
   SetWindowSizeable(game, s.Sizeable);
   SetWindowStayOnTop(game, s.StayOnTop);
   game.graphics->win.color = static_cast<uint32_t>(s.WindowColor) & 0xFFFFFF;
   SetWindowShowBorder(game, !s.NoBorder);
   SetWindowShowIcons(game, !s.NoButtons);
-  SetWindowFullScreen(game, s.FullScreen);
+  SetWindowFullScreen(game, launch.full_screen.value_or(s.FullScreen));
   SetWindowCaption(game, game.runtime.title);
 }
 
@@ -56,6 +59,7 @@ bool StartGraphics(GameContext& game) {
   ApplyWindowSettings(game);
   g.interpolation = game.settings.Interpolate;
   g.device->SetInterpolation(g.interpolation);
+  g.device->SetPresentFilter(game.runtime.launch.linear_filter.value_or(game.settings.Interpolate));
   g.keep_last_frame = !game.runtime.launch.screenshot.empty();
   FreeAllTextures(game);
   game.resources->device = g.device;
@@ -93,13 +97,12 @@ void ReleaseGraphics(GameContext& game) {
 void PresentFrame(GameContext& game) {
   GraphicsState& g = *game.graphics;
   if (!g.device) return;
-  WindowRect region = RegionRect(g.win);
-  // The drawable may have more pixels than the client area.
+  // The player may have resized the window, or it went full screen since.
+  WindowMeasure(game);
   int dw = 0, dh = 0;
   g.window->DrawableSize(dw, dh);
-  const double fx = double(dw) / std::max(g.win.client.width, 1), fy = double(dh) / std::max(g.win.client.height, 1);
-  g.device->Present(int(std::lround(region.x * fx)), int(std::lround(region.y * fy)),
-                    int(std::lround(region.width * fx)), int(std::lround(region.height * fy)), g.win.color);
+  const WindowRect region = DrawableRegionRect(g.win, dw, dh);
+  g.device->Present(region.x, region.y, region.width, region.height, g.win.color);
   if (g.keep_last_frame) {
     auto frame = g.device->ReadPixels(kNoTexture, 0, 0, g.device->DrawingWidth(), g.device->DrawingHeight());
     if (frame) g.last_frame = std::move(*frame);

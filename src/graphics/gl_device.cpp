@@ -412,6 +412,7 @@ class GlDevice final : public RenderDevice {
     repeat_ = repeat;
   }
   bool Interpolation() const override { return linear_; }
+  void SetPresentFilter(bool linear) override { present_linear_ = linear; }
 
   void Present(int x, int y, int width, int height, uint32_t band_bgr) override {
     Flush();
@@ -436,7 +437,7 @@ class GlDevice final : public RenderDevice {
     // goes to the top of the rectangle.
     const bool same_size = width == drawing_w_ && height == drawing_h_;
     glBlitFramebuffer(0, 0, drawing_w_, drawing_h_, x, dh - y, x + width, dh - y - height, GL_COLOR_BUFFER_BIT,
-                      same_size ? GL_NEAREST : GL_LINEAR);
+                      same_size || !present_linear_ ? GL_NEAREST : GL_LINEAR);
     window_->Swap();
     BindTarget();
     glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
@@ -806,6 +807,7 @@ class GlDevice final : public RenderDevice {
   std::tuple<double, double, double, double, double> projection_{0, 0, 640, 480, 0};
   GLenum blend_src_ = GL_SRC_ALPHA, blend_dst_ = GL_ONE_MINUS_SRC_ALPHA;
   bool linear_ = true, modulate_ = true, repeat_ = false;
+  bool present_linear_ = true;
   std::vector<Vertex> pending_;
   GLenum batch_mode_ = GL_TRIANGLES;
   GLuint batch_name_ = 0;

@@ -37,6 +37,10 @@ struct WindowState {
   int cursor = 0;
   uint32_t color = 0;
   bool vertical_sync = false;
+  // The client area while full screen (the window system's size); `client`
+  // keeps the windowed one for the way back.
+  WindowRect full_screen_client;
+  bool integer_scale = false;  // a scaled picture grows by whole pixels only
 };
 
 struct ViewMapping {

@@ -98,6 +98,9 @@ class RenderDevice : public TextureDevice {
   // window's drawable (rows from the top), the rest in `band_bgr`. The
   // back buffer keeps its contents.
   virtual void Present(int x, int y, int width, int height, uint32_t band_bgr) = 0;
+  // How Present scales the picture when its rectangle differs from the
+  // drawing size; the game's own drawing keeps SetInterpolation's.
+  virtual void SetPresentFilter(bool /*linear*/) {}
   // Sends queued drawing to the graphics interface.
   virtual void Flush() = 0;
   virtual const DeviceStats& Stats() const = 0;

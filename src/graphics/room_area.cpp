@@ -195,7 +195,7 @@ void DrawCursorSprite(GameContext& game) {
   if (image < 0 || source.texture == kNoTexture) return;
   const InputState& input = InputOf(game);
   const GraphicsState& g = *game.graphics;
-  const RoomPoint at = WindowToRoomAnyView(g, g.win.client.x + input.window_x, g.win.client.y + input.window_y);
+  const RoomPoint at = WindowToRoomAnyView(g, ShownClient(g.win).x + input.window_x, ShownClient(g.win).y + input.window_y);
   ImagePlacement p = WholeImage(source, at.x, at.y);
   p.origin_x = sprite->origin_x;
   p.origin_y = sprite->origin_y;

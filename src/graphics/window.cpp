@@ -12,12 +12,16 @@ namespace {
 
 int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 
+bool Stretches(const WindowState& win) { return win.region_scale == 0 && !win.integer_scale; }
+
 // A scale below zero keeps the aspect ratio; zero stretches.
 double RegionFactor(const WindowState& win) {
   if (win.region_scale > 0) return win.region_scale;
-  const double fx = double(std::max(win.client.width, 1)) / std::max(win.region_width, 1);
-  const double fy = double(std::max(win.client.height, 1)) / std::max(win.region_height, 1);
-  return std::min(fx, fy);
+  const WindowRect& client = ShownClient(win);
+  const double fx = double(std::max(client.width, 1)) / std::max(win.region_width, 1);
+  const double fy = double(std::max(client.height, 1)) / std::max(win.region_height, 1);
+  const double factor = std::min(fx, fy);
+  return win.integer_scale && factor >= 1 ? std::floor(factor) : factor;
 }
 
 // Width and height of the client area a fixed-scale region needs.
@@ -35,10 +39,14 @@ DisplayMode CurrentDisplay(GameContext& game) {
   return window ? window->Current() : DisplayMode{1024, 768, 32, 60};
 }
 
+const WindowRect& ShownClient(const WindowState& win) {
+  return win.full_screen && win.full_screen_client.width > 0 ? win.full_screen_client : win.client;
+}
+
 void WindowMeasure(GameContext& game) {
   GraphicsState& g = *game.graphics;
-  if (g.win.full_screen || !g.window) return;
-  g.win.client = g.window->ClientRect();
+  if (!g.window) return;
+  (g.win.full_screen ? g.win.full_screen_client : g.win.client) = g.window->ClientRect();
 }
 
 void WindowApply(GameContext& game) {
@@ -95,7 +103,7 @@ void SetWindowCaption(GameContext& game, const std::string& caption) {
   GraphicsState& g = *game.graphics;
   if (g.win.caption == caption) return;
   g.win.caption = caption;
-  if (g.window) g.window->SetCaption(Cp1252ToUtf8(caption));
+  if (g.window) g.window->SetCaption(TextToUtf8(caption));
 }
 
 void SetWindowCursor(GameContext& game, int cursor) {
@@ -175,17 +183,27 @@ void SetRegionScale(GameContext& game, double scale, bool adapt) {
 }
 
 WindowRect RegionRect(const WindowState& win) {
-  if (win.region_scale == 0) return {0, 0, win.client.width, win.client.height};
+  const WindowRect& client = ShownClient(win);
+  if (Stretches(win)) return {0, 0, client.width, client.height};
   const double factor = RegionFactor(win);
   const int w = Round(factor * win.region_width), h = Round(factor * win.region_height);
-  return {(win.client.width - w) / 2, (win.client.height - h) / 2, w, h};
+  return {(client.width - w) / 2, (client.height - h) / 2, w, h};
+}
+
+WindowRect DrawableRegionRect(const WindowState& win, int drawable_width, int drawable_height) {
+  const WindowRect& client = ShownClient(win);
+  const WindowRect r = RegionRect(win);
+  const double fx = double(drawable_width) / std::max(client.width, 1);
+  const double fy = double(drawable_height) / std::max(client.height, 1);
+  return {Round(r.x * fx), Round(r.y * fy), Round(r.width * fx), Round(r.height * fy)};
 }
 
 RoomPoint WindowToRegion(const WindowState& win, double wx, double wy) {
-  const double dx = wx - win.client.x, dy = wy - win.client.y;
-  if (win.region_scale == 0) {
-    return {double(Round(dx * win.region_width / std::max(win.client.width, 1))),
-            double(Round(dy * win.region_height / std::max(win.client.height, 1)))};
+  const WindowRect& client = ShownClient(win);
+  const double dx = wx - client.x, dy = wy - client.y;
+  if (Stretches(win)) {
+    return {double(Round(dx * win.region_width / std::max(client.width, 1))),
+            double(Round(dy * win.region_height / std::max(client.height, 1)))};
   }
   const double factor = RegionFactor(win);
   if (factor == 0) return {};
@@ -225,13 +243,14 @@ bool RoomToWindow(const GraphicsState& g, int view, double x, double y, RoomPoin
   const double rx = m->port_x + (u2 + m->view_w / 2) * m->port_w / m->view_w;
   const double ry = m->port_y + (v2 + m->view_h / 2) * m->port_h / m->view_h;
   const WindowState& win = g.win;
-  if (win.region_scale == 0) {
-    window = {win.client.x + rx * std::max(win.client.width, 1) / std::max(win.region_width, 1),
-              win.client.y + ry * std::max(win.client.height, 1) / std::max(win.region_height, 1)};
+  const WindowRect& client = ShownClient(win);
+  if (Stretches(win)) {
+    window = {client.x + rx * std::max(client.width, 1) / std::max(win.region_width, 1),
+              client.y + ry * std::max(client.height, 1) / std::max(win.region_height, 1)};
   } else {
     const double factor = RegionFactor(win);
     const WindowRect r = RegionRect(win);
-    window = {win.client.x + r.x + rx * factor, win.client.y + r.y + ry * factor};
+    window = {client.x + r.x + rx * factor, client.y + r.y + ry * factor};
   }
   window = {double(Round(window.x)), double(Round(window.y))};
   return true;

@@ -33,8 +33,16 @@ void DefaultWindow(GameContext& game);
 void SetRegionSize(GameContext& game, int w, int h, bool adapt);
 void SetRegionScale(GameContext& game, double scale, bool adapt);
 
-// Where the picture lies in the client area.
+// The client area as it is shown: the full-screen one while full screen.
+const WindowRect& ShownClient(const WindowState& win);
+// Where the picture lies in the client area. Fixed and aspect-keeping
+// scaling centre it with bands around; with `integer_scale` a picture larger
+// than the region grows by whole multiples only (stretching then keeps the
+// aspect too, since uneven pixels are what it forbids).
 WindowRect RegionRect(const WindowState& win);
+// The same in the pixels of a drawable of that size, which may have more
+// pixels than the client area.
+WindowRect DrawableRegionRect(const WindowState& win, int drawable_width, int drawable_height);
 struct RoomPoint {
   double x = 0, y = 0;
 };

@@ -105,7 +105,8 @@ void ViewsMouseSet(BuiltinCall& c, RValue&) {
   const WindowRect region = RegionRect(g.win);
   const double factor = g.win.region_scale > 0 ? g.win.region_scale
                                               : double(region.width) / std::max(g.win.region_width, 1);
-  WarpScreen(c, g.win.client.x + region.x + ArgReal(c, 0) * factor, g.win.client.y + region.y + ArgReal(c, 1) * factor);
+  const WindowRect& client = ShownClient(g.win);
+  WarpScreen(c, client.x + region.x + ArgReal(c, 0) * factor, client.y + region.y + ArgReal(c, 1) * factor);
 }
 
 void SetSynchronization(BuiltinCall& c, RValue&) {

@@ -16,7 +16,7 @@ namespace {
 
 void RoomMouse(GameContext& game, double wx, double wy, double& x, double& y) {
   GraphicsState& g = GraphicsOf(game);
-  const RoomPoint p = WindowToRoomAnyView(g, g.win.client.x + wx, g.win.client.y + wy);
+  const RoomPoint p = WindowToRoomAnyView(g, ShownClient(g.win).x + wx, ShownClient(g.win).y + wy);
   x = p.x;
   y = p.y;
 }

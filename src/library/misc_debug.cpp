@@ -16,7 +16,7 @@ namespace {
 void ShowDebugMessage(BuiltinCall& c, RValue&) {
   const RValue& x = Arg(c, 0);
   const std::string text = x.IsString() ? x.TextCopy() : RealToString(x.Real());
-  std::cerr << Cp1252ToUtf8(text) << '\n';
+  std::cerr << TextToUtf8(text) << '\n';
   if (const auto& to_window = c.game.library->debug_message) to_window(c.game, text);
 }
 

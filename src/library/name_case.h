@@ -1,6 +1,6 @@
 // Case-insensitive names as the file system, the registry and INI files of
-// the games' original platform compare them: letters of the Windows-1252
-// code page fold to one case, accented ones included.
+// the games' original platform compare them: letters of the game's code
+// page (base/codepage.h) fold to one case, accented ones included.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace ludora {
 
-// The name with every Windows-1252 letter in upper case.
+// The name with every letter of the code page in upper case.
 std::string FoldNameCase(std::string_view name);
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);

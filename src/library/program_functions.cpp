@@ -14,6 +14,7 @@
 #include "library/name_case.h"
 #include "shell/command_line.h"
 #include "shell/context.h"
+#include "base/codepage.h"
 #include "base/paths.h"
 
 extern char** environ;
@@ -24,7 +25,7 @@ namespace {
 
 std::vector<std::string> Arguments(std::string_view game_text) {
   std::vector<std::string> out = SplitCommandLine(game_text);
-  for (std::string& a : out) a = Windows1252ToUtf8(a);
+  for (std::string& a : out) a = TextToUtf8(a);
   return out;
 }
 
@@ -69,7 +70,7 @@ void ExecuteShell(BuiltinCall& c, RValue&) {
   ProgramLauncher& programs = FilesOf(c.game).programs;
   bool started = false;
   if (IsAddress(target)) {
-    started = programs.OpenWithDesktop(Windows1252ToUtf8(target));
+    started = programs.OpenWithDesktop(TextToUtf8(target));
   } else {
     const std::string host = HostPath(target);
     struct stat st{};
@@ -87,7 +88,7 @@ void ExecuteShell(BuiltinCall& c, RValue&) {
 void WebPage(BuiltinCall& c, RValue&) {
   const std::string_view address = ArgText(c, 0);
   if (!MayExecute(c, address)) return;
-  if (!FilesOf(c.game).programs.OpenWithDesktop(Windows1252ToUtf8(address))) ReportCannotExecute(c, address);
+  if (!FilesOf(c.game).programs.OpenWithDesktop(TextToUtf8(address))) ReportCannotExecute(c, address);
 }
 
 // Parameter 0 is the program itself; the runner's own options never show.
@@ -133,7 +134,7 @@ std::string StandIn(const std::string& name) {
 }
 
 void EnvironmentVariable(BuiltinCall& c, RValue& r) {
-  const std::string name = Windows1252ToUtf8(ArgText(c, 0));
+  const std::string name = TextToUtf8(ArgText(c, 0));
   const char* value = name.empty() ? nullptr : FindVariable(name);
   ReturnText(r, FileSystemTextToGame(value != nullptr ? std::string(value) : StandIn(name)));
 }

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "base/codepage.h"
 #include "base/paths.h"
 
 namespace ludora {
@@ -24,7 +25,7 @@ class HeadlessPlatform final : public Platform {
 }  // namespace
 
 void WriteMessageLine(std::string_view text) {
-  std::string line = Windows1252ToUtf8(text);
+  std::string line = TextToUtf8(text);
   for (size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '\r' && i + 1 < line.size() && line[i + 1] == '\n') line.erase(i + 1, 1);
     if (line[i] == '\r' || line[i] == '\n') line[i] = ' ';

@@ -15,7 +15,7 @@ class Platform {
 
   // The caption of message boxes (the game's name).
   virtual void SetTitle(std::string_view title) = 0;
-  // A modal box with an OK button. Texts are raw Windows-1252 bytes. False
+  // A modal box with an OK button. Texts are raw game bytes (code page). False
   // when no window could show it and the text went to standard error instead.
   virtual bool ShowMessage(std::string_view text) = 0;
   // A modal Yes/No question; headless returns `default_answer`.

@@ -20,7 +20,7 @@ void AppendCharacters(int64_t step, const char* utf8, std::vector<InputEvent>& o
     size_t n = 1;
     while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
     std::string byte;
-    if (Utf8ToCp1252(text.substr(i, n), byte) && byte.size() == 1)
+    if (Utf8ToText(text.substr(i, n), byte) && byte.size() == 1)
       out.push_back(MakeInput(step, InputKind::kChar, static_cast<unsigned char>(byte[0])));
     i += n;
   }

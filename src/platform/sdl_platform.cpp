@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl_library.h"
+#include "base/codepage.h"
 #include "base/paths.h"
 
 namespace ludora {
@@ -10,10 +11,10 @@ namespace {
 
 class SdlPlatform final : public Platform {
  public:
-  void SetTitle(std::string_view title) override { title_ = Windows1252ToUtf8(title); }
+  void SetTitle(std::string_view title) override { title_ = TextToUtf8(title); }
 
   bool ShowMessage(std::string_view text) override {
-    std::string utf8 = Windows1252ToUtf8(text);
+    std::string utf8 = TextToUtf8(text);
     const SdlLibrary* sdl = Sdl();
     if (sdl != nullptr && sdl->SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title_.c_str(), utf8.c_str(),
                                                         nullptr) == 0) {
@@ -24,7 +25,7 @@ class SdlPlatform final : public Platform {
   }
 
   bool AskYesNo(std::string_view text, bool default_answer) override {
-    std::string utf8 = Windows1252ToUtf8(text);
+    std::string utf8 = TextToUtf8(text);
     const Uint32 on_return = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     const Uint32 on_escape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     const SDL_MessageBoxButtonData buttons[] = {

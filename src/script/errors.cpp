@@ -154,7 +154,7 @@ void HandleError(GameContext& game, const std::string& message, bool fatal) {
     if (rt.window != nullptr) {
       ignore = rt.window->Show(rt.window_text, fatal);
     } else {
-      std::cerr << Cp1252ToUtf8(WindowLines(message)) << "\n";  // stderr speaks UTF-8
+      std::cerr << TextToUtf8(WindowLines(message)) << "\n";  // stderr speaks UTF-8
       ignore = rt.headless_choice_ignore;
     }
     if (!fatal && !ignore) fatal = true;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/codepage.h"
+
 namespace ludora {
 namespace {
 
@@ -39,6 +41,28 @@ bool TakeInteger(const std::vector<std::string>& args, size_t& i, std::optional<
   return true;
 }
 
+bool TakeCodePage(const std::vector<std::string>& args, size_t& i, int& target, CommandLine& out) {
+  std::optional<int64_t> number;
+  if (!TakeInteger(args, i, number, 0, out)) return false;
+  if (*number > INT32_MAX || CodePage::Find(int(*number)) == nullptr) {
+    out.error = "unknown code page " + args[i] + " (known: " + CodePageNumbers() + ")";
+    return false;
+  }
+  target = int(*number);
+  return true;
+}
+
+bool TakeFilter(const std::vector<std::string>& args, size_t& i, std::optional<bool>& linear, CommandLine& out) {
+  std::string value;
+  if (!TakeValue(args, i, value, out)) return false;
+  if (value != "nearest" && value != "linear") {
+    out.error = "option --filter needs nearest or linear, not '" + value + "'";
+    return false;
+  }
+  linear = value == "linear";
+  return true;
+}
+
 // One option at args[i]; false ends parsing (error, help or version).
 bool ParseOption(const std::vector<std::string>& args, size_t& i, CommandLine& out) {
   const std::string& arg = args[i];
@@ -55,6 +79,14 @@ bool ParseOption(const std::vector<std::string>& args, size_t& i, CommandLine& o
   else if (arg == "--replay") return TakeValue(args, i, launch.replay, out);
   else if (arg == "--debug") launch.debug = true;
   else if (arg == "--debug-script") return TakeValue(args, i, launch.debug_script, out);
+  else if (arg == "--codepage") return TakeCodePage(args, i, launch.codepage, out);
+  else if (arg == "--fullscreen") launch.full_screen = true;
+  else if (arg == "--window") launch.full_screen = false;
+  else if (arg == "--scale") return TakeInteger(args, i, launch.scale, 1, out);
+  else if (arg == "--integer-scale") launch.integer_scale = true;
+  else if (arg == "--filter") return TakeFilter(args, i, launch.linear_filter, out);
+  else if (arg == "--quiet") launch.quiet = true;
+  else if (arg == "--info") out.show_info = true;
   else out.error = "unknown option " + arg;
   return out.error.empty() && !out.show_help && !out.show_version;
 }
@@ -85,7 +117,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
 
 std::string UsageText() {
   return "Usage: ludora [options] GAME [game parameters]\n"
+         "       ludora --info [--codepage N] GAME\n"
          "       ludora --exec FILE [--script NAME=FILE]... [--object NAME[:PARENT]]... [--self NAME]\n"
+         "                  [--codepage N]\n"
          "Plays GAME; without GAME, plays the game data appended to this program.\n"
          "With --exec, runs the program in FILE once and prints its return value.\n"
          "\n"
@@ -102,6 +136,14 @@ std::string UsageText() {
          "  --debug-script FILE\n"
          "                     run with the debugger taking its commands from FILE\n"
          "                     (\"-\": standard input) and printing to standard output\n"
+         "  --codepage N       code page of the game's text: 874, 1250-1258 (default 1252)\n"
+         "  --fullscreen       start in full screen, whatever the game says\n"
+         "  --window           start in a window, whatever the game says\n"
+         "  --scale N          open the window at N times the room's size\n"
+         "  --integer-scale    scale the picture by whole pixels only\n"
+         "  --filter F         nearest or linear: how the picture is scaled to the window\n"
+         "  --quiet            no notices of the runner on standard error\n"
+         "  --info             describe GAME (id, version, settings, resources) and stop\n"
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"

@@ -13,6 +13,7 @@ struct CommandLine {
   LaunchOptions launch;
   bool show_help = false;
   bool show_version = false;
+  bool show_info = false;  // describe the game instead of playing it
   bool game_named = false;  // false: the game is the data appended to the program
   std::string error;  // a usage error; empty when the line is fine
 };

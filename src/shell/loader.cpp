@@ -27,7 +27,7 @@ constexpr const char* kExtensionSection = "Loading extension packages";
 // show as '?'.
 std::string NameForMessage(const std::string& path) {
   std::string bytes;
-  if (Utf8ToCp1252(path, bytes)) return bytes;
+  if (Utf8ToText(path, bytes)) return bytes;
   bytes.clear();
   for (char c : path) bytes += static_cast<unsigned char>(c) < 0x80 ? c : '?';
   return bytes;

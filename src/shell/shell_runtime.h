@@ -29,6 +29,12 @@ struct LaunchOptions {
   std::string record, replay;    // input recordings written / played back
   bool debug = false;            // run with the debug window, whatever the game file says
   std::string debug_script;      // the debugger's commands come from here instead ("-": stdin)
+  int codepage = 1252;           // of the game's text (base/codepage.h)
+  std::optional<bool> full_screen;  // overrides the game's setting
+  std::optional<int64_t> scale;     // the window opens at this many times the room
+  bool integer_scale = false;       // a larger window scales by whole pixels only
+  std::optional<bool> linear_filter;  // the final picture's filter, over the game's
+  bool quiet = false;               // none of the runner's own notices
 };
 
 // Draws a number in [0, bound). Only names temporary files and directories;

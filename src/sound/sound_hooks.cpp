@@ -12,7 +12,7 @@ namespace ludora {
 bool PrepareSounds(GameContext& game) {
   try {
     SoundSystem& sound = SoundOf(game);
-    sound.Open(MakeSdlAudioDevice());
+    sound.Open(MakeSdlAudioDevice(), game.runtime.launch.quiet);
     sound.layer().SetGlobalVolume(1.0);
     for (int i = 0; i < game.res.sounds.Count(); ++i) sound.PrepareIfPreloaded(game, i);
     return true;

@@ -26,9 +26,9 @@ std::string SafeExtension(const std::string& file_type) {
   return file_type;
 }
 
-void SoundSystem::Open(std::unique_ptr<AudioDevice> device) {
+void SoundSystem::Open(std::unique_ptr<AudioDevice> device, bool quiet) {
   if (layer_.Open(std::move(device))) return;
-  if (!told_no_device_) WriteMessageLine("No sound device detected. Sounds might not play.");
+  if (!told_no_device_ && !quiet) WriteMessageLine("No sound device detected. Sounds might not play.");
   told_no_device_ = true;
   layer_.Open(MakeNullAudioDevice());
 }

@@ -25,8 +25,8 @@ class SoundSystem {
 
   // Mixes into `device`; when it will not open, into the null device, after
   // "No sound device detected. Sounds might not play." on standard error
-  // (once).
-  void Open(std::unique_ptr<AudioDevice> device);
+  // (once, and never when `quiet`).
+  void Open(std::unique_ptr<AudioDevice> device, bool quiet = false);
   void Close();
 
   // Sound resource `index` (game.res.sounds): makes its sample. A sound the

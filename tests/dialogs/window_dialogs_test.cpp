@@ -17,6 +17,7 @@
 #include "graphics/graphics_state.h"
 #include "platform/video_file.h"
 #include "support/test_support.h"
+#include "graphics/window.h"
 #include "world/input.h"
 
 namespace ludora::test {
@@ -63,7 +64,7 @@ class WindowDialogTest : public ::testing::Test {
     game.runtime.launch.headless = true;
     if (!StartGraphics(game)) GTEST_SKIP() << "no OpenGL context on this machine";
     DeviceOf(game)->SetDrawingSize(640, 480);
-    GraphicsOf(game).win.client = {0, 0, 640, 480};
+    SetRegionSize(game, 640, 480, true);  // a window and picture of a 640x480 room
     WireDialogs(game);
     SetDialogHost(game, MakeWindowDialogHost());
   }
@@ -122,6 +123,19 @@ TEST_F(WindowDialogTest, MessageAndInputBoxesAnswerKeysAndClicks) {
   input.value = "player";
   Shot(input, Typed("Al", {Key(kEnter)}), &a);
   EXPECT_EQ(a.text, "Al");
+}
+
+// In a wider window the picture has bands beside it; a click finds the
+// button where the picture shows it.
+TEST_F(WindowDialogTest, ClicksGoThroughTheBandsAroundThePicture) {
+  SetWindowSize(game, 1280, 480);
+  DialogAnswer a;
+  const Dialog click = Message("Click", {"Left", "", "Right"});
+  const Box right = PlaceDialog(game, DialogSession(click), 640, 480).buttons[2];
+  Shot(click,
+       {MakeInput(0, InputKind::kMouseMove, 320 + right.x + 5, right.y + 5), MakeInput(0, InputKind::kMouseDown, 1)},
+       &a);
+  EXPECT_EQ(a.button, 3);
 }
 
 TEST_F(WindowDialogTest, MenusScoresChoosersAndPages) {

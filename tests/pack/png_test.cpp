@@ -176,14 +176,14 @@ TEST(CodePage, EveryByteRoundTripsAndForeignTextIsRefused) {
   std::string all;
   for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
   std::string back;
-  ASSERT_TRUE(Utf8ToCp1252(Cp1252ToUtf8(all), back));
+  ASSERT_TRUE(Utf8ToText(TextToUtf8(all), back));
   EXPECT_EQ(back, all);
-  EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");  // the euro sign
+  EXPECT_EQ(TextToUtf8("\x80"), "\xE2\x82\xAC");  // the euro sign
   size_t bad = 99;
-  EXPECT_FALSE(Utf8ToCp1252("ab\xE6\x97\xA5", back, &bad));
+  EXPECT_FALSE(Utf8ToText("ab\xE6\x97\xA5", back, &bad));
   EXPECT_EQ(bad, 2u);
-  EXPECT_FALSE(Utf8ToCp1252("\xC3", back));  // cut short
-  EXPECT_FALSE(Utf8ToCp1252("\xC0\xAF", back));  // overlong
+  EXPECT_FALSE(Utf8ToText("\xC3", back));  // cut short
+  EXPECT_FALSE(Utf8ToText("\xC0\xAF", back));  // overlong
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ int FindName(const std::vector<std::string>& names, const std::string& name) {
 
 }  // namespace
 
-std::string ToUtf8(const std::string& bytes) { return Cp1252ToUtf8(bytes); }
+std::string ToUtf8(const std::string& bytes) { return TextToUtf8(bytes); }
 
 JsonIn::JsonIn(const Json& value, std::string file, std::string path, const GameResources* names)
     : value_(value), file_(std::move(file)), path_(std::move(path)), names_(names) {
@@ -143,9 +143,8 @@ std::string JsonIn::ToBytes(const Json& value, const std::string& field) const {
   if (!value.is_string()) Fail(field, "must be a string");
   std::string bytes;
   size_t bad = 0;
-  if (!Utf8ToCp1252(value.get_ref<const std::string&>(), bytes, &bad)) {
-    Fail(field, "character at byte " + std::to_string(bad) +
-                    " is not valid UTF-8 or has no Windows-1252 equivalent");
+  if (!Utf8ToText(value.get_ref<const std::string&>(), bytes, &bad)) {
+    Fail(field, Utf8ToTextProblem(bad));
   }
   return bytes;
 }

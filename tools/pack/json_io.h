@@ -23,7 +23,8 @@ using Json = nlohmann::ordered_json;
 // for none, or any number (collision events of deleted objects).
 enum class RefRule { kMustExist, kMayBeNone, kAnyIndex };
 
-// Game strings are Windows-1252 bytes; JSON and text files hold UTF-8.
+// Game strings are code-page bytes (base/codepage.h); JSON and text files
+// hold UTF-8.
 std::string ToUtf8(const std::string& bytes);
 
 class JsonIn {

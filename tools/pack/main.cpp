@@ -1,14 +1,16 @@
 // ludora-pack: builds game files from project folders and back.
-//   ludora-pack build DIR GAME [--runner EXE]
-//   ludora-pack unpack GAME DIR
+//   ludora-pack build DIR GAME [--runner EXE] [--codepage N]
+//   ludora-pack unpack GAME DIR [--codepage N]
 #include <sys/stat.h>
 
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/codepage.h"
 #include "game_file_io.h"
 #include "pack_error.h"
 #include "project.h"
@@ -22,8 +24,34 @@ using namespace ludora::pack;
 struct UsageError {};
 
 constexpr const char* kUsage =
-    "usage: ludora-pack build DIR GAME [--runner EXE]\n"
-    "       ludora-pack unpack GAME DIR\n";
+    "usage: ludora-pack build DIR GAME [--runner EXE] [--codepage N]\n"
+    "       ludora-pack unpack GAME DIR [--codepage N]\n"
+    "Builds the game file GAME from the project folder DIR, or writes the\n"
+    "project of GAME into DIR (which must be new or empty).\n"
+    "\n"
+    "Options:\n"
+    "  --codepage N  code page of the game's text (874, 1250-1258; default 1252):\n"
+    "                the project's files hold it as UTF-8\n"
+    "  --runner EXE  put the runner EXE in front of the game data, giving a\n"
+    "                program that plays the game\n"
+    "  --help        show this text\n";
+
+// Takes `--codepage N` out of the arguments, wherever it stands, and selects
+// the page.
+void TakeCodePage(std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--codepage") continue;
+    if (i + 1 >= args.size()) throw UsageError{};
+    const std::string& value = args[i + 1];
+    int number = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (ec != std::errc() || end != value.data() + value.size() || !SelectTextCodePage(number)) {
+      throw PackError("unknown code page '" + value + "' (known: " + CodePageNumbers() + ")");
+    }
+    args.erase(args.begin() + std::ptrdiff_t(i), args.begin() + std::ptrdiff_t(i) + 2);
+    return;
+  }
+}
 
 int Build(const std::vector<std::string>& args) {
   std::string runner;
@@ -70,17 +98,15 @@ int Unpack(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  std::string command = args[0];
-  args.erase(args.begin());
-  if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
   try {
+    TakeCodePage(args);
+    if (args.empty()) throw UsageError{};
+    std::string command = args[0];
+    args.erase(args.begin());
+    if (command == "--help" || command == "-h" || command == "help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
     if (command == "build") return Build(args);
     if (command == "unpack") return Unpack(args);
     throw UsageError{};

@@ -49,7 +49,7 @@ TBitmap32 LoadImageRef(const JsonIn& owner, const Json& value, const std::string
 
 void SaveTextFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << Cp1252ToUtf8(bytes);
+  out << TextToUtf8(bytes);
   out.close();
   if (!out) throw PackError(path.string() + ": cannot be written");
 }
@@ -61,9 +61,8 @@ std::string LoadTextFile(const fs::path& path, const std::string& shown_name) {
   text << in.rdbuf();
   std::string bytes;
   size_t bad = 0;
-  if (!Utf8ToCp1252(text.str(), bytes, &bad)) {
-    throw PackError(shown_name + ": character at byte " + std::to_string(bad) +
-                    " is not valid UTF-8 or has no Windows-1252 equivalent");
+  if (!Utf8ToText(text.str(), bytes, &bad)) {
+    throw PackError(shown_name + ": " + Utf8ToTextProblem(bad));
   }
   return bytes;
 }

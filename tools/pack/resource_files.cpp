@@ -49,7 +49,7 @@ bool Contains(const fs::path& dir, const fs::path& path) {
 }  // namespace
 
 std::string EncodeFileName(const std::string& name_bytes) {
-  std::string utf8 = Cp1252ToUtf8(name_bytes);
+  std::string utf8 = TextToUtf8(name_bytes);
   std::string out;
   static const char kHex[] = "0123456789ABCDEF";
   for (size_t i = 0; i < utf8.size(); ++i) {
@@ -78,7 +78,7 @@ bool DecodeFileName(const std::string& file_name, std::string& name_bytes) {
     utf8 += static_cast<char>(hi * 16 + lo);
     i += 2;
   }
-  return Utf8ToCp1252(utf8, name_bytes);
+  return Utf8ToText(utf8, name_bytes);
 }
 
 std::string ResourceStem(int index, const std::string& name_bytes) {
@@ -110,7 +110,8 @@ std::vector<ResourceEntry> ListResources(const fs::path& dir, const std::string&
     std::string rest = stem;
     SplitIndex(stem, shown_dir + "/" + stem, e.index, rest);
     if (!DecodeFileName(rest, e.name)) {
-      throw PackError(shown_dir + "/" + stem + ": the name is not valid UTF-8 with %XX escapes in Windows-1252");
+      throw PackError(shown_dir + "/" + stem + ": the name is not valid UTF-8 with %XX escapes in " +
+                      TextCodePage().Name());
     }
     if (e.index < 0) {
       unplaced.push_back(e);
