@@ -1,5 +1,7 @@
 #include "shell/loader.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,6 +87,17 @@ void ShowReadFailure(GameContext& game, const GameFileResult& result) {
   }
 }
 
+// Why the game file could not be read, in the operating system's words.
+std::string ReadFailureReason(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) return ec.message();
+  if (fs::is_directory(status)) return std::strerror(EISDIR);
+  if (!fs::is_regular_file(status)) return "not a regular file";
+  std::ifstream in(path, std::ios::binary);
+  return in ? "a read failed" : std::strerror(errno);
+}
+
 }  // namespace
 
 void ReportProgress(GameContext& game, int percent, std::string_view text) {
@@ -114,7 +127,8 @@ bool LoadGame(GameContext& game, const std::string& path) {
   SetTitleFromFile(game, path);
   std::vector<uint8_t> bytes;
   if (!ReadRegularFile(path, bytes)) {
-    ShowShellMessage(game, "Error: Cannot read the game file.\r\n" + NameForMessage(path));
+    ShowShellMessage(game, "Error: Cannot read the game file.\r\n" + NameForMessage(path) + " (" +
+                               NameForMessage(ReadFailureReason(path)) + ")");
     return false;
   }
   LoadObserver observer(game);

@@ -164,11 +164,16 @@ TEST_F(LoaderTest, ATruncatedBodyIsACorruptFile) {
 // a corrupt game. The message names the file.
 TEST_F(LoaderTest, OnlyARegularFileIsRead) {
   fs::create_directory(dir / "folder");
-  for (std::string path : {(dir / "absent.exe").string(), (dir / "folder").string(), std::string("/dev/zero")}) {
+  struct Case {
+    std::string path, reason;
+  } cases[] = {{(dir / "absent.exe").string(), "No such file or directory"},
+               {(dir / "folder").string(), "Is a directory"},
+               {"/dev/zero", "not a regular file"}};
+  for (const Case& c : cases) {
     recorded.platform.messages.clear();
-    game.runtime.launch.game_file = path;
-    EXPECT_FALSE(LoadGame(game, path));
-    EXPECT_EQ(OnlyMessage(), "Error: Cannot read the game file.\r\n" + path);
+    game.runtime.launch.game_file = c.path;
+    EXPECT_FALSE(LoadGame(game, c.path));
+    EXPECT_EQ(OnlyMessage(), "Error: Cannot read the game file.\r\n" + c.path + " (" + c.reason + ")");
   }
 }
 
