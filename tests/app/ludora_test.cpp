@@ -258,7 +258,10 @@ TEST_F(LudoraProgram, ExecModeFromTheCommandLine) {
   EXPECT_EQ(failed.lines, (std::vector<std::string>{"ERROR for object o:", "", "Cannot apply sqrt to negative number."}));
   EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--headless", "--exec", "fine.code"}).exit_code, 0);
   EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--exec", "."}).exit_code, 2);
-  EXPECT_NE(UsageText().find("ludora --exec FILE"), std::string::npos);
+  for (const char* told : {"ludora --exec FILE", "--script NAME=FILE   add a script", "--self NAME          the object",
+                           "end of the options", "4 the --screenshot file"}) {
+    EXPECT_NE(UsageText().find(told), std::string::npos) << told;
+  }
   for (auto args : {std::vector<std::string>{"--exec", "fine.code", "extra"},
                     std::vector<std::string>{"--exec", "fine.code", "--self", ""}}) {
     RunResult wrong = RunProgram(dir.path(), tmp, LUDORA_EXE, args);

@@ -128,6 +128,9 @@ TEST(PackCommand, HelpGoesToStandardOutput) {
     Output o = RunPack(dir, option);
     EXPECT_EQ(o.exit_code, 0);
     EXPECT_NE(o.out.find("ludora-pack build DIR GAME"), std::string::npos);
+    for (const char* told : {"--runner EXE", "new or empty", "game.json", "<index>_<name>"}) {
+      EXPECT_NE(o.out.find(told), std::string::npos) << told;
+    }
     EXPECT_EQ(o.err, "");
   }
   Output wrong = RunPack(dir, "frobnicate");

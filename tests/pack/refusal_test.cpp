@@ -27,6 +27,17 @@ void WriteBase(const fs::path& dir) {
   WriteFileText(dir / "rooms/0_room.json", R"({"instances": [{"x": 1, "y": 2, "object": "obj"}]})");
 }
 
+// Builds the project in `dir`, which must be refused with `message` in the error.
+void ExpectRefused(const fs::path& dir, const std::string& what, const std::string& message) {
+  GameFile game;
+  try {
+    LoadProject(dir, game);
+    ADD_FAILURE() << what << ": was accepted";
+  } catch (const PackError& e) {
+    EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << what << ": got \"" << e.what() << "\"";
+  }
+}
+
 // A name that fits as the project gives it, but not with unpack's "0_".
 const std::string kLongObjectFile = "objects/" + std::string(249, 'a') + ".json";
 
@@ -182,14 +193,7 @@ TEST(PackRefusal, BrokenProjectsAreRefusedNamingFileAndField) {
       if (std::string(text).empty()) fs::remove(dir.path() / file);
       else WriteFileText(dir.path() / file, text);
     }
-    GameFile game;
-    try {
-      LoadProject(dir.path(), game);
-      ADD_FAILURE() << c.what << ": was accepted";
-    } catch (const PackError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-          << c.what << ": got \"" << e.what() << "\"";
-    }
+    ExpectRefused(dir.path(), c.what, c.message);
   }
 }
 
@@ -215,13 +219,7 @@ TEST(PackRefusal, LinksOutOfTheProjectAreRefused) {
     fs::create_directories((dir.path() / c.link).parent_path());
     fs::create_symlink(outside / "secret.txt", dir.path() / c.link);
     WriteFileText(dir.path() / c.json_file, c.json);
-    GameFile game;
-    try {
-      LoadProject(dir.path(), game);
-      ADD_FAILURE() << c.link << ": was accepted";
-    } catch (const PackError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.link << ": got \"" << e.what() << "\"";
-    }
+    ExpectRefused(dir.path(), c.link, c.message);
   }
 }
 
@@ -263,13 +261,7 @@ TEST(PackRefusal, TheProjectTreeHoldsNoWayOut) {
     } else {
       fs::create_symlink(c.target, entry);
     }
-    GameFile game;
-    try {
-      LoadProject(dir.path(), game);
-      ADD_FAILURE() << c.what << ": was accepted";
-    } catch (const PackError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": got \"" << e.what() << "\"";
-    }
+    ExpectRefused(dir.path(), c.what, c.message);
   }
 }
 
@@ -282,13 +274,7 @@ TEST(PackRefusal, AFileLargerThanAGameMayHoldIsNotRead) {
   WriteFileText(dir / "sounds/0_snd.json", R"({"data": "0_snd.wav"})");
   WriteFileText(dir / "sounds/0_snd.wav", "");
   fs::resize_file(dir / "sounds/0_snd.wav", (uintmax_t{512} << 20) + 1);
-  GameFile game;
-  try {
-    LoadProject(dir.path(), game);
-    ADD_FAILURE() << "was accepted";
-  } catch (const PackError& e) {
-    EXPECT_EQ(std::string(e.what()), "sounds/0_snd.wav: is larger than 512 MiB, more than a game may hold");
-  }
+  ExpectRefused(dir.path(), "huge sound", "sounds/0_snd.wav: is larger than 512 MiB, more than a game may hold");
 }
 
 // Files inside the project, reached through sub-folders, are fine; so is a
