@@ -62,18 +62,22 @@ bool ParseWhole(std::string_view text, int64_t& value) {
 
 // A recording is text a person may annotate: "#" at the start of a line or
 // after a blank starts a comment that runs to the line's end.
+bool StartsComment(const std::string& text, size_t i) {
+  return text[i] == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t');
+}
+
 std::string WithoutComment(const std::string& line) {
   for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+    if (StartsComment(line, i)) return line.substr(0, i);
   }
   return line;
 }
 
-// A joystick's name goes last on its line, so a "#" after a blank in it
-// would read back as a comment.
+// A joystick's name goes last on its line (after a blank), so a "#" that
+// would start a comment there is written as "?".
 std::string NameForLine(std::string name) {
   for (size_t i = 0; i < name.size(); ++i) {
-    if (name[i] == '#' && (i == 0 || name[i - 1] == ' ' || name[i - 1] == '\t')) name[i] = '?';
+    if (StartsComment(name, i)) name[i] = '?';
   }
   return name;
 }

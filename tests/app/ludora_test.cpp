@@ -259,7 +259,7 @@ TEST_F(LudoraProgram, ExecModeFromTheCommandLine) {
   EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--headless", "--exec", "fine.code"}).exit_code, 0);
   EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--exec", "."}).exit_code, 2);
   for (const char* told : {"ludora --exec FILE", "--script NAME=FILE   add a script", "--self NAME          the object",
-                           "end of the options", "4 the --screenshot file"}) {
+                           "-- ends the options", "4 the --screenshot file"}) {
     EXPECT_NE(UsageText().find(told), std::string::npos) << told;
   }
   for (auto args : {std::vector<std::string>{"--exec", "fine.code", "extra"},

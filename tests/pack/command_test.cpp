@@ -94,6 +94,14 @@ TEST(PackCommand, AFailedUnpackLeavesNoFolderBehind) {
   EXPECT_NE(o.err.find((dir / "out/project/objects/").string()), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("cannot be written (File name too long)"), std::string::npos) << o.err;
   EXPECT_TRUE(fs::is_empty(dir / "out"));
+  // Named with a trailing "/", the folder is still written beside its parent's other entries.
+  ASSERT_EQ(RunPack(dir, "unpack " + Quote(dir / "long.game") + " " + Quote(dir / "out/p2/")).exit_code, 1);
+  EXPECT_TRUE(fs::is_empty(dir / "out"));
+  game.res.objects.names[1] = "short";
+  WriteFileBytes(dir / "short.game", LayOutGameFile({}, game));
+  ASSERT_EQ(RunPack(dir, "unpack " + Quote(dir / "short.game") + " " + Quote(dir / "out/p3/")).exit_code, 0);
+  EXPECT_TRUE(fs::exists(dir / "out/p3/objects/1_short.json"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
 }
 
 // The game file may be written at the top of the project (the next build

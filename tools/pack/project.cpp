@@ -106,7 +106,11 @@ void SaveProject(const GameFile& game, const fs::path& dir) {
   SaveRooms(game.res, dir);
 }
 
-void UnpackProject(const GameFile& game, const fs::path& dir) {
+void UnpackProject(const GameFile& game, const fs::path& named) {
+  // "out/" names the folder out, whose sibling the scratch folder must be.
+  std::string text = named.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  const fs::path dir = text;
   const fs::path scratch = MakeSiblingFolder(dir);
   std::error_code ec;
   try {
