@@ -87,7 +87,7 @@ std::string RefuseClashingOutputs(const LaunchOptions& launch) {
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& program_path,
-                             bool carries_game) {
+                             const std::function<bool()>& carries_game) {
   CommandLine out;
   out.launch.parameters.push_back(program_path);
   size_t i = 0;
@@ -101,7 +101,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
   }
   // A program with its own game takes no GAME: what follows the options
   // is the game's.
-  if (i < args.size() && !carries_game) {
+  if (i < args.size() && !(carries_game && carries_game())) {
     out.launch.game_file = args[i++];
     out.game_named = true;
   } else {
