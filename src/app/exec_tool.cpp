@@ -78,13 +78,15 @@ std::string ParseOptions(const std::vector<std::string>& args, ExecOptions& o) {
       o.dump = true;
       continue;
     }
+    if (a.size() < 2 || a[0] != '-') return "unexpected argument '" + a + "'";
     if (i + 1 >= args.size()) return "option " + a + " needs a value";
     const std::string& v = args[++i];
+    if (v.empty()) return "option " + a + " needs a value, not ''";
     if (a == "--exec") {
       o.program = v;
     } else if (a == "--script") {
       const size_t eq = v.find('=');
-      if (eq == std::string::npos || eq == 0) return "--script wants NAME=FILE";
+      if (eq == std::string::npos || eq == 0 || eq + 1 == v.size()) return "--script wants NAME=FILE";
       o.scripts.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--object") {
       const size_t colon = v.find(':');

@@ -20,8 +20,9 @@ bool Headless(GameContext& game) {
   return game.runtime.platform == nullptr || game.runtime.platform->IsHeadless();
 }
 
-// The recording to write, opened before the game loads; kept until the
-// source is attached.
+// The recording to write, opened before the game loads (so that a file
+// that cannot be written ends the runner at once) but emptied only when the
+// source is attached, once the game has started.
 struct PendingInput {
   std::vector<InputEvent> replay;
   bool replaying = false;
@@ -36,6 +37,7 @@ void AttachInput(GameContext& game, PendingInput& pending) {
   }
   if (!source) source = std::make_unique<HeadlessInput>();
   if (pending.recording) {
+    pending.recording->Start();
     pending.recording->SetInner(std::move(source));
     source = std::move(pending.recording);
   }

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   // Running one program outside a game is a tool of its own.
   if (WantsExecTool(args)) return RunExecMode(args);
-  CommandLine line = ParseCommandLine(args, OwnExecutablePath(argc > 0 ? argv[0] : "ludora"));
+  const std::string self = OwnExecutablePath(argc > 0 ? argv[0] : "ludora");
+  CommandLine line = ParseCommandLine(args, self, [&self] { return FileHoldsGameData(self); });
   if (!line.error.empty()) {
     std::fprintf(stderr, "ludora: %s\n%s", line.error.c_str(), UsageText().c_str());
     return kExitUsage;

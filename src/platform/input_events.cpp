@@ -1,6 +1,9 @@
 #include "platform/input_events.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -57,6 +60,31 @@ bool ParseWhole(std::string_view text, int64_t& value) {
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// A recording is text a person may annotate: "#" at the start of a line or
+// after a blank starts a comment that runs to the line's end.
+bool StartsComment(const std::string& text, size_t i) {
+  return text[i] == '#' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t');
+}
+
+std::string WithoutComment(const std::string& line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (StartsComment(line, i)) return line.substr(0, i);
+  }
+  return line;
+}
+
+// A joystick's name goes last on its line (after a blank), so a "#" that
+// would start a comment there is written as "?".
+std::string NameForLine(std::string name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (StartsComment(name, i)) name[i] = '?';
+  }
+  return name;
+}
+
+// Recordings are small; a larger file is a mistake (or a device).
+constexpr uintmax_t kMaxRecordingBytes = uintmax_t{256} << 20;
+
 int* Field(InputEvent& e, int i) {
   int* fields[] = {&e.a, &e.b, &e.c, &e.d};
   return fields[i];
@@ -69,15 +97,15 @@ std::string FormatInputEvent(const InputEvent& event) {
   std::string line = std::to_string(event.step) + " " + (layout ? layout->word : "?");
   InputEvent copy = event;
   for (int i = 0; layout && i < layout->fields; ++i) line += " " + std::to_string(*Field(copy, i));
-  if (event.kind == InputKind::kJoystickConnect && !event.name.empty()) line += " " + event.name;
+  if (event.kind == InputKind::kJoystickConnect && !event.name.empty()) line += " " + NameForLine(event.name);
   return line;
 }
 
 bool ParseInputLine(const std::string& line, InputEvent& event, std::string& error) {
   error.clear();
-  std::istringstream in(line);
+  std::istringstream in(WithoutComment(line));
   std::string step_text, word;
-  if (!(in >> step_text) || step_text[0] == '#') return false;
+  if (!(in >> step_text)) return false;
   event = InputEvent{};
   int64_t step = 0;
   if (!ParseWhole(step_text, step) || step < 0) {
@@ -116,7 +144,7 @@ bool ParseInputLine(const std::string& line, InputEvent& event, std::string& err
   std::getline(in, rest);
   const size_t start = rest.find_first_not_of(" \t");
   rest = start == std::string::npos ? std::string() : rest.substr(start);
-  while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ')) rest.pop_back();
+  while (!rest.empty() && (rest.back() == '\r' || rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
   if (layout->kind == InputKind::kJoystickConnect) {
     event.name = rest;
   } else if (!rest.empty()) {
@@ -127,9 +155,24 @@ bool ParseInputLine(const std::string& line, InputEvent& event, std::string& err
 }
 
 bool LoadInputRecording(const std::string& path, std::vector<InputEvent>& events, std::string& error) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec) {
+    error = path + ": cannot read the recording (" + ec.message() + ")";
+    return false;
+  }
+  // A folder would read as an empty recording, a device without end.
+  if (!std::filesystem::is_regular_file(status)) {
+    error = path + ": cannot read the recording (not a regular file)";
+    return false;
+  }
+  if (std::filesystem::file_size(path, ec) > kMaxRecordingBytes) {
+    error = path + ": cannot read the recording (larger than 256 MiB)";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = path + ": cannot read the recording";
+    error = path + ": cannot read the recording (" + std::strerror(errno) + ")";
     return false;
   }
   std::string line;

@@ -7,7 +7,8 @@
 // the step that sees it (the loop's passes from 0: the running one, or the
 // next one when the event arrives between steps):
 //
-//   # comment, and blank lines, are skipped
+//   # comment, and blank lines, are skipped; "#" after a blank starts a
+//   comment at the end of a line too
 //   <step> key_down <vk> [<vk with its side>]   e.g. "3 key_down 16 161"
 //   <step> key_up <vk> [<vk with its side>]
 //   <step> char <code 0..255>

@@ -1,5 +1,11 @@
 #include "platform/input_source.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace ludora {
 
 void PhysicalInput::Apply(const InputEvent& e) {
@@ -69,19 +75,39 @@ void ReplayInput::Poll(int64_t step, bool waiting, std::vector<InputEvent>& out)
 }
 
 std::unique_ptr<RecordingInput> RecordingInput::Open(const std::string& path, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = path + ": cannot write the recording";
+  bool made = true;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    made = false;
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  }
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+  if (!file) {
+    error = path + ": cannot write the recording (" + std::strerror(errno) + ")";
+    if (fd >= 0) ::close(fd);
+    if (fd >= 0 && made) ::unlink(path.c_str());
     return nullptr;
   }
-  out << "# ludora input recording: step kind values\n";
-  out.flush();
-  return std::unique_ptr<RecordingInput>(new RecordingInput(std::move(out)));
+  return std::unique_ptr<RecordingInput>(new RecordingInput(file, path, made));
+}
+
+RecordingInput::~RecordingInput() {
+  std::fclose(file_);
+  if (!started_ && made_) ::unlink(path_.c_str());
+}
+
+void RecordingInput::Start() {
+  started_ = true;
+  // Not a regular file (a pipe, /dev/stdout): there is nothing to empty.
+  (void)::ftruncate(::fileno(file_), 0);
+  std::fputs("# ludora input recording: step kind values\n", file_);
+  std::fflush(file_);
 }
 
 void RecordingInput::Write(const InputEvent& event) {
   written_.Apply(event);
-  file_ << FormatInputEvent(event) << '\n';
+  const std::string line = FormatInputEvent(event) + '\n';
+  std::fwrite(line.data(), 1, line.size(), file_);
 }
 
 // Joysticks are read, not sent: what changed since the recording last
@@ -122,7 +148,7 @@ void RecordingInput::Poll(int64_t step, bool waiting, std::vector<InputEvent>& o
     Write(out[i]);
   }
   RecordJoystickChanges(step);
-  file_.flush();
+  std::fflush(file_);
 }
 
 }  // namespace ludora

@@ -6,7 +6,7 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,10 +93,19 @@ class ReplayInput : public InputSource {
 
 // Writes every event of another source to a recording, with the step it
 // arrived in; joystick changes become events of their own.
+//
+// The file is opened (or made) by Open without touching what it holds, and
+// emptied only by Start, once the game has started: a game that never
+// starts leaves an earlier recording as it was (and makes no file).
 class RecordingInput : public InputSource {
  public:
   // Null with the reason in `error` when the file cannot be written.
   static std::unique_ptr<RecordingInput> Open(const std::string& path, std::string& error);
+  ~RecordingInput() override;
+  RecordingInput(const RecordingInput&) = delete;
+  RecordingInput& operator=(const RecordingInput&) = delete;
+  // Empties the file and writes the recording's first line.
+  void Start();
   // The source whose events are written (headless until set).
   void SetInner(std::unique_ptr<InputSource> inner) { inner_ = std::move(inner); }
   void Poll(int64_t step, bool waiting, std::vector<InputEvent>& out) override;
@@ -106,12 +115,15 @@ class RecordingInput : public InputSource {
   bool CannotBlock() const override { return inner_->CannotBlock(); }
 
  private:
-  explicit RecordingInput(std::ofstream out)
-      : inner_(std::make_unique<HeadlessInput>()), file_(std::move(out)) {}
+  RecordingInput(std::FILE* file, std::string path, bool made)
+      : inner_(std::make_unique<HeadlessInput>()), file_(file), path_(std::move(path)), made_(made) {}
   void Write(const InputEvent& event);
   void RecordJoystickChanges(int64_t step);
   std::unique_ptr<InputSource> inner_;
-  std::ofstream file_;
+  std::FILE* file_;
+  std::string path_;
+  bool made_;             // the file did not exist before Open
+  bool started_ = false;
   PhysicalInput written_;  // the joysticks as the recording has them
 };
 

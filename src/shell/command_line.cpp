@@ -28,6 +28,13 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& val
   return true;
 }
 
+// A file name: an empty one names nothing and would be dropped silently.
+bool TakeFile(const std::vector<std::string>& args, size_t& i, std::string& value, CommandLine& out) {
+  if (!TakeValue(args, i, value, out)) return false;
+  if (value.empty()) out.error = "option " + args[i - 1] + " needs a file name, not ''";
+  return out.error.empty();
+}
+
 bool TakeInteger(const std::vector<std::string>& args, size_t& i, std::optional<int64_t>& target,
                  int64_t minimum, CommandLine& out) {
   std::string value;
@@ -74,11 +81,11 @@ bool ParseOption(const std::vector<std::string>& args, size_t& i, CommandLine& o
   else if (arg == "--version") out.show_version = true;
   else if (arg == "--seed") return TakeInteger(args, i, launch.seed, INT64_MIN, out);
   else if (arg == "--steps") return TakeInteger(args, i, launch.steps, 0, out);
-  else if (arg == "--screenshot") return TakeValue(args, i, launch.screenshot, out);
-  else if (arg == "--record") return TakeValue(args, i, launch.record, out);
-  else if (arg == "--replay") return TakeValue(args, i, launch.replay, out);
+  else if (arg == "--screenshot") return TakeFile(args, i, launch.screenshot, out);
+  else if (arg == "--record") return TakeFile(args, i, launch.record, out);
+  else if (arg == "--replay") return TakeFile(args, i, launch.replay, out);
   else if (arg == "--debug") launch.debug = true;
-  else if (arg == "--debug-script") return TakeValue(args, i, launch.debug_script, out);
+  else if (arg == "--debug-script") return TakeFile(args, i, launch.debug_script, out);
   else if (arg == "--codepage") return TakeCodePage(args, i, launch.codepage, out);
   else if (arg == "--fullscreen") launch.full_screen = true;
   else if (arg == "--window") launch.full_screen = false;
@@ -91,9 +98,30 @@ bool ParseOption(const std::vector<std::string>& args, size_t& i, CommandLine& o
   return out.error.empty() && !out.show_help && !out.show_version;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);
+}
+
+// An output that is the game file or another file of the command line
+// would destroy it when it is written.
+std::string RefuseClashingOutputs(const LaunchOptions& launch) {
+  const struct Output {
+    const char* option;
+    const std::string& file;
+  } outputs[] = {{"--record", launch.record}, {"--screenshot", launch.screenshot}};
+  for (const Output& o : outputs) {
+    if (SameFile(o.file, launch.game_file)) return std::string("option ") + o.option + " names the game file itself";
+    if (SameFile(o.file, launch.replay)) return std::string("option ") + o.option + " names the --replay file";
+  }
+  if (SameFile(launch.record, launch.screenshot)) return "options --record and --screenshot name the same file";
+  return "";
+}
+
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& program_path) {
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& program_path,
+                             const std::function<bool()>& carries_game) {
   CommandLine out;
   out.launch.parameters.push_back(program_path);
   size_t i = 0;
@@ -105,13 +133,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
     if (args[i].size() < 2 || args[i][0] != '-') break;
     if (!ParseOption(args, i, out)) return out;
   }
-  if (i < args.size()) {
+  // A program with its own game takes no GAME: what follows the options
+  // is the game's.
+  if (i < args.size() && !(carries_game && carries_game())) {
     out.launch.game_file = args[i++];
     out.game_named = true;
   } else {
     out.launch.game_file = program_path;
   }
   out.launch.parameters.insert(out.launch.parameters.end(), args.begin() + i, args.end());
+  out.error = RefuseClashingOutputs(out.launch);
   return out;
 }
 
@@ -147,8 +178,20 @@ std::string UsageText() {
          "  --help             show this text\n"
          "  --version          show the version\n"
          "\n"
+         "-- ends the options (for a GAME whose name starts with -). Options after GAME\n"
+         "are the game's parameters, not the runner's. A program that carries its own\n"
+         "game takes no GAME: what follows its options is the game's. FILE may not be\n"
+         "empty, and an output may not be the game file.\n"
+         "\n"
+         "With --exec (the options in any order):\n"
+         "  --exec FILE          the program to run (UTF-8 text)\n"
+         "  --script NAME=FILE   add a script the program may call (the first is script 0)\n"
+         "  --object NAME[:PARENT]  add an object without events (PARENT: its parent)\n"
+         "  --self NAME          the object of the instance that runs the program\n"
+         "\n"
          "Exit status: 0 the game ended, 1 it could not start, 2 wrong command line,\n"
-         "3 the game ended through a fatal error.\n";
+         "3 the game ended through a fatal error, 4 the --screenshot file could not\n"
+         "be written.\n";
 }
 
 std::string OwnExecutablePath(const std::string& argv0) {

@@ -2,6 +2,7 @@
 // Options count only before GAME; everything after it belongs to the game.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,15 @@ struct CommandLine {
 };
 
 // `program_path` is the runner's own file: parameter 0 of the game, and the
-// game file when none is named (data appended to the runner).
-CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& program_path);
+// game file when none is named (data appended to the runner). When the
+// runner `carries_game` (a packed, self-contained game), no argument names
+// GAME: everything after the options (or after "--") is handed to the game.
+// It is asked only when there is such an argument, since looking costs a
+// read at every candidate offset of the runner.
+// An output file (--record, --screenshot) that is the game file, the
+// --replay file or the other output is a usage error.
+CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::string& program_path,
+                             const std::function<bool()>& carries_game = {});
 
 std::string UsageText();
 

@@ -34,6 +34,7 @@ struct DebuggerState;
 struct ShellState {
   std::string temp_base;
   std::string temp_directory;  // no trailing separator
+  std::string temp_base_made;  // the outermost folder of temp_base the run made; "" when none
   bool operator==(const ShellState&) const = default;
 };
 

@@ -1,5 +1,10 @@
 #include "shell/loader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,6 +90,17 @@ void ShowReadFailure(GameContext& game, const GameFileResult& result) {
   }
 }
 
+// Why the game file could not be read, in the operating system's words.
+std::string ReadFailureReason(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) return ec.message();
+  if (fs::is_directory(status)) return std::strerror(EISDIR);
+  if (!fs::is_regular_file(status)) return "not a regular file";
+  std::ifstream in(path, std::ios::binary);
+  return in ? "a read failed" : std::strerror(errno);
+}
+
 }  // namespace
 
 void ReportProgress(GameContext& game, int percent, std::string_view text) {
@@ -94,13 +110,19 @@ void ReportProgress(GameContext& game, int percent, std::string_view text) {
 bool FileHoldsGameData(const std::string& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  char word[4];
-  for (size_t p = kGameDataStart;; p += kGameDataStep) {
-    if (!in.seekg(static_cast<std::streamoff>(p)) || !in.read(word, sizeof word)) return false;
-    CStream s(reinterpret_cast<const uint8_t*>(word), sizeof word);
-    if (ReadInt(s) == kGameMagic) return true;
+  // Every start asks this of the runner itself, a large file: four bytes
+  // at each candidate, without reading the blocks between them.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool found = false;
+  uint8_t word[4];
+  for (size_t p = kGameDataStart; !found; p += kGameDataStep) {
+    if (::pread(fd, word, sizeof word, static_cast<off_t>(p)) != static_cast<ssize_t>(sizeof word)) break;
+    CStream s(word, sizeof word);
+    found = ReadInt(s) == kGameMagic;
   }
+  ::close(fd);
+  return found;
 }
 
 bool LocateGameData(CStream& s, size_t start, size_t step) {
@@ -114,7 +136,8 @@ bool LoadGame(GameContext& game, const std::string& path) {
   SetTitleFromFile(game, path);
   std::vector<uint8_t> bytes;
   if (!ReadRegularFile(path, bytes)) {
-    ShowShellMessage(game, "Error: Cannot read the game file.\r\n" + NameForMessage(path));
+    ShowShellMessage(game, "Error: Cannot read the game file.\r\n" + NameForMessage(path) + " (" +
+                               NameForMessage(ReadFailureReason(path)) + ")");
     return false;
   }
   LoadObserver observer(game);

@@ -55,6 +55,31 @@ void DeleteTree(const fs::path& path) {
   fs::remove(path, ec);  // fails harmlessly when something could not go
 }
 
+// The outermost of `path` and its parents that does not exist yet; empty
+// when `path` exists.
+fs::path OutermostMissing(const fs::path& path) {
+  fs::path missing;
+  std::error_code ec;
+  for (fs::path p = path; !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+    missing = p;
+    if (p == p.parent_path()) break;
+  }
+  return missing;
+}
+
+// Removes the folders the run made for the base, innermost first, as long
+// as they are empty: whatever someone put there stays.
+void RemoveMadeBase(ShellState& shell) {
+  if (shell.temp_base_made.empty()) return;
+  const fs::path top = shell.temp_base_made;
+  std::error_code ec;
+  for (fs::path p = shell.temp_base; !p.empty(); p = p.parent_path()) {
+    if (!fs::remove(p, ec)) break;
+    if (p == top || p == p.parent_path()) break;
+  }
+  shell.temp_base_made.clear();
+}
+
 }  // namespace
 
 const char* SystemEnv(const char* name) { return std::getenv(name); }
@@ -72,7 +97,11 @@ std::optional<std::string> ReadTempDirFile(const std::string& dir) {
 }
 
 std::string ChooseTempBase(const std::string& game_dir, const EnvLookup& env) {
-  if (auto from_file = ReadTempDirFile(game_dir)) return *from_file;
+  // A relative name is taken beside the game, wherever the runner started.
+  if (auto from_file = ReadTempDirFile(game_dir)) {
+    if (fs::path(*from_file).is_relative() && !game_dir.empty()) return (fs::path(game_dir) / *from_file).string();
+    return *from_file;
+  }
   for (const char* name : {"TMPDIR", "temp", "TEMP", "tmp", "TMP"}) {
     const char* value = env(name);
     if (value && *value) return value;
@@ -94,15 +123,18 @@ void InitTempDirectory(GameContext& game, const std::string& game_dir, const Env
 bool MakeTempDirectory(ShellState& shell, const std::string& base, const NameRandom& random) {
   fs::path root = Normal(base);
   shell.temp_base = root.string();
+  const fs::path missing = OutermostMissing(root);
   std::error_code ec;
   fs::create_directories(root, ec);
+  if (!missing.empty() && fs::is_directory(missing, ec)) shell.temp_base_made = missing.string();
   for (int draw = 0; draw < kMaxDraws; ++draw) {
     fs::path candidate = root / ("ld_ttt_" + std::to_string(random(kNameRange)));
     // Kept even when creation fails: whatever needs it later creates it.
     shell.temp_directory = candidate.string();
     if (::mkdir(candidate.c_str(), 0700) == 0) return true;
-    if (errno != EEXIST) return false;
+    if (errno != EEXIST) break;
   }
+  RemoveMadeBase(shell);
   return false;
 }
 
@@ -118,6 +150,7 @@ std::string TempFileName(const ShellState& shell, std::string_view ext, const Na
 
 void RemoveTempDirectory(ShellState& shell) {
   DeleteDirectoryTree(shell, shell.temp_directory);
+  RemoveMadeBase(shell);
 }
 
 bool IsInsideTempDirectory(const ShellState& shell, const std::string& path) {

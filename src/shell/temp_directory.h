@@ -19,7 +19,8 @@ const char* SystemEnv(const char* name);
 // missing, unreadable or its first line is blank.
 std::optional<std::string> ReadTempDirFile(const std::string& dir);
 
-// tempdir.txt beside the game file, else TMPDIR, temp, TEMP, tmp, TMP, else /tmp.
+// tempdir.txt beside the game file (a relative name in it taken from the
+// game's folder), else TMPDIR, temp, TEMP, tmp, TMP, else /tmp.
 std::string ChooseTempBase(const std::string& game_dir, const EnvLookup& env = SystemEnv);
 
 // Chooses a base and makes the directory, falling back to /tmp and then the
@@ -29,6 +30,8 @@ void InitTempDirectory(GameContext& game, const std::string& game_dir,
 
 // Makes base/ld_ttt_<0..99999> (mode 0700, parents as needed), drawing a new
 // number while the name is taken, so that no run shares another's directory.
+// The parents it makes are noted, and removed again by RemoveTempDirectory
+// (or at once when it fails) when they are empty.
 bool MakeTempDirectory(ShellState& shell, const std::string& base, const NameRandom& random);
 
 // temp/a<0..99999><ext> that does not exist yet (nothing is created).

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "base/file_bytes.h"
 #include "base/png.h"
 #include "shell/command_line.h"
 #include "shell/shell_fixture.h"
@@ -141,30 +142,44 @@ TEST_F(LudoraProgram, IncludedFilesAreExportedAndOnlyOwnFilesRemovedAtTheEnd) {
   EXPECT_EQ(test::ReadFileText(dir / "users.txt"), "mine");
 }
 
-// The game data appended to a copy of the program, found at the first
-// candidate offset past the program's own bytes; tempdir.txt beside the copy
-// names where the temporary directory goes.
-TEST_F(LudoraProgram, PlaysDataAppendedToItsOwnExecutable) {
-  fs::path runner = dir / "runner";
+// A copy of the program with `game` appended at the first candidate offset
+// past the program's own bytes.
+fs::path AppendedRunner(const fs::path& runner, const GameContext& game) {
   fs::copy_file(LUDORA_EXE, runner);
   size_t size = fs::file_size(runner);
   size_t offset = kGameDataStart;
   while (offset < size) offset += kGameDataStep;
   CStream data;
-  WriteGameData(data, *MinimalGame());
-  {
-    std::ofstream out(runner, std::ios::binary | std::ios::app);
-    out << std::string(offset - size, '\0');
-    out.write(reinterpret_cast<const char*>(data.Bytes().data()), static_cast<std::streamsize>(data.Size()));
+  WriteGameData(data, game);
+  std::ofstream out(runner, std::ios::binary | std::ios::app);
+  out << std::string(offset - size, '\0');
+  out.write(reinterpret_cast<const char*>(data.Bytes().data()), static_cast<std::streamsize>(data.Size()));
+  return runner;
+}
+
+// A program that carries its game plays it, takes every argument after the
+// options as the game's (no GAME to name), and reads tempdir.txt beside
+// itself: a relative name there is taken from its own folder, wherever it
+// was started, and the folders the run made for it are gone at the end.
+TEST_F(LudoraProgram, PlaysDataAppendedToItsOwnExecutable) {
+  auto game = MinimalGame();
+  game->res.constants.push_back(
+      {"SHOWN", "show_debug_message(string(parameter_count()) + '|' + parameter_string(1) + '|' + temp_directory)"});
+  const fs::path runner = AppendedRunner(dir / "runner", *game);
+  test::WriteFileText(dir / "tempdir.txt", "custom/base\r\n");
+  fs::create_directory(dir / "elsewhere");
+  const std::string expected = "1|level2|" + (dir / "custom/base").string() + "/ld_ttt_";
+  for (auto args : {std::vector<std::string>{"--headless", "--verbose", "--steps", "1", "level2"},
+                    std::vector<std::string>{"--headless", "--verbose", "--steps", "1", "--", "level2"}}) {
+    RunResult r = RunProgram(dir / "elsewhere", tmp, runner.string(), args);
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines.back(), "PROGRESS 100 Ready");
+    EXPECT_EQ(std::count_if(r.lines.begin(), r.lines.end(),
+                            [&](const std::string& line) { return line.rfind(expected, 0) == 0; }),
+              1);
+    EXPECT_FALSE(fs::exists(dir / "custom"));
   }
-  fs::path base = dir / "custom" / "base";
-  test::WriteFileText(dir / "tempdir.txt", base.string() + "\r\n");
-  RunResult r = RunProgram(dir.path(), tmp, runner.string(), {"--headless", "--verbose", "--steps", "1"});
-  EXPECT_EQ(r.exit_code, 0);
-  ASSERT_FALSE(r.lines.empty());
-  EXPECT_EQ(r.lines.back(), "PROGRESS 100 Ready");
-  EXPECT_TRUE(fs::is_directory(base));
-  EXPECT_TRUE(fs::is_empty(base));
 }
 
 TEST_F(LudoraProgram, UsageErrorsHelpAndVersion) {
@@ -173,7 +188,7 @@ TEST_F(LudoraProgram, UsageErrorsHelpAndVersion) {
   EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--version"}).exit_code, 0);
   RunResult missing = RunProgram(dir.path(), tmp, LUDORA_EXE, {"--headless", "absent.bin"});
   EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_EQ(CountOf(missing.lines, "Error: Cannot read the game file. absent.bin"), 1);
+  EXPECT_EQ(CountOf(missing.lines, "Error: Cannot read the game file. absent.bin (No such file or directory)"), 1);
 }
 
 // Without GAME the program plays its own appended data; a program without
@@ -192,7 +207,8 @@ TEST_F(LudoraProgram, OnlyARegularFileIsPlayed) {
   for (const char* game : {"folder", "/dev/zero"}) {
     RunResult r = RunProgram(dir.path(), tmp, "timeout", {"60", LUDORA_EXE, "--headless", game});
     EXPECT_EQ(r.exit_code, 1) << game;
-    EXPECT_EQ(r.lines, std::vector<std::string>{std::string("Error: Cannot read the game file. ") + game});
+    ASSERT_EQ(r.lines.size(), 1u) << game;
+    EXPECT_EQ(r.lines[0].rfind(std::string("Error: Cannot read the game file. ") + game + " (", 0), 0u) << r.lines[0];
   }
 }
 
@@ -242,7 +258,66 @@ TEST_F(LudoraProgram, ExecModeFromTheCommandLine) {
   EXPECT_EQ(failed.lines, (std::vector<std::string>{"ERROR for object o:", "", "Cannot apply sqrt to negative number."}));
   EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--headless", "--exec", "fine.code"}).exit_code, 0);
   EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--exec", "."}).exit_code, 2);
-  EXPECT_NE(UsageText().find("ludora --exec FILE"), std::string::npos);
+  for (const char* told : {"ludora --exec FILE", "--script NAME=FILE   add a script", "--self NAME          the object",
+                           "-- ends the options", "4 the --screenshot file"}) {
+    EXPECT_NE(UsageText().find(told), std::string::npos) << told;
+  }
+  for (auto args : {std::vector<std::string>{"--exec", "fine.code", "extra"},
+                    std::vector<std::string>{"--exec", "fine.code", "--self", ""}}) {
+    RunResult wrong = RunProgram(dir.path(), tmp, LUDORA_EXE, args);
+    EXPECT_EQ(wrong.exit_code, 2) << args[2];
+    ASSERT_FALSE(wrong.lines.empty());
+    EXPECT_NE(wrong.lines[0].find(args[2] == "extra" ? "unexpected argument 'extra'" : "option --self needs a value"),
+              std::string::npos)
+        << wrong.lines[0];
+  }
+}
+
+// Outputs are opened when the game has started and may not be the game or
+// another file of the command line: neither a mistake nor a game that does
+// not start destroys what is there.
+TEST_F(LudoraProgram, OutputsNeverDestroyTheGameOrAnEarlierFile) {
+  const std::vector<uint8_t> game = GameFileBytes(*MinimalGame());
+  test::WriteBytes(dir / "game.bin", game);
+  test::WriteFileText(dir / "keep.rec", "3 close\n");
+  struct Case { std::vector<std::string> args; int exit_code; } cases[] = {
+      {{"--record", "game.bin", "game.bin"}, 2},
+      {{"--screenshot", "./game.bin", "game.bin"}, 2},
+      {{"--replay", "keep.rec", "--record", "keep.rec", "game.bin"}, 2},
+      {{"--record", "keep.rec", "--screenshot", "keep.rec", "game.bin"}, 2},
+      {{"--record", "keep.rec", "nosuch.game"}, 1},
+      {{"--record", "new.rec", "nosuch.game"}, 1},
+      {{"--screenshot", "", "game.bin"}, 2},
+      {{"--record", "", "game.bin"}, 2},
+      {{"--replay", "", "game.bin"}, 2},
+  };
+  for (Case& c : cases) {
+    c.args.insert(c.args.begin(), {"--headless", "--steps", "1", "--fast"});
+    EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, c.args).exit_code, c.exit_code) << c.args[5];
+    std::vector<uint8_t> now;
+    EXPECT_TRUE(ReadRegularFile((dir / "game.bin").string(), now));
+    EXPECT_EQ(now, game);
+    EXPECT_EQ(test::ReadFileText(dir / "keep.rec"), "3 close\n");
+    EXPECT_FALSE(fs::exists(dir / "new.rec"));
+  }
+  EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--headless", "--steps", "1", "--record", "keep.rec", "game.bin"})
+                .exit_code,
+            0);
+  EXPECT_EQ(test::ReadFileText(dir / "keep.rec").rfind("# ludora input recording", 0), 0u);
+}
+
+// A recording to replay is a regular file: a folder is not an empty
+// recording and a device is not read without end.
+TEST_F(LudoraProgram, ARecordingToReplayIsARegularFile) {
+  test::WriteBytes(dir / "game.bin", GameFileBytes(*MinimalGame()));
+  for (const char* recording : {".", "/dev/zero", "missing.rec"}) {
+    RunResult r = RunProgram(dir.path(), tmp, "timeout",
+                             {"60", LUDORA_EXE, "--headless", "--steps", "1", "--replay", recording, "game.bin"});
+    EXPECT_EQ(r.exit_code, 2) << recording;
+    ASSERT_FALSE(r.lines.empty()) << recording;
+    EXPECT_EQ(r.lines[0].rfind(std::string("ludora: ") + recording + ": cannot read the recording (", 0), 0u)
+        << r.lines[0];
+  }
 }
 
 }  // namespace

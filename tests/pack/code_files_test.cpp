@@ -74,10 +74,10 @@ TEST(CodeFiles, MistakesAreRefusedWithTheFileNamed) {
     const char* actions;
     const char* message;
   } cases[] = {
-      {"missing code file", R"([{"code_file": "none.code"}])", "objects/none.code: cannot be read"},
+      {"missing code file", R"([{"code_file": "none.code"}])", "objects/none.code: does not exist"},
       {"code and code file", R"([{"code": "x = 1;", "code_file": "a.code"}])", "give either code or code_file"},
       {"argument file missing", R"([{"function": "f", "arguments": [{"file": "none.code"}]}])",
-       "objects/none.code: cannot be read"},
+       "objects/none.code: does not exist"},
       {"argument object without a file", R"([{"function": "f", "arguments": [{}]}])", "arguments[0]"},
       {"argument object with an unknown key", R"([{"function": "f", "arguments": [{"fil": "a.code"}]}])", "fil"},
   };

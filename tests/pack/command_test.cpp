@@ -77,12 +77,68 @@ TEST(PackCommand, MessagesAreShortAndNameTheFileOnce) {
   }
 }
 
+// A game whose names no file system takes (made elsewhere, not built from
+// a project) fails to unpack with the system's reason and leaves nothing:
+// neither the folder nor the scratch folder it was written in.
+TEST(PackCommand, AFailedUnpackLeavesNoFolderBehind) {
+  ScratchDir dir("pack_unpack_fails");
+  GameFile game;
+  game.res.rooms.Add("room");
+  game.res.objects.Add("fine");
+  game.res.objects.Add(std::string(300, 'o'));
+  game.res.room_order = {0};
+  WriteFileBytes(dir / "long.game", LayOutGameFile({}, game));
+  fs::create_directory(dir / "out");
+  Output o = RunPack(dir, "unpack " + Quote(dir / "long.game") + " " + Quote(dir / "out/project"));
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_NE(o.err.find((dir / "out/project/objects/").string()), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("cannot be written (File name too long)"), std::string::npos) << o.err;
+  EXPECT_TRUE(fs::is_empty(dir / "out"));
+  // Named with a trailing "/", the folder is still written beside its parent's other entries.
+  ASSERT_EQ(RunPack(dir, "unpack " + Quote(dir / "long.game") + " " + Quote(dir / "out/p2/")).exit_code, 1);
+  EXPECT_TRUE(fs::is_empty(dir / "out"));
+  game.res.objects.names[1] = "short";
+  WriteFileBytes(dir / "short.game", LayOutGameFile({}, game));
+  ASSERT_EQ(RunPack(dir, "unpack " + Quote(dir / "short.game") + " " + Quote(dir / "out/p3/")).exit_code, 0);
+  EXPECT_TRUE(fs::exists(dir / "out/p3/objects/1_short.json"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), fs::directory_iterator()), 1);
+}
+
+// The game file may be written at the top of the project (the next build
+// leaves it out), but not anywhere else inside, over a file of the project
+// or where a folder is.
+TEST(PackCommand, TheGameFileInsideTheProjectIsLeftOutOrRefused) {
+  ScratchDir dir("pack_own_output");
+  fs::copy(SourcePath("examples/demo"), dir / "p", fs::copy_options::recursive);
+  const std::string build = "build " + Quote(dir / "p") + " ";
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(RunPack(dir, build + Quote(dir / "p/demo.game")).exit_code, 0) << i;
+  const std::string json_before = ludora::test::ReadFileText(dir / "p/game.json");
+  struct Case { const char* game; const char* message; } cases[] = {
+      {"p/game.json", "lies inside the project folder"},
+      {"p/rooms/x.game", "lies inside the project folder"},
+      {"p", "lies inside the project folder"},
+  };
+  for (const Case& c : cases) {
+    Output o = RunPack(dir, build + Quote(dir / c.game));
+    EXPECT_EQ(o.exit_code, 1) << c.game;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << c.game << ": " << o.err;
+  }
+  EXPECT_EQ(ludora::test::ReadFileText(dir / "p/game.json"), json_before);
+  fs::remove(dir / "p/demo.game");  // to another GAME it is a file the project does not know
+  fs::create_directory(dir / "folder");
+  Output o = RunPack(dir, build + Quote(dir / "folder"));
+  EXPECT_NE(o.err.find((dir / "folder").string() + ": cannot be written (Is a directory)"), std::string::npos) << o.err;
+}
+
 TEST(PackCommand, HelpGoesToStandardOutput) {
   ScratchDir dir("pack_help");
   for (const char* option : {"--help", "-h"}) {
     Output o = RunPack(dir, option);
     EXPECT_EQ(o.exit_code, 0);
     EXPECT_NE(o.out.find("ludora-pack build DIR GAME"), std::string::npos);
+    for (const char* told : {"--runner EXE", "new or empty", "game.json", "<index>_<name>"}) {
+      EXPECT_NE(o.out.find(told), std::string::npos) << told;
+    }
     EXPECT_EQ(o.err, "");
   }
   Output wrong = RunPack(dir, "frobnicate");

@@ -69,19 +69,68 @@ void AddOddResources(GameResources& res) {
   res.triggers.emplace_back();
 }
 
+// Names whose files would fall on each other's, or run past the file
+// system's limit on a name, once unpack derives file names from them.
+void AddCollidingResources(GameResources& res) {
+  // Data of type ".json" would be written over the sound's own JSON file.
+  for (const char* type : {".json", ".JSON", ".Json"}) {
+    CSound& s = res.sounds.Add(std::string("snd") + type);
+    s.file_type = type;
+    s.has_data = true;
+    s.data = {'R', 'I', 'F', 'F', static_cast<uint8_t>(type[1])};
+  }
+  // Package 3 named "x" falls back to "3_x", which package 1 holds already.
+  for (const char* name : {"x", "3_x", "", "x"}) {
+    CExtensionPackage& pkg = res.extensions.emplace_back();
+    pkg.name = name;
+    pkg.files.resize(1);
+    pkg.files[0].file_name = "lib.so";
+    pkg.files[0].contents = {static_cast<uint8_t>(res.extensions.size())};
+  }
+  for (const char* name : {"a", "2_a", "a"}) {
+    CDataFile& f = res.included_files.emplace_back();
+    f.file_name = name;
+    f.data_stored = true;
+    f.data = {static_cast<uint8_t>(res.included_files.size())};
+  }
+  const std::string longest(240, 'n');
+  CDataFile& f = res.included_files.emplace_back();
+  f.file_name = longest + longest;
+  f.data_stored = true;
+  f.data = {42};
+  res.extensions[0].files.push_back(res.extensions[0].files[0]);
+  res.extensions[0].files[1].file_name = longest + longest + ".so";
+  // Fits as "0_<name>.json", but not with the code file's tail.
+  CObject& object = res.objects.Add(longest);
+  object.events[0].resize(1);
+  object.present[0] = {true};
+  CAction code;
+  code.kind = 7;
+  code.execution_type = 2;
+  code.argument_count = 1;
+  code.argument_kinds = {1};
+  code.argument_texts = {"a = 1;\r\nb = 2;"};
+  object.events[0][0].actions.push_back(code);
+  CSound& loud = res.sounds.Add(std::string(244, 's'));
+  loud.file_type = ".abcdefghi";
+  loud.has_data = true;
+  loud.data = {7};
+  res.rooms.Add(longest).creation_code = "c = 1;\r\nd = 2;";
+  res.room_order = {0};
+}
+
 std::unique_ptr<GameFile> ReadBack(const std::vector<uint8_t>& bytes) {
   auto game = std::make_unique<GameFile>();
   ReadGameFile(bytes, *game);
   return game;
 }
 
-TEST(OddGame, SurvivesUnpackAndBuild) {
-  GameFile made;
-  AddOddResources(made.res);
+// Unpacks `made` and builds it again: every record and every byte is kept.
+void ExpectUnpackAndBuildKeepEverything(const GameFile& made, const char* scratch) {
   std::vector<uint8_t> first_bytes = LayOutGameFile({}, made);
   auto first = ReadBack(first_bytes);
 
-  ludora::test::ScratchDir dir("pack_odd");
+  ludora::test::ScratchDir dir(scratch);
   SaveProject(*first, dir.path());
   EXPECT_FALSE(std::filesystem::exists(dir.path().parent_path() / "evil"));
   GameFile rebuilt;
@@ -89,10 +138,25 @@ TEST(OddGame, SurvivesUnpackAndBuild) {
   std::vector<uint8_t> second_bytes = LayOutGameFile({}, rebuilt);
   auto second = ReadBack(second_bytes);
   EXPECT_TRUE(second->res.sprites == first->res.sprites);
+  EXPECT_TRUE(second->res.sounds == first->res.sounds);
   EXPECT_TRUE(second->res.objects == first->res.objects);
   EXPECT_TRUE(second->res.rooms == first->res.rooms);
+  EXPECT_TRUE(second->res.extensions == first->res.extensions);
+  EXPECT_TRUE(second->res.included_files == first->res.included_files);
   EXPECT_TRUE(second->res == first->res);
   EXPECT_TRUE(second_bytes == first_bytes);
+}
+
+TEST(OddGame, SurvivesUnpackAndBuild) {
+  GameFile made;
+  AddOddResources(made.res);
+  ExpectUnpackAndBuildKeepEverything(made, "pack_odd");
+}
+
+TEST(OddGame, NamesThatCollideOrRunLongSurviveUnpackAndBuild) {
+  GameFile made;
+  AddCollidingResources(made.res);
+  ExpectUnpackAndBuildKeepEverything(made, "pack_colliding");
 }
 
 }  // namespace

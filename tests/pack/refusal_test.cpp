@@ -1,6 +1,7 @@
 // Projects that break what the runner assumes are refused with a message
 // naming the file and the field.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "pack_error.h"
 #include "project.h"
@@ -25,6 +26,20 @@ void WriteBase(const fs::path& dir) {
   WriteFileText(dir / "objects/0_obj.json", R"({"events": [{"type": "step", "actions": [{"code": "x = 1;"}]}]})");
   WriteFileText(dir / "rooms/0_room.json", R"({"instances": [{"x": 1, "y": 2, "object": "obj"}]})");
 }
+
+// Builds the project in `dir`, which must be refused with `message` in the error.
+void ExpectRefused(const fs::path& dir, const std::string& what, const std::string& message) {
+  GameFile game;
+  try {
+    LoadProject(dir, game);
+    ADD_FAILURE() << what << ": was accepted";
+  } catch (const PackError& e) {
+    EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << what << ": got \"" << e.what() << "\"";
+  }
+}
+
+// A name that fits as the project gives it, but not with unpack's "0_".
+const std::string kLongObjectFile = "objects/" + std::string(249, 'a') + ".json";
 
 const BrokenProject kBroken[] = {
     {"instance id below the first", {{"rooms/0_room.json", R"({"instances": [{"object": 0, "id": 99}]})"}},
@@ -164,6 +179,9 @@ const BrokenProject kBroken[] = {
      "game.json: room_order[0]: there is no room with index -1"},
     {"negative image size", {{"backgrounds/0_bg.json", R"({"image": {"width": -3, "height": 2}})"}},
      "backgrounds/0_bg.json: image: width and height must be 0 or more"},
+    // Unpack adds the index and escapes; the file name must still fit.
+    {"name too long once unpacked", {{kLongObjectFile.c_str(), "{}"}},
+     "the name is too long: unpack would name its file with 256 bytes, above the file system's limit of 255"},
 };
 
 TEST(PackRefusal, BrokenProjectsAreRefusedNamingFileAndField) {
@@ -175,29 +193,25 @@ TEST(PackRefusal, BrokenProjectsAreRefusedNamingFileAndField) {
       if (std::string(text).empty()) fs::remove(dir.path() / file);
       else WriteFileText(dir.path() / file, text);
     }
-    GameFile game;
-    try {
-      LoadProject(dir.path(), game);
-      ADD_FAILURE() << c.what << ": was accepted";
-    } catch (const PackError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-          << c.what << ": got \"" << e.what() << "\"";
-    }
+    ExpectRefused(dir.path(), c.what, c.message);
   }
 }
 
 // A symbolic link inside the project that leads out of it is refused like
-// the path it stands for.
+// the path it stands for, also where a JSON file names it under a name the
+// listing of folders leaves out (one starting with ".").
 TEST(PackRefusal, LinksOutOfTheProjectAreRefused) {
   ScratchDir outside("pack_outside");
   WriteFileText(outside / "secret.txt", "secret");
   struct Case { const char* link; const char* json_file; const char* json; const char* message; } cases[] = {
+      {"sounds/.snd.wav", "sounds/0_snd.json", R"({"data": ".snd.wav"})",
+       "sounds/0_snd.json: data: \".snd.wav\" leads out of the project folder"},
+      {"included/.secret.txt", "game.json", R"({"included_files": [{"file_name": "s", "data": "included/.secret.txt"}]})",
+       "game.json: included_files[0].data: \"included/.secret.txt\" leads out of the project folder"},
+      {"rooms/.code.code", "rooms/0_room.json", R"({"creation_code_file": ".code.code"})",
+       "rooms/0_room.json: creation_code_file: \".code.code\" leads out of the project folder"},
       {"sounds/0_snd.wav", "sounds/0_snd.json", R"({"data": "0_snd.wav"})",
-       "sounds/0_snd.json: data: \"0_snd.wav\" leads out of the project folder"},
-      {"included/secret.txt", "game.json", R"({"included_files": [{"file_name": "s", "data": "included/secret.txt"}]})",
-       "game.json: included_files[0].data: \"included/secret.txt\" leads out of the project folder"},
-      {"rooms/code.code", "rooms/0_room.json", R"({"creation_code_file": "code.code"})",
-       "rooms/0_room.json: creation_code_file: \"code.code\" leads out of the project folder"},
+       "sounds/0_snd.wav: is a symbolic link that leads out of the project folder"},
   };
   for (const auto& c : cases) {
     ScratchDir dir("pack_link");
@@ -205,14 +219,62 @@ TEST(PackRefusal, LinksOutOfTheProjectAreRefused) {
     fs::create_directories((dir.path() / c.link).parent_path());
     fs::create_symlink(outside / "secret.txt", dir.path() / c.link);
     WriteFileText(dir.path() / c.json_file, c.json);
-    GameFile game;
-    try {
-      LoadProject(dir.path(), game);
-      ADD_FAILURE() << c.link << ": was accepted";
-    } catch (const PackError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.link << ": got \"" << e.what() << "\"";
-    }
+    ExpectRefused(dir.path(), c.link, c.message);
   }
+}
+
+// Links are refused wherever the packer finds them, not only where a JSON
+// file names a path: by listing a folder, through a linked folder, at the
+// top of the project. Entries that are not files (a FIFO would block the
+// packer, /dev/zero never ends) are refused before anything is read.
+TEST(PackRefusal, TheProjectTreeHoldsNoWayOut) {
+  ScratchDir outside("pack_tree_outside");
+  WriteFileText(outside / "secret.txt", "root:x:0:0");
+  fs::create_directories(outside / "folder");
+  WriteFileText(outside / "folder/0_s.code", "x = 1;");
+  struct Case {
+    const char* what;
+    const char* entry;
+    fs::path target;  // empty: a FIFO
+    const char* message;
+  } cases[] = {
+      {"script file", "scripts/0_s.code", outside / "secret.txt", "scripts/0_s.code: is a symbolic link that leads out"},
+      {"script folder", "scripts", outside / "folder", "scripts: is a symbolic link that leads out of the project folder"},
+      {"object file", "objects/1_o.json", outside / "secret.txt", "objects/1_o.json: is a symbolic link that leads out"},
+      {"sprite image", "sprites/0_spr/0.png", outside / "secret.txt", "sprites/0_spr/0.png: is a symbolic link"},
+      {"game information", "game_info.rtf", outside / "secret.txt", "game_info.rtf: is a symbolic link that leads out"},
+      {"game.json", "game.json", "/dev/zero", "game.json: is a symbolic link that leads out of the project folder"},
+      {"dangling link out", "rooms/1_r.json", outside / "nothing.json", "rooms/1_r.json: is a symbolic link"},
+      {"FIFO", "game_info.rtf", "", "game_info.rtf: is not a regular file or folder"},
+      {"FIFO behind a link inside", "objects/1_o.json", "", "is not a regular file or folder"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir("pack_tree");
+    WriteBase(dir.path());
+    const fs::path entry = dir / c.entry;
+    fs::create_directories(entry.parent_path());
+    if (c.target.empty() && std::string(c.entry) == "objects/1_o.json") {
+      ASSERT_EQ(::mkfifo((dir / "included").c_str(), 0600), 0);
+      fs::create_symlink("../included", entry);
+    } else if (c.target.empty()) {
+      ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0);
+    } else {
+      fs::create_symlink(c.target, entry);
+    }
+    ExpectRefused(dir.path(), c.what, c.message);
+  }
+}
+
+// A file beyond the largest a game may hold is refused from its size, not
+// read (the file is sparse, so the test writes nothing).
+TEST(PackRefusal, AFileLargerThanAGameMayHoldIsNotRead) {
+  ScratchDir dir("pack_huge");
+  WriteBase(dir.path());
+  fs::create_directories(dir / "sounds");
+  WriteFileText(dir / "sounds/0_snd.json", R"({"data": "0_snd.wav"})");
+  WriteFileText(dir / "sounds/0_snd.wav", "");
+  fs::resize_file(dir / "sounds/0_snd.wav", (uintmax_t{512} << 20) + 1);
+  ExpectRefused(dir.path(), "huge sound", "sounds/0_snd.wav: is larger than 512 MiB, more than a game may hold");
 }
 
 // Files inside the project, reached through sub-folders, are fine; so is a
@@ -226,6 +288,9 @@ TEST(PackRefusal, PathsInsideTheProjectAreFine) {
   fs::create_symlink(dir / "included/deep/notes.txt", dir / "sounds/0_snd.wav");
   WriteFileText(dir / "sounds/0_snd.json", R"({"data": "0_snd.wav"})");
   WriteFileText(dir / "game.json", R"({"included_files": [{"file_name": "n", "data": "sounds/../included/deep/notes.txt"}]})");
+  // Folders starting with "." are not the packer's: what they hold is not looked at.
+  fs::create_directories(dir / ".venv/bin");
+  fs::create_symlink("/usr/bin/env", dir / ".venv/bin/env");
   GameFile game;
   LoadProject(dir.path(), game);
   EXPECT_EQ(game.res.sounds.Get(0)->data.size(), 5u);

@@ -164,11 +164,16 @@ TEST_F(LoaderTest, ATruncatedBodyIsACorruptFile) {
 // a corrupt game. The message names the file.
 TEST_F(LoaderTest, OnlyARegularFileIsRead) {
   fs::create_directory(dir / "folder");
-  for (std::string path : {(dir / "absent.exe").string(), (dir / "folder").string(), std::string("/dev/zero")}) {
+  struct Case {
+    std::string path, reason;
+  } cases[] = {{(dir / "absent.exe").string(), "No such file or directory"},
+               {(dir / "folder").string(), "Is a directory"},
+               {"/dev/zero", "not a regular file"}};
+  for (const Case& c : cases) {
     recorded.platform.messages.clear();
-    game.runtime.launch.game_file = path;
-    EXPECT_FALSE(LoadGame(game, path));
-    EXPECT_EQ(OnlyMessage(), "Error: Cannot read the game file.\r\n" + path);
+    game.runtime.launch.game_file = c.path;
+    EXPECT_FALSE(LoadGame(game, c.path));
+    EXPECT_EQ(OnlyMessage(), "Error: Cannot read the game file.\r\n" + c.path + " (" + c.reason + ")");
   }
 }
 
@@ -350,10 +355,29 @@ TEST(CommandLine, WithoutAGameTheProgramPlaysItsOwnFile) {
   EXPECT_EQ(ParseCommandLine({"--", "-odd-name"}, "p").launch.game_file, "-odd-name");
 }
 
+// A program with its own game names no GAME: the words after its options,
+// with or without "--", are the game's; it is asked only when there are any.
+TEST(CommandLine, AProgramWithItsOwnGameHandsEveryArgumentToIt) {
+  int asked = 0;
+  auto carries = [&asked] { return ++asked > 0; };
+  for (std::vector<std::string> args : {std::vector<std::string>{"--headless", "level2", "-x"},
+                                        {"--headless", "--", "level2", "-x"}}) {
+    CommandLine line = ParseCommandLine(args, "/games/pgame", carries);
+    EXPECT_TRUE(line.error.empty()) << line.error;
+    EXPECT_FALSE(line.game_named);
+    EXPECT_EQ(line.launch.game_file, "/games/pgame");
+    EXPECT_EQ(line.launch.parameters, (std::vector<std::string>{"/games/pgame", "level2", "-x"}));
+  }
+  EXPECT_EQ(asked, 2);
+  ParseCommandLine({"--headless", "--steps", "3"}, "/games/pgame", carries);
+  EXPECT_EQ(asked, 2);
+}
+
 TEST(CommandLine, UsageErrors) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--bogus", "g"}, {"--seed"},
                                         {"--seed", "12x", "g"}, {"--steps", "-1", "g"},
-                                        {"--screenshot"}}) {
+                                        {"--screenshot"}, {"--screenshot", "", "g"}, {"--record", "", "g"},
+                                        {"--replay", "", "g"}}) {
     EXPECT_FALSE(ParseCommandLine(args, "p").error.empty()) << args[0];
   }
   EXPECT_TRUE(ParseCommandLine({"--help"}, "p").show_help);

@@ -54,6 +54,58 @@ TEST(InputLines, EveryKindReadsBackAsWritten) {
   EXPECT_EQ(e.b, 65);  // the sided form defaults to the code
 }
 
+// "#" after a blank starts a comment anywhere on a line; glued to a value
+// it is part of the value (and so refused).
+TEST(InputLines, CommentsRunFromAHashAfterABlankToTheLineEnd) {
+  struct Case { const char* line; const char* event; } cases[] = {
+      {"0 key_down 37 # left", "0 key_down 37 37"},
+      {"0 key_down 37\t# left", "0 key_down 37 37"},
+      {"4 mouse_down 1    1 left, 2 right # with # inside", ""},
+      {"4 mouse_down 1 # 1 left, 2 right", "4 mouse_down 1"},
+      {"6 wheel_up # also wheel_down", "6 wheel_up"},
+      {"8 joystick_connect 1 2 8 0 Pad # the name ends here", "8 joystick_connect 1 2 8 0 Pad"},
+      {"0 key_down 37#left", ""},
+  };
+  for (const Case& c : cases) {
+    InputEvent e;
+    std::string error;
+    const bool read = ParseInputLine(c.line, e, error);
+    EXPECT_EQ(read, *c.event != '\0') << c.line << ": " << error;
+    if (read) EXPECT_EQ(FormatInputEvent(e), c.event);
+  }
+  // The recorder never writes a name that would read back shortened.
+  InputEvent pad = MakeInput(1, InputKind::kJoystickConnect, 1, 2, 3, 0);
+  pad.name = "Pad #2";
+  InputEvent back;
+  std::string error;
+  ASSERT_TRUE(ParseInputLine(FormatInputEvent(pad), back, error)) << error;
+  EXPECT_EQ(back.name, "Pad ?2");
+}
+
+// The example in the README is a recording as it stands.
+TEST(InputLines, TheReadmeExampleIsARecording) {
+  std::ifstream readme(std::string(LUDORA_SOURCE_DIR) + "/README.md");
+  std::string line, block;
+  bool in_block = false, after_intro = false;
+  while (std::getline(readme, line)) {
+    if (line.rfind("Input recordings are text", 0) == 0) after_intro = true;
+    if (!after_intro || line.rfind("```", 0) != 0) {
+      if (in_block) block += line + "\n";
+      continue;
+    }
+    if (in_block) break;
+    in_block = true;
+  }
+  ASSERT_FALSE(block.empty());
+  test::ScratchDir dir("readme_recording");
+  const std::string path = (dir / "example.rec").string();
+  { std::ofstream(path) << block; }
+  std::vector<InputEvent> events;
+  std::string error;
+  ASSERT_TRUE(LoadInputRecording(path, events, error)) << error;
+  EXPECT_EQ(events.size(), 14u);
+}
+
 TEST(InputLines, ARecordingNamesTheBrokenLineAndStepsNeverGoBack) {
   test::ScratchDir dir("input_lines");
   const std::string path = (dir / "r.rec").string();
@@ -178,6 +230,7 @@ TEST(RecordingInputTest, WritesEventsAndJoystickChangesWithTheirStep) {
   std::string error;
   auto recording = RecordingInput::Open(path, error);
   ASSERT_TRUE(recording) << error;
+  recording->Start();
   auto fake = std::make_unique<FakeJoysticks>();
   FakeJoysticks& sticks = *fake;
   recording->SetInner(std::move(fake));
@@ -199,6 +252,31 @@ TEST(RecordingInputTest, WritesEventsAndJoystickChangesWithTheirStep) {
   for (const InputEvent& e : events) lines += FormatInputEvent(e) + "|";
   EXPECT_EQ(lines, "3 joystick_connect 2 2 4 0 Pad|3 joystick_axis 2 1 0|3 joystick_button 2 3 1|"
                    "5 joystick_disconnect 2|");
+}
+
+// Opening a recording keeps what the file holds until the game starts; a
+// file it made for a game that never started is removed again.
+TEST(RecordingInputTest, OnlyStartEmptiesTheFile) {
+  test::ScratchDir dir("recording_start");
+  const std::string kept = (dir / "kept.rec").string(), fresh = (dir / "fresh.rec").string();
+  test::WriteFileText(kept, "3 close\n");
+  std::string error;
+  {
+    auto not_started = RecordingInput::Open(kept, error);
+    auto made = RecordingInput::Open(fresh, error);
+    ASSERT_TRUE(not_started && made) << error;
+    EXPECT_EQ(test::ReadFileText(kept), "3 close\n");
+  }
+  EXPECT_EQ(test::ReadFileText(kept), "3 close\n");
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+  {
+    auto started = RecordingInput::Open(kept, error);
+    ASSERT_TRUE(started) << error;
+    started->Start();
+  }
+  EXPECT_EQ(test::ReadFileText(kept), "# ludora input recording: step kind values\n");
+  EXPECT_FALSE(RecordingInput::Open((dir / "no/such/dir.rec").string(), error));
+  EXPECT_NE(error.find("(No such file or directory)"), std::string::npos) << error;
 }
 
 }  // namespace

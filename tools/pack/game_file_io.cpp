@@ -1,10 +1,9 @@
 #include "game_file_io.h"
 
-#include <cstring>
-#include <fstream>
+#include <cstdint>
 
+#include "file_access.h"
 #include "pack_error.h"
-#include "base/file_bytes.h"
 #include "gamefile/game_file.h"
 
 namespace ludora::pack {
@@ -61,19 +60,7 @@ std::vector<uint8_t> LayOutGameFile(const std::vector<uint8_t>& runner, const Ga
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) throw PackError(path.string() + ": does not exist");
-  if (!std::filesystem::is_regular_file(path, ec)) throw PackError(path.string() + ": is not a file");
-  std::vector<uint8_t> bytes;
-  if (!ReadRegularFile(path.string(), bytes)) throw PackError(path.string() + ": cannot be read");
-  return bytes;
-}
-
-void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw PackError(path.string() + ": cannot be written");
+  return ReadRegularFileBytes(path, path.string(), UINT64_MAX);
 }
 
 }  // namespace ludora::pack

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "file_access.h"
 #include "gamefile/game_file.h"
 
 namespace ludora::pack {
@@ -25,7 +26,7 @@ void ReadGameFile(const std::vector<uint8_t>& file, GameFile& game);
 // candidate offset, since the runner would then find that instead.
 std::vector<uint8_t> LayOutGameFile(const std::vector<uint8_t>& runner, const GameFile& game);
 
+// A whole regular file (the game file, the runner), its name in messages.
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
-void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace ludora::pack

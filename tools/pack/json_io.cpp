@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "base/codepage.h"
+#include "file_access.h"
 #include "pack_error.h"
 
 namespace ludora::pack {
@@ -235,11 +234,8 @@ std::string TextPlace(const std::string& text, size_t byte) {
 }  // namespace
 
 Json LoadJsonFile(const std::string& path, const std::string& shown_name) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PackError(shown_name + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string bytes = text.str();
+  const std::vector<uint8_t> text = ReadProjectFile(path, shown_name);
+  const std::string bytes(text.begin(), text.end());
   try {
     return Json::parse(bytes);
   } catch (const Json::parse_error& e) {
@@ -302,10 +298,7 @@ void Pretty(std::string& out, const Json& v, int indent) {
 void SaveJsonFile(const std::string& path, const Json& value) {
   std::string text;
   Pretty(text, value, 0);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text << '\n';
-  out.close();
-  if (!out) throw PackError(path + ": cannot be written");
+  WriteFileText(path, text + '\n');
 }
 
 }  // namespace ludora::pack

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,27 +54,49 @@ void TakeCodePage(std::vector<std::string>& args) {
   }
 }
 
+constexpr const char* kHelp =
+    "\n"
+    "build   reads the project folder DIR and writes the game file GAME (played\n"
+    "        with `ludora GAME`). GAME may lie at the top of DIR, where the next\n"
+    "        build leaves it out, but nowhere else inside it.\n"
+    "        --runner EXE  append the game to a copy of the runner EXE instead and\n"
+    "                      make it executable: it plays its own game when started\n"
+    "unpack  writes the project folder of GAME (any game file, or a runner with a\n"
+    "        game appended) to DIR, which must be new or empty.\n"
+    "\n"
+    "A project folder holds game.json (settings, game id, the game-wide lists),\n"
+    "game_info.rtf, settings/ (loading images) and one folder per kind of\n"
+    "resource: sprites/ (a folder per sprite with sprite.json, 0.png, 1.png, ...),\n"
+    "backgrounds/ (PNG), sounds/ (JSON and the sound file it names), paths/,\n"
+    "scripts/ (.code, plain text), fonts/, timelines/, objects/ and rooms/ (JSON),\n"
+    "extensions/ and included/ (the files game.json names). A file named\n"
+    "<index>_<name> is the resource of that index and name. Text is UTF-8; paths\n"
+    "stay inside the project; unknown files and fields are refused. The README's\n"
+    "\"Project folder format\" describes every field.\n"
+    "\n"
+    "Exit status: 0 done, 1 an error (the message names the file and field),\n"
+    "2 a wrong command line.\n";
+
 int Build(const std::vector<std::string>& args) {
-  std::string runner;
+  std::optional<std::string> runner;
   std::vector<std::string> plain;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--runner" && i + 1 < args.size()) runner = args[++i];
+    if (args[i] == "--runner" && i + 1 < args.size() && !args[i + 1].empty()) runner = args[++i];
+    else if (args[i] == "--runner" || args[i].empty()) throw UsageError{};
     else plain.push_back(args[i]);
   }
   if (plain.size() != 2) throw UsageError{};
   GameFile game;
-  LoadProject(plain[0], game);
+  LoadProject(plain[0], game, plain[1]);
   std::vector<uint8_t> runner_bytes;
-  if (!runner.empty()) runner_bytes = ReadFileBytes(runner);
-  WriteFileBytes(plain[1], LayOutGameFile(runner_bytes, game));
-  if (!runner.empty() && chmod(plain[1].c_str(), 0755) != 0) {
-    throw PackError(plain[1] + ": cannot be made executable");
-  }
+  if (runner) runner_bytes = ReadFileBytes(*runner);
+  // Whole or not at all: a failed build keeps the game file that was there.
+  ReplaceWholeFile(plain[1], LayOutGameFile(runner_bytes, game), runner.has_value());
   return 0;
 }
 
 int Unpack(const std::vector<std::string>& args) {
-  if (args.size() != 2) throw UsageError{};
+  if (args.size() != 2 || args[0].empty() || args[1].empty()) throw UsageError{};
   namespace fs = std::filesystem;
   // Files left from another project would be read back as resources.
   std::error_code ec;
@@ -90,7 +113,7 @@ int Unpack(const std::vector<std::string>& args) {
   } catch (const PackError& e) {
     throw PackError(args[0] + ": " + e.what());
   }
-  SaveProject(game, args[1]);
+  UnpackProject(game, args[1]);
   return 0;
 }
 
@@ -105,6 +128,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "--help" || command == "-h" || command == "help") {
       std::fputs(kUsage, stdout);
+      std::fputs(kHelp, stdout);
       return 0;
     }
     if (command == "build") return Build(args);

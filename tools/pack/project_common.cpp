@@ -1,9 +1,7 @@
 // Helpers shared by the readers and writers of the project folder.
-#include <fstream>
-#include <sstream>
-
 #include "base/codepage.h"
 #include "base/png.h"
+#include "file_access.h"
 #include "pack_error.h"
 #include "project_parts.h"
 #include "resource_files.h"
@@ -20,9 +18,7 @@ std::string PathJoin(const std::string& shown_dir, const std::string& name) {
 
 Json SaveImageRef(const TBitmap32& image, const fs::path& dir, const std::string& file_name) {
   if (image.Empty()) return Json{{"width", image.width}, {"height", image.height}};
-  if (!SavePng(image, (dir / file_name).string())) {
-    throw PackError((dir / file_name).string() + ": cannot be written");
-  }
+  WriteFileBytes(dir / file_name, EncodePng(image));
   return file_name;
 }
 
@@ -42,26 +38,22 @@ TBitmap32 LoadImageRef(const JsonIn& owner, const Json& value, const std::string
   if (name.empty()) owner.Fail(field, "must be an image file name");
   fs::path file = ProjectFile(owner.file(), field, root, dir, name);
   if (known) NoteEntry(*known, name);
-  auto loaded = LoadImageFile(file.string());
-  if (!loaded) owner.Fail(field, PathJoin(shown_dir, name) + " is missing or not a readable image");
+  const std::string shown = PathJoin(shown_dir, name);
+  std::error_code ec;
+  if (!fs::exists(file, ec)) owner.Fail(field, shown + " is missing or not a readable image");
+  const std::vector<uint8_t> bytes = ReadProjectFile(file, shown);
+  auto loaded = DecodeImage(bytes.data(), bytes.size());
+  if (!loaded) owner.Fail(field, shown + " is missing or not a readable image");
   return *loaded;
 }
 
-void SaveTextFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << TextToUtf8(bytes);
-  out.close();
-  if (!out) throw PackError(path.string() + ": cannot be written");
-}
+void SaveTextFile(const fs::path& path, const std::string& bytes) { WriteFileText(path, TextToUtf8(bytes)); }
 
 std::string LoadTextFile(const fs::path& path, const std::string& shown_name) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PackError(shown_name + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::vector<uint8_t> text = ReadProjectFile(path, shown_name);
   std::string bytes;
   size_t bad = 0;
-  if (!Utf8ToText(text.str(), bytes, &bad)) {
+  if (!Utf8ToText(std::string(text.begin(), text.end()), bytes, &bad)) {
     throw PackError(shown_name + ": " + Utf8ToTextProblem(bad));
   }
   return bytes;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "file_access.h"
 #include "pack_error.h"
 #include "project_parts.h"
 #include "gamefile/record_fields.h"
@@ -163,14 +164,14 @@ void LoadActions(JsonIn& owner, const char* key, CEvent& event, const CodeFiles&
 
 void SaveTimeLines(const GameResources& res, const fs::path& root) {
   fs::path dir = root / "timelines";
-  fs::create_directories(dir);
+  MakeFolder(dir);
   for (int i = 0; i < res.timelines.Count(); ++i) {
     const CTimeLine* tl = res.timelines.Get(i);
     if (!tl) continue;
     const std::string stem = ResourceStem(i, res.timelines.names[i]);
     Json moments = Json::array();
     for (const TimeLineMoment& m : tl->moments) {
-      const CodeFiles files{dir, "timelines", stem + ".step_" + std::to_string(m.step)};
+      const CodeFiles files{dir, "timelines", ShortStem(i, stem) + ".step_" + std::to_string(m.step)};
       moments.push_back(Json{{"step", m.step}, {"actions", SaveActions(m.event, res, files)}});
     }
     SaveJsonFile((dir / (stem + ".json")).string(),
@@ -209,7 +210,7 @@ void LoadTimeLines(GameResources& res, const fs::path& root) {
 
 void SaveObjects(const GameResources& res, const fs::path& root) {
   fs::path dir = root / "objects";
-  fs::create_directories(dir);
+  MakeFolder(dir);
   for (int i = 0; i < res.objects.Count(); ++i) {
     const CObject* o = res.objects.Get(i);
     if (!o) continue;
@@ -224,7 +225,7 @@ void SaveObjects(const GameResources& res, const fs::path& root) {
         if (n >= o->present[t].size() || !o->present[t][n]) continue;
         Json number = t == kCollisionEvent ? out.RefValue(static_cast<int32_t>(n), RefKind::kObject)
                                            : Json(static_cast<int32_t>(n));
-        const CodeFiles files{dir, "objects", stem + "." + kEventTypeNames[t] + "_" + std::to_string(n)};
+        const CodeFiles files{dir, "objects", ShortStem(i, stem) + "." + kEventTypeNames[t] + "_" + std::to_string(n)};
         events.push_back(Json{{"type", kEventTypeNames[t]}, {"number", number},
                               {"actions", SaveActions(o->events[t][n], res, files)}});
       }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game_file_io.h"
+#include "file_access.h"
 #include "pack_error.h"
 #include "project_parts.h"
 #include "gamefile/record_fields.h"
@@ -24,10 +25,18 @@ constexpr SettingsImage kSettingsImages[] = {
     {"FrontBarImage", "front_bar.png", &Settings::FrontBarImage},
     {"LoadingImage", "loading.png", &Settings::LoadingImage}};
 
-// A file name inside `used`'s directory that no earlier entry took.
+// A file name inside `used`'s directory that no earlier entry took and the
+// file system takes: the encoded name, else with the entry's index (and a
+// count) before it, else the index alone when the name is too long. Where
+// the name differs the project records it ("files_dir", "contents", "data").
 std::string UniqueFile(std::set<std::string>& used, const std::string& name, size_t index) {
   std::string file = EncodeFileName(name);
-  if (file.empty() || used.count(file)) file = std::to_string(index) + "_" + file;
+  if (file.size() > kMaxFileNameBytes - 16) file.clear();
+  const std::string prefix = std::to_string(index) + "_";
+  for (int n = 0; file.empty() || used.count(file); ++n) {
+    file = (n == 0 ? prefix : prefix + std::to_string(n) + "_") + EncodeFileName(name);
+    if (file.size() > kMaxFileNameBytes) file = n == 0 ? prefix : prefix + std::to_string(n);
+  }
   used.insert(file);
   return file;
 }
@@ -39,7 +48,7 @@ Json SaveSettings(const Settings& s, const fs::path& root) {
   for (const SettingsImage& image : kSettingsImages) {
     const auto& value = s.*image.field;
     if (!value) continue;
-    fs::create_directories(root / "settings");
+    MakeFolder(root / "settings");
     j[image.key] = SaveImageRef(*value, root / "settings", image.file);
     if (j[image.key].is_string()) j[image.key] = "settings/" + j[image.key].get<std::string>();
   }
@@ -104,7 +113,7 @@ Json SaveExtensions(const std::vector<CExtensionPackage>& packages, const fs::pa
       Fields(out, file);
       if (file.kind != 3) {
         std::string name = UniqueFile(used, file.file_name, f);
-        fs::create_directories(root / "extensions" / dir);
+        MakeFolder(root / "extensions" / dir);
         WriteFileBytes(root / "extensions" / dir / name, file.contents);
         if (name != EncodeFileName(file.file_name)) fj["contents"] = name;
       }
@@ -164,7 +173,7 @@ ExtensionFile LoadExtensionFile(JsonIn& in, const fs::path& root, const fs::path
     if (!fs::is_regular_file(path)) {
       in.Fail(contents_field, shown_dir + "/" + contents + " does not exist");
     }
-    file.contents = ReadFileBytes(path);
+    file.contents = ReadProjectFile(path, shown_dir + "/" + contents);
   }
   const Json& functions = in.Array("functions");
   for (size_t i = 0; i < functions.size(); ++i) {
@@ -213,7 +222,7 @@ Json SaveIncludedFiles(const std::vector<CDataFile>& files, const fs::path& root
     Fields(out, f);
     if (f.data_stored) {
       std::string name = UniqueFile(used, f.file_name, i);
-      fs::create_directories(root / "included");
+      MakeFolder(root / "included");
       WriteFileBytes(root / "included" / name, f.data);
       j["data"] = "included/" + name;
     }
@@ -233,7 +242,7 @@ void LoadIncludedFiles(JsonIn& top, std::vector<CDataFile>& files, const fs::pat
       if (!data->is_string()) in.Fail(in.Field("data"), "must name a file of the project");
       fs::path path = ProjectFile(in.file(), in.Field("data"), root, root, data->get<std::string>());
       if (!fs::is_regular_file(path)) in.Fail(in.Field("data"), "must name a file of the project");
-      f.data = ReadFileBytes(path);
+      f.data = ReadProjectFile(path, data->get<std::string>());
       f.data_stored = true;
       if (!in.Has("source_size")) f.source_size = static_cast<int32_t>(f.data.size());
     }

@@ -1,6 +1,7 @@
 // Sprites, backgrounds and fonts: the resources made of pixels.
 #include "gamefile/font_render.h"
 #include "base/png.h"
+#include "file_access.h"
 #include "pack_error.h"
 #include "project_parts.h"
 #include "gamefile/record_fields.h"
@@ -54,7 +55,7 @@ TMask MaskFromPicture(const TBitmap32& image, const Rect& box) {
 }
 
 void SaveSprite(const CSprite& sprite, const fs::path& dir) {
-  fs::create_directories(dir);
+  MakeFolder(dir);
   Json j;
   JsonOut out(j, nullptr);
   Fields(out, sprite);
@@ -244,7 +245,7 @@ void LoadSprites(GameResources& res, const fs::path& root) {
 
 void SaveBackgrounds(const GameResources& res, const fs::path& root) {
   fs::path dir = root / "backgrounds";
-  fs::create_directories(dir);
+  MakeFolder(dir);
   for (int i = 0; i < res.backgrounds.Count(); ++i) {
     const CBackground* bg = res.backgrounds.Get(i);
     if (!bg) continue;
@@ -272,7 +273,7 @@ void LoadBackgrounds(GameResources& res, const fs::path& root) {
 }
 
 void SaveFonts(const GameResources& res, const fs::path& root) {
-  fs::create_directories(root / "fonts");
+  MakeFolder(root / "fonts");
   for (int i = 0; i < res.fonts.Count(); ++i) {
     if (const CFont* f = res.fonts.Get(i)) SaveFont(*f, root / "fonts", ResourceStem(i, res.fonts.names[i]));
   }

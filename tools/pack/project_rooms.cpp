@@ -1,4 +1,5 @@
 // Rooms: their layers, views, instances and tiles.
+#include "file_access.h"
 #include "pack_error.h"
 #include "project_parts.h"
 #include "gamefile/record_fields.h"
@@ -18,6 +19,7 @@ Json SaveLayers(const CRoom& room, const GameResources& res) {
   return list;
 }
 
+// `stem` begins the names of the room's code files.
 Json SaveRoom(const CRoom& room, const GameResources& res, const fs::path& dir, const std::string& stem) {
   Json j;
   JsonOut out(j, &res);
@@ -120,11 +122,11 @@ void LoadTiles(JsonIn& in, CRoom& room) {
 
 void SaveRooms(const GameResources& res, const fs::path& root) {
   fs::path dir = root / "rooms";
-  fs::create_directories(dir);
+  MakeFolder(dir);
   for (int i = 0; i < res.rooms.Count(); ++i) {
     if (const CRoom* r = res.rooms.Get(i)) {
       const std::string stem = ResourceStem(i, res.rooms.names[i]);
-      SaveJsonFile((dir / (stem + ".json")).string(), SaveRoom(*r, res, dir, stem));
+      SaveJsonFile((dir / (stem + ".json")).string(), SaveRoom(*r, res, dir, ShortStem(i, stem)));
     }
   }
 }

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "game_file_io.h"
+#include "file_access.h"
 #include "pack_error.h"
 #include "project_parts.h"
 #include "gamefile/record_fields.h"
@@ -11,20 +12,23 @@ namespace ludora::pack {
 namespace {
 
 // The extension the sound's data file gets: its own when that is a plain
-// extension, else ".bin".
+// extension, else ".bin". Never ".json", which would make the data the
+// sound's own JSON file (or another sound's).
 std::string DataExtension(const std::string& file_type) {
   bool plain = file_type.size() >= 2 && file_type.size() <= 10 && file_type[0] == '.';
+  std::string lower = file_type;
   for (size_t i = 1; plain && i < file_type.size(); ++i) {
     plain = std::isalnum(static_cast<unsigned char>(file_type[i])) != 0;
+    lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(file_type[i])));
   }
-  return plain ? file_type : ".bin";
+  return plain && lower != ".json" ? file_type : ".bin";
 }
 
 }  // namespace
 
 void SaveSounds(const GameResources& res, const fs::path& root) {
   fs::path dir = root / "sounds";
-  fs::create_directories(dir);
+  MakeFolder(dir);
   for (int i = 0; i < res.sounds.Count(); ++i) {
     const CSound* s = res.sounds.Get(i);
     if (!s) continue;
@@ -33,7 +37,7 @@ void SaveSounds(const GameResources& res, const fs::path& root) {
     JsonOut out(j, nullptr);
     Fields(out, *s);
     if (s->has_data) {
-      std::string data_file = stem + DataExtension(s->file_type);
+      std::string data_file = ShortStem(i, stem) + DataExtension(s->file_type);
       WriteFileBytes(dir / data_file, s->data);
       j["data"] = data_file;
     }
@@ -57,7 +61,7 @@ void LoadSounds(GameResources& res, const fs::path& root) {
       fs::path file = ProjectFile(shown, "data", root, dir, name);
       NoteEntry(known, name);
       if (!fs::is_regular_file(file)) in.Fail("data", "sounds/" + name + " does not exist");
-      s.data = ReadFileBytes(file);
+      s.data = ReadProjectFile(file, "sounds/" + name);
       s.has_data = true;
       if (!in.Has("file_type")) s.file_type = file.extension().string();
       if (!in.Has("file_name")) s.file_name = file.filename().string();
@@ -69,7 +73,7 @@ void LoadSounds(GameResources& res, const fs::path& root) {
 
 void SavePaths(const GameResources& res, const fs::path& root) {
   fs::path dir = root / "paths";
-  fs::create_directories(dir);
+  MakeFolder(dir);
   for (int i = 0; i < res.paths.Count(); ++i) {
     const CPath* p = res.paths.Get(i);
     if (!p) continue;
@@ -112,7 +116,7 @@ void LoadPaths(GameResources& res, const fs::path& root) {
 
 void SaveScripts(const GameResources& res, const fs::path& root) {
   fs::path dir = root / "scripts";
-  fs::create_directories(dir);
+  MakeFolder(dir);
   for (int i = 0; i < res.scripts.Count(); ++i) {
     if (const CScript* s = res.scripts.Get(i)) {
       SaveTextFile(dir / (ResourceStem(i, res.scripts.names[i]) + ".code"), s->code);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/codepage.h"
+#include "file_access.h"
 #include "pack_error.h"
 
 namespace ludora::pack {
@@ -39,11 +40,6 @@ bool SplitIndex(const std::string& stem, const std::string& shown, int& index, s
   index = std::stoi(stem.substr(0, n));
   rest = stem.substr(n + 1);
   return true;
-}
-
-bool Contains(const fs::path& dir, const fs::path& path) {
-  fs::path rel = path.lexically_relative(dir);
-  return !rel.empty() && *rel.begin() != "..";
 }
 
 }  // namespace
@@ -83,6 +79,12 @@ bool DecodeFileName(const std::string& file_name, std::string& name_bytes) {
 
 std::string ResourceStem(int index, const std::string& name_bytes) {
   return std::to_string(index) + "_" + EncodeFileName(name_bytes);
+}
+
+std::string ShortStem(int index, const std::string& stem) {
+  // Room for the longest tail: ".keyrelease_99999.<action>.arg7.code" and the like.
+  constexpr size_t kTailRoom = 64;
+  return stem.size() + kTailRoom <= kMaxFileNameBytes ? stem : std::to_string(index);
 }
 
 std::vector<ResourceEntry> ListResources(const fs::path& dir, const std::string& shown_dir,
@@ -129,8 +131,20 @@ std::vector<ResourceEntry> ListResources(const fs::path& dir, const std::string&
     e.index = next;
     placed.emplace(next, e);
   }
+  size_t longest_extension = 0;
+  for (const std::string& ext : extensions) longest_extension = std::max(longest_extension, ext.size());
   std::vector<ResourceEntry> out;
-  for (auto& [index, e] : placed) out.push_back(e);
+  for (auto& [index, e] : placed) {
+    // Unpack names the file after the index and the escaped name, which may
+    // be longer than the name the project gave it.
+    const size_t length = ResourceStem(index, e.name).size() + longest_extension;
+    if (length > kMaxFileNameBytes) {
+      throw PackError(shown_dir + "/" + e.stem + ": the name is too long: unpack would name its file with " +
+                      std::to_string(length) + " bytes, above the file system's limit of " +
+                      std::to_string(kMaxFileNameBytes));
+    }
+    out.push_back(e);
+  }
   return out;
 }
 
@@ -178,7 +192,7 @@ fs::path ProjectFile(const std::string& owner_file, const std::string& field, co
   std::error_code ec;
   fs::path project = fs::weakly_canonical(root, ec);
   fs::path file = fs::weakly_canonical(dir / name, ec);
-  if (ec || !Contains(project, file)) refuse("leads out of the project folder");
+  if (ec || !IsInside(project, file)) refuse("leads out of the project folder");
   return dir / name;
 }
 

@@ -23,6 +23,12 @@ bool DecodeFileName(const std::string& file_name, std::string& name_bytes);
 // "<index>_<encoded name>"
 std::string ResourceStem(int index, const std::string& name_bytes);
 
+// What the names of a resource's other files (code, sound data) begin
+// with: its stem, or its index alone when the stem leaves too little room
+// in a file name for what follows it. Both are unique in the folder, since
+// every stem has "_" after its index.
+std::string ShortStem(int index, const std::string& stem);
+
 // The highest index a resource may have: a table holds at most 1,000,000
 // slots, so a date or a typo before "_" cannot make a giant table.
 inline constexpr int kMaxResourceIndex = 999999;
@@ -35,8 +41,8 @@ struct ResourceEntry {
 
 // The resources in `dir`: folders when `extensions` is empty, else files
 // whose extension is one of them (stems counted once). Sorted by index.
-// Throws PackError when two entries claim one index or an index is above
-// kMaxResourceIndex. A missing directory has no entries. `shown_dir` names
+// Throws PackError when two entries claim one index, an index is above
+// kMaxResourceIndex or a name is too long for unpack to write its file. A missing directory has no entries. `shown_dir` names
 // the directory in messages.
 std::vector<ResourceEntry> ListResources(const fs::path& dir, const std::string& shown_dir,
                                          const std::vector<std::string>& extensions);
