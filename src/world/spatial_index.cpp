@@ -48,6 +48,7 @@ void SpatialIndex::Sync(World& world, bool everything) {
       world.RoomHeight() != room_h_) {
     Rebuild(world);
   } else {
+    if (log.Order() != order_) TakePlaces(world);
     for (CInstance* inst : log.Created()) {
       if (SlotOf(inst) >= 0) continue;
       // Appended to its direct list when made, so it is near the end.
@@ -123,8 +124,16 @@ void SpatialIndex::Rebuild(World& world) {
   ++rebuilds_;
 
   for (const auto& inst : active) Insert(world, inst.get(), -1);
-  // The places in the direct lists, which may differ from the active
-  // list's order once that has been sorted by depth.
+  TakePlaces(world);
+}
+
+// The places in the direct lists, which change when the active list is
+// sorted by depth; the candidates found with the old ones are stale.
+void SpatialIndex::TakePlaces(World& world) {
+  const GameContext& game = world.Game();
+  order_ = world.touches.Order();
+  ++places_;
+  for (auto& e : entries_) e.object = e.direct_pos = -1;
   for (int object = 0; object < game.res.objects.Count(); ++object) {
     const auto& direct = world.Direct(object);
     for (size_t k = 0; k < direct.size(); ++k) {

@@ -70,6 +70,9 @@ class SpatialIndex {
   int32_t CellSize() const { return cell_; }
   // Counts the times the entries were made afresh (slots then change).
   uint64_t Rebuilds() const { return rebuilds_; }
+  // Changes whenever the entries' places in the direct lists may have
+  // changed (a rebuild or a new order of the lists).
+  uint64_t Places() const { return places_; }
   // The entries whose box or list changed, or that were made, since
   // ClearMoved(): what candidates found in bulk beforehand do not know.
   void ClearMoved();
@@ -121,6 +124,7 @@ class SpatialIndex {
   void NoteMoved(int32_t slot);
   uint64_t CellKey(const Entry& e) const;
   void Rebuild(World& world);
+  void TakePlaces(World& world);
   void CheckAll(World& world);
   void Insert(World& world, CInstance* inst, int32_t direct_pos);
   void Update(GameContext& game, int32_t slot);
@@ -153,6 +157,8 @@ class SpatialIndex {
   uint64_t generation_ = ~uint64_t{0};
   uint64_t full_checks_ = 0;
   uint64_t rebuilds_ = 0;
+  uint64_t places_ = 0;
+  uint64_t order_ = 0;  // the touch log's order the places were taken in
   // Cell changes of a full re-check, done afterwards in cell order so that
   // neighbouring cells are visited one after the other.
   struct Pending {

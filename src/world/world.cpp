@@ -4,6 +4,7 @@
 #include "world/room.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "script/code.h"
 #include "script/runtime.h"
@@ -96,6 +97,40 @@ void World::ApplyActivation() {
   RebuildLists();
 }
 
+namespace {
+
+// Whether the list is in non-increasing depth order.
+bool InDepthOrder(const std::vector<std::unique_ptr<CInstance>>& list) {
+  for (size_t i = 1; i < list.size(); ++i) {
+    FetchAhead(list, i);
+    if (list[i]->depth > list[i - 1]->depth) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool World::SortInstancesByDepth() {
+  if (InDepthOrder(active_)) return false;
+  // An insertion sort that moves an instance left while its depth is
+  // strictly greater than its neighbour's never takes a NaN depth past
+  // anything, nor anything past it: the runs between NaN depths are
+  // sorted on their own, and a stable sort of each gives the insertion
+  // sort's order in n log n.
+  auto deeper = [](const std::unique_ptr<CInstance>& a, const std::unique_ptr<CInstance>& b) {
+    return a->depth > b->depth;
+  };
+  auto run = active_.begin();
+  while (run != active_.end()) {
+    auto end = std::find_if(run, active_.end(), [](const auto& inst) { return std::isnan(inst->depth); });
+    std::stable_sort(run, end, deeper);
+    run = end == active_.end() ? end : end + 1;
+  }
+  RefillLists();
+  touches.ListsReordered();
+  return true;
+}
+
 void World::EnsureObjectLists() {
   const size_t count = static_cast<size_t>(game_->res.objects.Count());
   if (direct_.size() >= count) return;
@@ -116,6 +151,11 @@ void World::AddToLists(CInstance& inst) {
 
 void World::RebuildLists() {
   touches.ListsRebuilt();
+  RefillLists();
+}
+
+// The per-object lists and the places in them, from the active list's order.
+void World::RefillLists() {
   for (auto& list : direct_) list.clear();
   for (auto& list : family_) list.clear();
   std::fill(family_alive_.begin(), family_alive_.end(), 0);

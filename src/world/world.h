@@ -68,6 +68,12 @@ class World : public ScriptHost {
   // Moves instances whose deactivated flag changed between the two lists
   // (order kept) and rebuilds the object lists.
   void ApplyActivation();
+  // Brings the active list into drawing order, as room drawing does before
+  // each frame: checked first, then sorted by depth, largest first, moving
+  // an instance only past one of strictly smaller depth (equal depths keep
+  // their order, a NaN depth moves past nothing and nothing past it). The
+  // per-object lists follow the new order. True when anything moved.
+  bool SortInstancesByDepth();
 
   const std::vector<std::unique_ptr<CInstance>>& Active() const { return active_; }
   const std::vector<std::unique_ptr<CInstance>>& Deactivated() const { return deactivated_; }
@@ -155,6 +161,7 @@ class World : public ScriptHost {
   void EnsureObjectLists();
   void AddToLists(CInstance& inst);
   void RebuildLists();
+  void RefillLists();
   template <class F>
   void ForEachAncestor(int object, F&& f) const;
 

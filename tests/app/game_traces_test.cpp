@@ -123,6 +123,9 @@ TEST_P(GameTrace, MatchesTheExpectedTrace) {
 // change of room, an effect cleared by that change while the game's own
 // system lives on, and a restart after which the game makes its system
 // anew in the first slot (none survives it) and effects work again.
+// depth_order: drawing a frame brings the instance list into depth order
+// (equal depths keep their order), which `with (all)`, `with (object)` and
+// the animation end events of the following steps then follow.
 INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                          ::testing::Values(TracedGame{"step_order", "--steps 2 --seed 1 --fast"},
                                            TracedGame{"rooms", "--steps 6 --seed 2 --fast"},
@@ -134,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                                            TracedGame{"saves", "--steps 14 --seed 1 --fast"},
                                            TracedGame{"keys", "--steps 20 --seed 1 --fast", "keys.rec"},
                                            TracedGame{"pointer", "--steps 30 --seed 1 --fast", "pointer.rec"},
-                                           TracedGame{"particles", "--steps 7 --seed 1 --fast"}),
+                                           TracedGame{"particles", "--steps 7 --seed 1 --fast"},
+                                           TracedGame{"depth_order", "--steps 3 --seed 1 --fast"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The saved game starts with the format, the game's id, its room and the

@@ -141,18 +141,8 @@ TEST(TiledBackgrounds, TheStartIsComputedDirectly) {
   }
 }
 
-TEST(DepthOrder, StableLargestFirstNaNLast) {
+TEST(DepthOrder, TilesStableLargestFirstNaNLast) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  CInstance a{1, 0}, b{2, 0}, c{3, 0}, d{4, 0}, e{5, 0};
-  a.depth = 0, b.depth = nan, c.depth = 10, d.depth = 0, e.depth = -5;
-  const auto order = InstancesByDepth({&a, &b, &c, &d, &e});
-  ASSERT_EQ(order.size(), 5u);
-  EXPECT_EQ(order[0], &c);
-  EXPECT_EQ(order[1], &a);  // equal depths keep list order
-  EXPECT_EQ(order[2], &d);
-  EXPECT_EQ(order[3], &e);
-  EXPECT_EQ(order[4], &b);
-
   std::vector<CTile> tiles(4);
   tiles[0].depth = 1, tiles[0].id = 1;
   tiles[1].depth = 5, tiles[1].id = 2;
