@@ -52,6 +52,9 @@ struct CompiledAction {
 
 struct ActionList {
   std::vector<CompiledAction> actions;
+  // The list is one code action applied to self, which the runner runs
+  // without its control structure (most events of most games are).
+  bool one_code_action = false;
   int Count() const { return static_cast<int>(actions.size()); }
 };
 using ActionListPtr = std::shared_ptr<const ActionList>;

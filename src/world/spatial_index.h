@@ -80,8 +80,10 @@ class SpatialIndex {
   bool MovedSince(int32_t slot) const {
     return static_cast<size_t>(slot) >= moved_flag_.size() || moved_flag_[static_cast<size_t>(slot)] != 0;
   }
-  // Full re-checks done (for tests of the touch log).
+  // Full re-checks done (for tests of the touch log), and those of them
+  // that filled the cells afresh.
   uint64_t FullChecks() const { return full_checks_; }
+  uint64_t Refills() const { return refills_; }
 
  private:
   // What a cell holds of each entry in it: enough to tell whether the entry
@@ -126,6 +128,7 @@ class SpatialIndex {
   void Rebuild(World& world);
   void TakePlaces(World& world);
   void CheckAll(World& world);
+  void Refill();
   void Insert(World& world, CInstance* inst, int32_t direct_pos);
   void Update(GameContext& game, int32_t slot);
   void Place(int32_t slot);
@@ -143,6 +146,7 @@ class SpatialIndex {
   std::unordered_map<const CInstance*, uint64_t> active_pos_;  // checked on use
   std::vector<CellList> cells_;
   std::vector<std::vector<CellItem>> spills_;
+  size_t spills_used_ = 0;  // the first ones are in use, the rest kept for their buffers
   std::vector<int32_t> large_;
   std::vector<int32_t> boxless_;
   std::vector<SpriteShape> sprites_;  // the mask sprites the boxes were made from
@@ -156,6 +160,7 @@ class SpatialIndex {
   int room_w_ = -1, room_h_ = -1;
   uint64_t generation_ = ~uint64_t{0};
   uint64_t full_checks_ = 0;
+  uint64_t refills_ = 0;
   uint64_t rebuilds_ = 0;
   uint64_t places_ = 0;
   uint64_t order_ = 0;  // the touch log's order the places were taken in
@@ -167,6 +172,8 @@ class SpatialIndex {
     uint8_t where;
   };
   std::vector<Pending> pending_;
+  std::vector<uint32_t> refill_start_;  // Refill's counting sort, kept for its buffers
+  std::vector<int32_t> refill_order_;
   bool deferring_ = false;
   std::vector<int32_t> moved_;
   std::vector<uint8_t> moved_flag_;  // by slot

@@ -14,6 +14,7 @@
 #include "motion_fixture.h"
 #include "naive_collisions.h"
 #include "world/collision_phase.h"
+#include "world/spatial_index.h"
 
 namespace ludora::test {
 namespace {
@@ -81,7 +82,8 @@ class Scenario : public MotionTest {
     for (int k = 0; k < count; ++k) {
       CInstance& inst = Make(pick(4), pick(200), pick(200));
       if (options.all_move) {
-        const int speeds[4] = {-2, -1, 1, 2};
+        // Fast enough that most boxes change cells every step.
+        const int speeds[4] = {-9, -5, 5, 9};
         inst.hspeed = speeds[pick(4)];
         inst.vspeed = speeds[pick(4)];
       } else {
@@ -153,6 +155,7 @@ TEST(CollisionOrder, IndexedPhaseMatchesThePlainLoopsWhenEventsSeldomMove) {
 
 TEST(CollisionOrder, IndexedPhaseMatchesThePlainLoopsWhenAllMoveAndDepthsChange) {
   long events = 0;
+  uint64_t refills = 0;
   for (uint32_t seed = 31; seed <= 45; ++seed) {
     const Options options{.all_move = true, .sort_depths = seed % 3 != 0};
     Scenario fast, naive;
@@ -160,9 +163,11 @@ TEST(CollisionOrder, IndexedPhaseMatchesThePlainLoopsWhenAllMoveAndDepthsChange)
     naive.Build(seed, kDepthEventCode.c_str(), options);
     const std::string expected = naive.RunSteps(12, true);
     ASSERT_EQ(fast.RunSteps(12, false), expected) << "seed " << seed;
+    refills += SpatialIndexOf(fast.TheWorld()).Refills();
     events += std::count(expected.begin(), expected.end(), ':');
   }
   EXPECT_GT(events, 5000);
+  EXPECT_GT(refills, 20u);  // the index filled its cells in bulk, many times
 }
 
 TEST(CollisionOrder, PairsMatchTheEventRules) {
