@@ -54,6 +54,7 @@ class SpatialIndex {
   struct Candidate {
     uint64_t key;
     CInstance* inst;
+    Rect box;  // its entry's box, where the caller needs it
   };
   std::vector<Candidate> scratch;
 

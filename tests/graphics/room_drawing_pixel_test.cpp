@@ -230,7 +230,10 @@ TEST_F(RoomDrawing, InstancesByDepthWithDrawEvents) {
   EXPECT_EQ(Pixel(1, 1), kRed);
   EXPECT_EQ(Pixel(4, 4), kBlue);
   EXPECT_EQ(Pixel(12, 12), kGreen);  // the draw event above both
-  EXPECT_EQ(Pixel(36, 36), kRed);    // a NaN depth is drawn last
+  // A NaN depth stays in its place and nothing moves past it: the blue of
+  // depth 1000 after it in the list is drawn after it, over it.
+  EXPECT_EQ(Pixel(31, 31), kRed);
+  EXPECT_EQ(Pixel(36, 36), kBlue);
   EXPECT_EQ(Pixel(44, 44), kBlue);
   EXPECT_EQ(WorldOf(game).score, 1);  // the invisible instance draws nothing
 }
