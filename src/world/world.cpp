@@ -54,6 +54,7 @@ CInstance& World::NewInstance(int object, double x, double y, int id) {
   inst.x = inst.xstart = inst.xprevious = x;
   inst.y = inst.ystart = inst.yprevious = y;
   active_.push_back(std::move(owned));
+  depth_changed = true;
   by_id_[id] = &inst;
   ++alive_;
   AddToLists(inst);
@@ -94,6 +95,7 @@ void World::ApplyActivation() {
   for (auto& inst : asleep) deactivated.push_back(std::move(inst));
   active_ = std::move(active);
   deactivated_ = std::move(deactivated);
+  depth_changed = true;
   RebuildLists();
 }
 
@@ -111,6 +113,10 @@ bool InDepthOrder(const std::vector<std::unique_ptr<CInstance>>& list) {
 }  // namespace
 
 bool World::SortInstancesByDepth() {
+  // Only a depth written or instances added or woken can disorder the
+  // list; removals keep it in order.
+  if (!depth_changed) return false;
+  depth_changed = false;
   if (InDepthOrder(active_)) return false;
   // An insertion sort that moves an instance left while its depth is
   // strictly greater than its neighbour's never takes a NaN depth past
@@ -190,6 +196,7 @@ World::InstanceSet World::TakeInstances() {
 void World::PutInstances(InstanceSet set) {
   active_ = std::move(set.active);
   deactivated_ = std::move(set.deactivated);
+  depth_changed = true;
   by_id_.clear();
   for (auto* list : {&deactivated_, &active_})
     for (auto& inst : *list) by_id_[inst->id] = inst.get();

@@ -127,7 +127,9 @@ class World : public ScriptHost {
   int32_t score = 0;
   int32_t lives = -1;
   double health = 100;
-  bool depth_changed = false;  // a depth was set since the last sort
+  // The active list may be out of depth order: a depth was set, or
+  // instances were added or woken, since the last sort.
+  bool depth_changed = false;
 
   // Event performer bookkeeping: nested events and actions running now.
   int performing = 0;

@@ -273,6 +273,12 @@ TEST_F(Instances, EveryListWalkAndQueryFollowsTheDepthOrder) {
   EXPECT_EQ(Run("return instance_find(obj_a, 0)").Real(), d.id);
   EXPECT_EQ(Run("return instance_position(2, 2, all)").Real(), d.id);
   EXPECT_EQ(Run("return instance_position(2, 2, obj_c)").Real(), c.id);
+  // Woken instances come back at the end of the list, to be sorted again.
+  Run("instance_deactivate_object(" + std::to_string(d.id) + "); instance_activate_all()");
+  EXPECT_EQ(Ids(), "2 3 1 4 ");
+  EXPECT_TRUE(world.SortInstancesByDepth());
+  EXPECT_EQ(Ids(), "4 2 3 1 ");
+  EXPECT_FALSE(world.SortInstancesByDepth());
 }
 
 }  // namespace
