@@ -106,6 +106,7 @@ const ActionListPtr* ObjectEvents::Find(int object, int type, int number) const 
 
 void ObjectEvents::Set(int object, int type, int number, ActionListPtr actions) {
   if (object < 0 || type < 0 || type >= kEventTypes) return;
+  ++version_;
   if (object >= ObjectCount()) events_.resize(object + 1);
   if (actions && !actions->actions.empty()) {
     events_[object][type][number] = std::move(actions);

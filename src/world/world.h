@@ -131,6 +131,19 @@ class World : public ScriptHost {
   // instances were added or woken, since the last sort.
   bool depth_changed = false;
 
+  // The last event look-ups (world/performer.cpp: FindEvent), good while
+  // the events, the per-event lists and the object count stay as they
+  // were. Two, for the two events of a collision.
+  struct EventMemo {
+    int object = -1, type = -1, number = -1;
+    uint64_t events = ~uint64_t{0};
+    int lists = -1, objects = -1;
+    const ActionListPtr* actions = nullptr;
+    int found_object = -1;
+  };
+  mutable std::array<EventMemo, 2> event_memo;
+  mutable size_t event_memo_next = 0;
+
   // Event performer bookkeeping: nested events and actions running now.
   int performing = 0;
 
