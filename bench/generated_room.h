@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "../tests/world/code_action.h"
 #include "gamefile/game_file.h"
 #include "resources/sprite.h"
 #include "script/functions.h"
@@ -27,15 +28,7 @@ inline constexpr int kBlockSize = 16;
 // The side of the square room for n instances.
 inline int RoomSide(int n) { return static_cast<int>(std::sqrt(n * kAreaPerInstance)); }
 
-inline CAction CodeAction(const std::string& text) {
-  CAction a;
-  a.kind = kActionCode;
-  a.execution_type = kExecuteCode;
-  a.argument_count = 1;
-  a.argument_kinds = {1};
-  a.argument_texts = {text};
-  return a;
-}
+using test::Code;
 
 // The sprite, the two objects and a room of the given side (the game's
 // first room), without instances.
@@ -56,11 +49,11 @@ inline CRoom& AddGeneratedGame(GameContext& game, int side) {
     CObject& obj = game.res.objects.Add(o == 0 ? "a" : "b");
     obj.sprite = 0;
     obj.events[kEventStep].resize(1);
-    obj.events[kEventStep][0].actions = {CodeAction(step)};
+    obj.events[kEventStep][0].actions = {Code(step)};
     obj.events[kEventCollision].resize(2);
-    obj.events[kEventCollision][1 - o].actions = {CodeAction(o == 0 ? "hspeed = -hspeed" : "vspeed = -vspeed")};
+    obj.events[kEventCollision][1 - o].actions = {Code(o == 0 ? "hspeed = -hspeed" : "vspeed = -vspeed")};
     obj.events[kEventCreate].resize(1);
-    obj.events[kEventCreate][0].actions = {CodeAction("hspeed = random(4) - 2; vspeed = random(4) - 2;")};
+    obj.events[kEventCreate][0].actions = {Code("hspeed = random(4) - 2; vspeed = random(4) - 2;")};
     obj.present[kEventCreate] = {true};
     obj.present[kEventStep] = {true};
     obj.present[kEventCollision] = {true, true};
