@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "../tests/world/naive_collisions.h"
+#include "generated_room.h"
 #include "app/wiring.h"
 #include "gamefile/game_file.h"
 #include "resources/sprite.h"
@@ -45,18 +46,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr double kAreaPerInstance = 40.0 * 40.0;  // pixels of room per instance
-constexpr int kSize = 16;                         // the sprites are 16 × 16
-
-CAction CodeAction(const std::string& text) {
-  CAction a;
-  a.kind = kActionCode;
-  a.execution_type = kExecuteCode;
-  a.argument_count = 1;
-  a.argument_kinds = {1};
-  a.argument_texts = {text};
-  return a;
-}
+using bench::RoomSide;
 
 struct Room {
   std::unique_ptr<GameContext> game = std::make_unique<GameContext>();
@@ -70,44 +60,12 @@ std::unique_ptr<Room> MakeRoom(int n) {
   game.settings.DisplayErrors = false;
   WireGame(game);
   room->world = &WorldOf(game);
-  room->side = static_cast<int>(std::sqrt(n * kAreaPerInstance));
-  CRoom& r = game.res.rooms.Add("room");
-  r.width = r.height = room->side;
-  game.res.room_order = {0};
+  room->side = RoomSide(n);
+  bench::AddGeneratedGame(game, room->side);
   // No room is started: the room values read are those of no room, which
   // the spatial index sizes its grid by.
   CurrentRoom(game).data.width = CurrentRoom(game).data.height = room->side;
-
-  CSprite sprite;
-  TBitmap32 image;
-  image.Resize(kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) image.Pixel(x, y)[3] = 255;
-  sprite.images.push_back(image);
-  CreateDefaultMasks(sprite, false);
-  game.res.sprites.Add("block") = sprite;
-
-  const std::string side = std::to_string(room->side);
-  const std::string step = "if (x < 0 || x > " + side + ") hspeed = -hspeed; if (y < 0 || y > " + side +
-                           ") vspeed = -vspeed;";
-  for (int o = 0; o < 2; ++o) {
-    CObject& obj = game.res.objects.Add(o == 0 ? "a" : "b");
-    obj.sprite = 0;
-    obj.events[kEventStep].resize(1);
-    obj.events[kEventStep][0].actions = {CodeAction(step)};
-    obj.events[kEventCollision].resize(2);
-    obj.events[kEventCollision][1 - o].actions = {CodeAction(o == 0 ? "hspeed = -hspeed" : "vspeed = -vspeed")};
-    obj.events[kEventCreate].resize(1);
-    obj.events[kEventCreate][0].actions = {CodeAction("hspeed = random(4) - 2; vspeed = random(4) - 2;")};
-    obj.present[kEventCreate] = {true};
-    obj.present[kEventStep] = {true};
-    obj.present[kEventCollision] = {true, true};
-  }
-  ResolveActionFunctions(game, {});
-  if (!CompileObjectActionsStep(game)) {
-    std::fprintf(stderr, "the events do not compile\n");
-    std::exit(1);
-  }
+  bench::PrepareEvents(game);
   std::mt19937 rng(12345);
   std::uniform_real_distribution<double> place(0, room->side), speed(-2, 2);
   for (int k = 0; k < n; ++k) {
@@ -156,9 +114,8 @@ Figures Measure(int n, bool naive, int steps) {
 // The generated room as a game file of its own.
 std::filesystem::path WriteGame(int n, const std::filesystem::path& dir) {
   auto room = MakeRoom(0);
-  const int side = static_cast<int>(std::sqrt(n * kAreaPerInstance));
   CRoom& r = *room->game->res.rooms.Get(0);
-  r.width = r.height = side;
+  r.width = r.height = RoomSide(n);
   // What is measured is the step, not the drawing: the room is not drawn
   // (the window's frame, cleared and shown each step by a software
   // renderer, would be most of the cost at 1,000), and one view keeps the
@@ -166,16 +123,8 @@ std::filesystem::path WriteGame(int n, const std::filesystem::path& dir) {
   r.creation_code = "random_set_seed(12345); set_automatic_draw(false);";
   r.views_enabled = true;
   r.views[0].visible = true;
-  std::mt19937 rng(12345);
-  std::uniform_int_distribution<int> place(0, side);
-  for (int k = 0; k < n; ++k) r.instances.push_back({place(rng), place(rng), k % 2, 100001 + k, ""});
-  CStream data;
-  WriteGameData(data, *room->game);
-  const auto path = dir / ("collisions" + std::to_string(n) + ".bin");
-  std::ofstream out(path, std::ios::binary);
-  out << std::string(kGameDataStart, '\0');
-  out.write(reinterpret_cast<const char*>(data.Bytes().data()), static_cast<std::streamsize>(data.Size()));
-  return path;
+  bench::PlaceInstances(r, n);
+  return bench::WriteGameFile(*room->game, dir / ("collisions" + std::to_string(n) + ".bin"));
 }
 
 // The CPU time of `ludora --headless --fast --steps S game`, in seconds.

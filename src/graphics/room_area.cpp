@@ -158,9 +158,10 @@ class ParticleMerge {
 };
 
 void MergeByDepth(GameContext& game, const Area& a) {
-  std::vector<CInstance*> live;
-  for (const auto& inst : WorldOf(game).Active()) live.push_back(inst.get());
-  const std::vector<CInstance*> instances = InstancesByDepth(live);
+  // The frame brought the list into depth order; a draw event that changes
+  // a depth takes effect from the next frame on.
+  std::vector<CInstance*> instances;
+  for (const auto& inst : WorldOf(game).Active()) instances.push_back(inst.get());
   ParticleMerge particles(game);
   size_t ni = 0, ti = 0;
   for (;;) {

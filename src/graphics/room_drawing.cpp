@@ -122,15 +122,6 @@ void UpdateViews(GameContext& game) {
   }
 }
 
-std::vector<CInstance*> InstancesByDepth(const std::vector<CInstance*>& list) {
-  std::vector<CInstance*> order(list);
-  if (!Ordered(order, [](const CInstance* i) { return i->depth; })) {
-    std::stable_sort(order.begin(), order.end(),
-                     [](const CInstance* a, const CInstance* b) { return DeeperThan(a->depth, b->depth); });
-  }
-  return order;
-}
-
 void SortTilesByDepth(std::vector<CTile>& tiles) {
   if (Ordered(tiles, [](const CTile& t) { return t.depth; })) return;
   std::stable_sort(tiles.begin(), tiles.end(), [](const CTile& a, const CTile& b) { return DeeperThan(a.depth, b.depth); });
@@ -152,6 +143,7 @@ void DrawRoomFrame(GameContext& game) {
   if (LoopOf(game).room < 0) return;
   UpdateViews(game);
   CRoom& room = CurrentRoom(game).data;
+  WorldOf(game).SortInstancesByDepth();
   SortTilesByDepth(room.tiles);
   RenderDevice* device = DeviceOf(game);
   if (room.views_enabled) {

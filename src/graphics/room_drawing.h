@@ -13,7 +13,6 @@
 
 namespace ludora {
 
-class CInstance;
 class GameContext;
 
 // The whole frame: the step loop's draw hook and screen_redraw.
@@ -37,9 +36,6 @@ int64_t TiledStart(int64_t position, int64_t tile, int64_t area_start);
 
 // Drawing order of depths: larger first, NaN after every number.
 bool DeeperThan(double a, double b);
-// The instances in drawing order: depth from the largest down, equal
-// depths in list order, NaN depths last.
-std::vector<CInstance*> InstancesByDepth(const std::vector<CInstance*>& list);
 // Tiles into the same order, in place; nothing moves when already ordered.
 void SortTilesByDepth(std::vector<CTile>& tiles);
 

@@ -21,6 +21,14 @@ ActionRunner::ActionRunner(GameContext& game, const ActionList& list, CInstance*
     : game_(game), world_(WorldOf(game)), list_(list), self_(self), other_(other) {}
 
 void ActionRunner::Run() {
+  if (list_.one_code_action) {
+    // What Statement does for this one action, without its turns.
+    if (Stopped()) return;
+    world_.Event().action_index = 0;
+    RValue result;
+    if (self_ != nullptr && other_ != nullptr) RunCodeAction(At(0), self_, other_, result);
+    return;
+  }
   for (int i = 0; i >= 0 && i < Count();) i = Statement(i);
 }
 
@@ -181,11 +189,17 @@ bool ActionRunner::RunCodeAction(const CompiledAction& a, CInstance* self, CInst
   ScriptRuntime& rt = *game_.script;
   // The code sees the action's arguments as argument0...; the rest of the
   // caller's arguments stay as they were. Both come back afterwards.
-  ScriptRuntime::ArgumentFrame frame = rt.CopyOfArguments();
-  if (!EvaluateArguments(a, self, other, frame.values.data())) return false;
+  // Without arguments of its own the code reads the caller's values where
+  // they are and gets a copy of them only when it writes one.
+  ScriptRuntime::ArgumentFrame frame;
+  ScriptRuntime::Arguments view{rt.arguments->values, rt.arguments->count, &frame};
+  if (a.argument_count > 0) {
+    frame = rt.CopyOfArguments();
+    if (!EvaluateArguments(a, self, other, frame.values.data())) return false;
+    view = ScriptRuntime::AllOf(frame);
+  }
   const bool saved_relative = world_.argument_relative;
   world_.argument_relative = a.may_be_relative && a.relative;
-  ScriptRuntime::Arguments view = ScriptRuntime::AllOf(frame);
   ScriptRuntime::Arguments* const saved = rt.arguments;
   rt.arguments = &view;
   const bool ok = RunCodeReporting(game_, *a.code, self, other, result);

@@ -87,6 +87,11 @@ bool CompileActions(GameContext& game, const std::vector<CAction>& actions, Acti
   list->actions.resize(actions.size());
   for (size_t i = 0; i < actions.size(); ++i)
     if (!PrepareAction(game, actions[i], list->actions[i])) return false;
+  if (list->actions.size() == 1) {
+    const CompiledAction& a = list->actions[0];
+    list->one_code_action = a.kind == kActionNormal && !a.is_question && a.execution_type == kExecuteCode &&
+                            a.code != nullptr && a.argument_count == 0 && (!a.has_apply_to || a.apply_to == kSelf);
+  }
   out = std::move(list);
   return true;
 }
@@ -101,6 +106,7 @@ const ActionListPtr* ObjectEvents::Find(int object, int type, int number) const 
 
 void ObjectEvents::Set(int object, int type, int number, ActionListPtr actions) {
   if (object < 0 || type < 0 || type >= kEventTypes) return;
+  ++version_;
   if (object >= ObjectCount()) events_.resize(object + 1);
   if (actions && !actions->actions.empty()) {
     events_[object][type][number] = std::move(actions);

@@ -52,6 +52,9 @@ struct CompiledAction {
 
 struct ActionList {
   std::vector<CompiledAction> actions;
+  // The list is one code action applied to self, which the runner runs
+  // without its control structure (most events of most games are).
+  bool one_code_action = false;
   int Count() const { return static_cast<int>(actions.size()); }
 };
 using ActionListPtr = std::shared_ptr<const ActionList>;
@@ -69,7 +72,12 @@ class ObjectEvents {
   // type, number or object is allowed: out of range is "not there".
   const ActionListPtr* Find(int object, int type, int number) const;
   void Set(int object, int type, int number, ActionListPtr actions);
-  void Clear() { events_.clear(); }
+  void Clear() {
+    events_.clear();
+    ++version_;
+  }
+  // Changes whenever an event is set or cleared.
+  uint64_t Version() const { return version_; }
   int ObjectCount() const { return static_cast<int>(events_.size()); }
   // Calls f(type, number) for every event the object has.
   template <class F>
@@ -83,6 +91,7 @@ class ObjectEvents {
  private:
   // Sparse by number: keyboard and collision numbers are large and few.
   std::vector<std::array<std::map<int, ActionListPtr>, kEventTypes>> events_;
+  uint64_t version_ = 0;
 };
 
 // The load step "Compiling object actions": every event of every object.

@@ -130,7 +130,12 @@ bool InstanceContainsPoint(const GameContext& game, const CInstance& inst, doubl
 
 bool InstancesCollide(const GameContext& game, const CInstance& a, const CInstance& b) {
   if (&a == &b || a.marked || b.marked) return false;
-  const Rect ba = BoundingBox(game, a), bb = BoundingBox(game, b);
+  return InstancesCollide(game, a, BoundingBox(game, a), b, BoundingBox(game, b));
+}
+
+bool InstancesCollide(const GameContext& game, const CInstance& a, const Rect& ba, const CInstance& b,
+                      const Rect& bb) {
+  if (&a == &b || a.marked || b.marked) return false;
   if (!(bb.left < ba.right + 1 && ba.left < bb.right + 1 && bb.top < ba.bottom + 1 && ba.top < bb.bottom + 1))
     return false;
   const CSprite* sa = MaskSprite(game, a);

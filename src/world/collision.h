@@ -3,6 +3,8 @@
 // the masks of the stored sprites, pixel by pixel.
 #pragma once
 
+#include "gamefile/resource_records.h"
+
 namespace ludora {
 
 class CInstance;
@@ -17,6 +19,10 @@ bool InstanceContainsPoint(const GameContext& game, const CInstance& inst, doubl
 // mask sprite with images, whose masks overlap at their current frames,
 // positions, scales and angles.
 bool InstancesCollide(const GameContext& game, const CInstance& a, const CInstance& b);
+// The same with both bounding boxes at hand (the spatial index holds every
+// instance's current one), so that they are not worked out again.
+bool InstancesCollide(const GameContext& game, const CInstance& a, const Rect& box_a, const CInstance& b,
+                      const Rect& box_b);
 
 // The shape tests of the collision functions. Each first asks the shape's
 // bounding rectangle (normalised) to overlap the box; when precise, the

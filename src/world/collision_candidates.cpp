@@ -17,7 +17,7 @@ bool Overlap(const Rect& a, const Rect& b) {
 }  // namespace
 
 bool CollisionCandidates::Build(SpatialIndex& index, int i, int j) {
-  rebuilds_ = index.Rebuilds();
+  places_ = index.Places();
   index.ClearMoved();
   if (!Collect(index, i, j)) return false;
   SortIntoCells();
@@ -28,7 +28,7 @@ bool CollisionCandidates::Build(SpatialIndex& index, int i, int j) {
 }
 
 bool CollisionCandidates::Current(const SpatialIndex& index) const {
-  return index.Rebuilds() == rebuilds_ && index.Moved().size() <= moved_limit_;
+  return index.Places() == places_ && index.Moved().size() <= moved_limit_;
 }
 
 std::span<const CollisionCandidates::Candidate> CollisionCandidates::Of(int32_t pos) const {

@@ -78,7 +78,7 @@ class CollisionCandidates {
   int64_t x0_ = 0, y0_ = 0;
   int32_t cell_ = 32, nx_ = 1, ny_ = 1;
   int32_t max_a_pos_ = -1;
-  uint64_t rebuilds_ = 0;
+  uint64_t places_ = 0;
   size_t moved_limit_ = 0;
 };
 

@@ -54,11 +54,12 @@ std::vector<std::pair<int, int>> BuildPairs(const World& world) {
 
 // The first of `candidates` (keyed by place in the direct list) that
 // collides with a, taken in list order; `after` becomes its place.
-CInstance* FirstColliding(GameContext& game, CInstance& a, auto& candidates, int& after) {
+// The boxes are the index's, which it has just brought up to date.
+CInstance* FirstColliding(GameContext& game, CInstance& a, const Rect& box, auto& candidates, int& after) {
   if (candidates.size() > 1)
     std::sort(candidates.begin(), candidates.end(), [](const auto& x, const auto& y) { return x.key < y.key; });
   for (const auto& c : candidates) {
-    if (!InstancesCollide(game, a, *c.inst)) continue;
+    if (!InstancesCollide(game, a, box, *c.inst, c.box)) continue;
     after = static_cast<int>(c.key);
     return c.inst;
   }
@@ -73,10 +74,13 @@ CInstance* NextCollision(World& world, CInstance& a, int j, int& after) {
   index.Sync(world);
   auto& candidates = index.scratch;
   candidates.clear();
-  index.ForEachOverlapping(BoundingBox(game, a), [&](const SpatialIndex::Entry& e) {
-    if (e.object == j && e.direct_pos > after) candidates.push_back({static_cast<uint64_t>(e.direct_pos), e.inst});
+  const int32_t slot = index.SlotOf(&a);
+  const Rect box = slot >= 0 ? index.Entries()[static_cast<size_t>(slot)].box : BoundingBox(game, a);
+  index.ForEachOverlapping(box, [&](const SpatialIndex::Entry& e) {
+    if (e.object == j && e.direct_pos > after)
+      candidates.push_back({static_cast<uint64_t>(e.direct_pos), e.inst, e.box});
   });
-  return FirstColliding(game, a, candidates, after);
+  return FirstColliding(game, a, box, candidates, after);
 }
 
 // As NextCollision, from the candidates found in bulk while a's box is
@@ -96,19 +100,20 @@ CInstance* NextCandidate(World& world, CollisionCandidates*& bulk, CInstance& a,
   if (slot < 0 || a.index_slot != slot || index.MovedSince(slot)) return NextCollision(world, a, j, after);
   auto& candidates = index.scratch;
   candidates.clear();
-  for (const auto& c : bulk->Of(ai))
-    if (c.pos > after && !index.MovedSince(c.slot)) candidates.push_back({static_cast<uint64_t>(c.pos), c.inst});
   const auto& entries = index.Entries();
+  for (const auto& c : bulk->Of(ai))
+    if (c.pos > after && !index.MovedSince(c.slot))
+      candidates.push_back({static_cast<uint64_t>(c.pos), c.inst, entries[static_cast<size_t>(c.slot)].box});
+  const Rect box = entries[static_cast<size_t>(slot)].box;
   if (!index.Moved().empty()) {
-    const Rect box = entries[static_cast<size_t>(slot)].box;
     for (int32_t m : index.Moved()) {
       const SpatialIndex::Entry& e = entries[static_cast<size_t>(m)];
       if (e.object != j || e.direct_pos <= after || e.where == SpatialIndex::kInBoxless) continue;
       if (e.box.left <= box.right && box.left <= e.box.right && e.box.top <= box.bottom && box.top <= e.box.bottom)
-        candidates.push_back({static_cast<uint64_t>(e.direct_pos), e.inst});
+        candidates.push_back({static_cast<uint64_t>(e.direct_pos), e.inst, e.box});
     }
   }
-  return FirstColliding(game, a, candidates, after);
+  return FirstColliding(game, a, box, candidates, after);
 }
 
 bool HasMask(const GameContext& game, const CInstance& inst) {

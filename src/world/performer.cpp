@@ -21,9 +21,7 @@ FoundEvent FindInChain(const World& world, int object, int type, int number) {
 
 bool ValidEvent(int type, int number) { return type >= 0 && type < kEventTypes && number >= 0; }
 
-}  // namespace
-
-FoundEvent FindEvent(const World& world, int object, int type, int number) {
+FoundEvent FindEventInChains(const World& world, int object, int type, int number) {
   if (!ValidEvent(type, number)) return {};
   FoundEvent found = FindInChain(world, object, type, number);
   if (found || type != kEventCollision || !world.ObjectExists(number)) return found;
@@ -34,6 +32,22 @@ FoundEvent FindEvent(const World& world, int object, int type, int number) {
     if (found) return found;
   }
   return {};
+}
+
+}  // namespace
+
+FoundEvent FindEvent(const World& world, int object, int type, int number) {
+  const uint64_t events = world.Events().Version();
+  const int lists = world.EventListsVersion(), objects = world.Game().res.objects.Count();
+  for (const World::EventMemo& m : world.event_memo)
+    if (m.object == object && m.type == type && m.number == number && m.events == events && m.lists == lists &&
+        m.objects == objects)
+      return FoundEvent{m.actions, m.found_object};
+  const FoundEvent found = FindEventInChains(world, object, type, number);
+  World::EventMemo& m = world.event_memo[world.event_memo_next];
+  world.event_memo_next ^= 1;
+  m = World::EventMemo{object, type, number, events, lists, objects, found.actions, found.object};
+  return found;
 }
 
 void PerformActions(GameContext& game, ActionListPtr actions, CInstance* self, CInstance* other,

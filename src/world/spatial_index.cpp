@@ -48,6 +48,7 @@ void SpatialIndex::Sync(World& world, bool everything) {
       world.RoomHeight() != room_h_) {
     Rebuild(world);
   } else {
+    if (log.Order() != order_) TakePlaces(world);
     for (CInstance* inst : log.Created()) {
       if (SlotOf(inst) >= 0) continue;
       // Appended to its direct list when made, so it is near the end.
@@ -120,11 +121,20 @@ void SpatialIndex::Rebuild(World& world) {
   cells_.assign(static_cast<size_t>(nx_) * static_cast<size_t>(ny_), {});
   slack_ = cell_ / 4;
   spills_.clear();
+  spills_used_ = 0;
   ++rebuilds_;
 
   for (const auto& inst : active) Insert(world, inst.get(), -1);
-  // The places in the direct lists, which may differ from the active
-  // list's order once that has been sorted by depth.
+  TakePlaces(world);
+}
+
+// The places in the direct lists, which change when the active list is
+// sorted by depth; the candidates found with the old ones are stale.
+void SpatialIndex::TakePlaces(World& world) {
+  const GameContext& game = world.Game();
+  order_ = world.touches.Order();
+  ++places_;
+  for (auto& e : entries_) e.object = e.direct_pos = -1;
   for (int object = 0; object < game.res.objects.Count(); ++object) {
     const auto& direct = world.Direct(object);
     for (size_t k = 0; k < direct.size(); ++k) {
@@ -149,12 +159,46 @@ void SpatialIndex::CheckAll(World& world) {
     Update(game, static_cast<int32_t>(slot));
   }
   deferring_ = false;
+  // When many entries changed cells (every instance moving, as in most
+  // steps), the cells are filled afresh, which costs about what moving a
+  // few thousand entries one by one does.
+  if (pending_.size() > entries_.size() / 8 + 32) {
+    Refill();
+    return;
+  }
   std::sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return a.key < b.key; });
   for (const Pending& p : pending_) {
     Remove(p.slot);
     entries_[static_cast<size_t>(p.slot)].where = p.where;
     Place(p.slot);
   }
+}
+
+// Every entry placed again, in the order of its first cell (a counting
+// sort), so that the cells are written one after the other.
+void SpatialIndex::Refill() {
+  ++refills_;
+  for (const Pending& p : pending_) entries_[static_cast<size_t>(p.slot)].where = p.where;
+  for (CellList& cell : cells_) {
+    cell.count = 0;
+    cell.spill = -1;
+  }
+  spills_used_ = 0;
+  large_.clear();
+  boxless_.clear();
+  const size_t cells = cells_.size();
+  auto cell_of = [this](const Entry& e) {
+    if (e.where == kInBoxless) return size_t{0};
+    return static_cast<size_t>(CellY(e.box.top)) * static_cast<size_t>(nx_) + static_cast<size_t>(CellX(e.box.left));
+  };
+  std::vector<uint32_t>& start = refill_start_;
+  start.assign(cells + 1, 0);
+  for (const Entry& e : entries_) ++start[cell_of(e) + 1];
+  for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+  std::vector<int32_t>& order = refill_order_;
+  order.resize(entries_.size());
+  for (size_t slot = 0; slot < entries_.size(); ++slot) order[start[cell_of(entries_[slot])]++] = static_cast<int32_t>(slot);
+  for (int32_t slot : order) Place(slot);
 }
 
 void SpatialIndex::Insert(World& world, CInstance* inst, int32_t direct_pos) {
@@ -249,8 +293,11 @@ void SpatialIndex::Remove(int32_t slot) {
 void SpatialIndex::PushItem(CellList& cell, const CellItem& item) {
   if (cell.count >= kNear) {
     if (cell.spill < 0) {
-      cell.spill = static_cast<int32_t>(spills_.size());
-      spills_.emplace_back();
+      // Spill lists are kept when the cells are filled afresh, for their
+      // buffers.
+      if (spills_used_ == spills_.size()) spills_.emplace_back();
+      cell.spill = static_cast<int32_t>(spills_used_++);
+      spills_[static_cast<size_t>(cell.spill)].clear();
     }
     spills_[static_cast<size_t>(cell.spill)].push_back(item);
   } else {

@@ -54,6 +54,7 @@ class SpatialIndex {
   struct Candidate {
     uint64_t key;
     CInstance* inst;
+    Rect box;  // its entry's box, where the caller needs it
   };
   std::vector<Candidate> scratch;
 
@@ -70,6 +71,9 @@ class SpatialIndex {
   int32_t CellSize() const { return cell_; }
   // Counts the times the entries were made afresh (slots then change).
   uint64_t Rebuilds() const { return rebuilds_; }
+  // Changes whenever the entries' places in the direct lists may have
+  // changed (a rebuild or a new order of the lists).
+  uint64_t Places() const { return places_; }
   // The entries whose box or list changed, or that were made, since
   // ClearMoved(): what candidates found in bulk beforehand do not know.
   void ClearMoved();
@@ -77,8 +81,10 @@ class SpatialIndex {
   bool MovedSince(int32_t slot) const {
     return static_cast<size_t>(slot) >= moved_flag_.size() || moved_flag_[static_cast<size_t>(slot)] != 0;
   }
-  // Full re-checks done (for tests of the touch log).
+  // Full re-checks done (for tests of the touch log), and those of them
+  // that filled the cells afresh.
   uint64_t FullChecks() const { return full_checks_; }
+  uint64_t Refills() const { return refills_; }
 
  private:
   // What a cell holds of each entry in it: enough to tell whether the entry
@@ -121,7 +127,9 @@ class SpatialIndex {
   void NoteMoved(int32_t slot);
   uint64_t CellKey(const Entry& e) const;
   void Rebuild(World& world);
+  void TakePlaces(World& world);
   void CheckAll(World& world);
+  void Refill();
   void Insert(World& world, CInstance* inst, int32_t direct_pos);
   void Update(GameContext& game, int32_t slot);
   void Place(int32_t slot);
@@ -139,6 +147,7 @@ class SpatialIndex {
   std::unordered_map<const CInstance*, uint64_t> active_pos_;  // checked on use
   std::vector<CellList> cells_;
   std::vector<std::vector<CellItem>> spills_;
+  size_t spills_used_ = 0;  // the first ones are in use, the rest kept for their buffers
   std::vector<int32_t> large_;
   std::vector<int32_t> boxless_;
   std::vector<SpriteShape> sprites_;  // the mask sprites the boxes were made from
@@ -152,7 +161,10 @@ class SpatialIndex {
   int room_w_ = -1, room_h_ = -1;
   uint64_t generation_ = ~uint64_t{0};
   uint64_t full_checks_ = 0;
+  uint64_t refills_ = 0;
   uint64_t rebuilds_ = 0;
+  uint64_t places_ = 0;
+  uint64_t order_ = 0;  // the touch log's order the places were taken in
   // Cell changes of a full re-check, done afterwards in cell order so that
   // neighbouring cells are visited one after the other.
   struct Pending {
@@ -161,6 +173,8 @@ class SpatialIndex {
     uint8_t where;
   };
   std::vector<Pending> pending_;
+  std::vector<uint32_t> refill_start_;  // Refill's counting sort, kept for its buffers
+  std::vector<int32_t> refill_order_;
   bool deferring_ = false;
   std::vector<int32_t> moved_;
   std::vector<uint8_t> moved_flag_;  // by slot

@@ -69,9 +69,20 @@ void Advance(GameContext& game, CInstance& inst) {
   }
 }
 
+// Whether any instance could advance: most games have few time lines, and
+// many have none.
+bool AnyMoments(const GameContext& game) {
+  for (int t = 0; t < game.res.timelines.Count(); ++t) {
+    const CTimeLine* tl = game.res.timelines.Get(t);
+    if (tl != nullptr && !tl->moments.empty()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void RunTimeLines(GameContext& game) {
+  if (!AnyMoments(game)) return;
   World& world = WorldOf(game);
   InstanceSnapshot snapshot(world, kAll);
   const auto& list = snapshot.List();

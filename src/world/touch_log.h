@@ -58,6 +58,9 @@ class TouchLog {
   // Instances were freed or the lists rebuilt: every pointer logged so far
   // may be gone, the index starts afresh.
   void ListsRebuilt() { ++generation_; }
+  // The same instances in a new order (the depth sort): the boxes hold,
+  // only the places in the lists changed.
+  void ListsReordered() { ++order_; }
   // Something changed boxes in a way the log cannot follow (a sprite's
   // origin or box, a C++ caller moving instances it found by itself).
   void TouchAll() { all_ = true; }
@@ -65,6 +68,7 @@ class TouchLog {
   // ---- for the index ----
   bool InFrame() const { return !frames_.empty(); }
   uint64_t Generation() const { return generation_; }
+  uint64_t Order() const { return order_; }
   bool All() const { return all_ || overflow_; }
   const std::vector<CInstance*>& Open() const { return open_; }
   const std::vector<CInstance*>& Closed() const { return closed_; }
@@ -92,6 +96,7 @@ class TouchLog {
   std::vector<CInstance*> closed_;
   std::vector<CInstance*> created_;
   uint64_t generation_ = 0;
+  uint64_t order_ = 0;
   size_t limit_ = 4096;
   bool all_ = false;
   bool overflow_ = false;  // open_ stopped growing; everything counts as open

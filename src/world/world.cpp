@@ -4,6 +4,7 @@
 #include "world/room.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "script/code.h"
 #include "script/runtime.h"
@@ -53,6 +54,7 @@ CInstance& World::NewInstance(int object, double x, double y, int id) {
   inst.x = inst.xstart = inst.xprevious = x;
   inst.y = inst.ystart = inst.yprevious = y;
   active_.push_back(std::move(owned));
+  depth_changed = true;
   by_id_[id] = &inst;
   ++alive_;
   AddToLists(inst);
@@ -93,7 +95,46 @@ void World::ApplyActivation() {
   for (auto& inst : asleep) deactivated.push_back(std::move(inst));
   active_ = std::move(active);
   deactivated_ = std::move(deactivated);
+  depth_changed = true;
   RebuildLists();
+}
+
+namespace {
+
+// Whether the list is in non-increasing depth order.
+bool InDepthOrder(const std::vector<std::unique_ptr<CInstance>>& list) {
+  for (size_t i = 1; i < list.size(); ++i) {
+    FetchAhead(list, i);
+    if (list[i]->depth > list[i - 1]->depth) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool World::SortInstancesByDepth() {
+  // Only a depth written or instances added or woken can disorder the
+  // list; removals keep it in order.
+  if (!depth_changed) return false;
+  depth_changed = false;
+  if (InDepthOrder(active_)) return false;
+  // An insertion sort that moves an instance left while its depth is
+  // strictly greater than its neighbour's never takes a NaN depth past
+  // anything, nor anything past it: the runs between NaN depths are
+  // sorted on their own, and a stable sort of each gives the insertion
+  // sort's order in n log n.
+  auto deeper = [](const std::unique_ptr<CInstance>& a, const std::unique_ptr<CInstance>& b) {
+    return a->depth > b->depth;
+  };
+  auto run = active_.begin();
+  while (run != active_.end()) {
+    auto end = std::find_if(run, active_.end(), [](const auto& inst) { return std::isnan(inst->depth); });
+    std::stable_sort(run, end, deeper);
+    run = end == active_.end() ? end : end + 1;
+  }
+  RefillLists();
+  touches.ListsReordered();
+  return true;
 }
 
 void World::EnsureObjectLists() {
@@ -116,6 +157,11 @@ void World::AddToLists(CInstance& inst) {
 
 void World::RebuildLists() {
   touches.ListsRebuilt();
+  RefillLists();
+}
+
+// The per-object lists and the places in them, from the active list's order.
+void World::RefillLists() {
   for (auto& list : direct_) list.clear();
   for (auto& list : family_) list.clear();
   std::fill(family_alive_.begin(), family_alive_.end(), 0);
@@ -150,6 +196,7 @@ World::InstanceSet World::TakeInstances() {
 void World::PutInstances(InstanceSet set) {
   active_ = std::move(set.active);
   deactivated_ = std::move(set.deactivated);
+  depth_changed = true;
   by_id_.clear();
   for (auto* list : {&deactivated_, &active_})
     for (auto& inst : *list) by_id_[inst->id] = inst.get();

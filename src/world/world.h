@@ -68,6 +68,12 @@ class World : public ScriptHost {
   // Moves instances whose deactivated flag changed between the two lists
   // (order kept) and rebuilds the object lists.
   void ApplyActivation();
+  // Brings the active list into drawing order, as room drawing does before
+  // each frame: checked first, then sorted by depth, largest first, moving
+  // an instance only past one of strictly smaller depth (equal depths keep
+  // their order, a NaN depth moves past nothing and nothing past it). The
+  // per-object lists follow the new order. True when anything moved.
+  bool SortInstancesByDepth();
 
   const std::vector<std::unique_ptr<CInstance>>& Active() const { return active_; }
   const std::vector<std::unique_ptr<CInstance>>& Deactivated() const { return deactivated_; }
@@ -121,7 +127,22 @@ class World : public ScriptHost {
   int32_t score = 0;
   int32_t lives = -1;
   double health = 100;
-  bool depth_changed = false;  // a depth was set since the last sort
+  // The active list may be out of depth order: a depth was set, or
+  // instances were added or woken, since the last sort.
+  bool depth_changed = false;
+
+  // The last event look-ups (world/performer.cpp: FindEvent), good while
+  // the events, the per-event lists and the object count stay as they
+  // were. Two, for the two events of a collision.
+  struct EventMemo {
+    int object = -1, type = -1, number = -1;
+    uint64_t events = ~uint64_t{0};
+    int lists = -1, objects = -1;
+    const ActionListPtr* actions = nullptr;
+    int found_object = -1;
+  };
+  mutable std::array<EventMemo, 2> event_memo;
+  mutable size_t event_memo_next = 0;
 
   // Event performer bookkeeping: nested events and actions running now.
   int performing = 0;
@@ -155,6 +176,7 @@ class World : public ScriptHost {
   void EnsureObjectLists();
   void AddToLists(CInstance& inst);
   void RebuildLists();
+  void RefillLists();
   template <class F>
   void ForEachAncestor(int object, F&& f) const;
 

@@ -128,6 +128,9 @@ TEST_P(GameTrace, MatchesTheExpectedTrace) {
 // farther drawing depth against it (the depth buffer decides), the first
 // frame and the first step's drawn alike, then 3D mode ended and the
 // transform stack's answers.
+// depth_order: drawing a frame brings the instance list into depth order
+// (equal depths keep their order), which `with (all)`, `with (object)` and
+// the animation end events of the following steps then follow.
 INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                          ::testing::Values(TracedGame{"step_order", "--steps 2 --seed 1 --fast"},
                                            TracedGame{"rooms", "--steps 6 --seed 2 --fast"},
@@ -140,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Games, GameTrace,
                                            TracedGame{"keys", "--steps 20 --seed 1 --fast", "keys.rec"},
                                            TracedGame{"pointer", "--steps 30 --seed 1 --fast", "pointer.rec"},
                                            TracedGame{"particles", "--steps 7 --seed 1 --fast"},
-                                           TracedGame{"d3d", "--steps 4 --seed 1 --fast"}),
+                                           TracedGame{"d3d", "--steps 4 --seed 1 --fast"},
+                                           TracedGame{"depth_order", "--steps 3 --seed 1 --fast"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The saved game starts with the format, the game's id, its room and the

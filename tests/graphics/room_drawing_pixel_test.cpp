@@ -141,18 +141,8 @@ TEST(TiledBackgrounds, TheStartIsComputedDirectly) {
   }
 }
 
-TEST(DepthOrder, StableLargestFirstNaNLast) {
+TEST(DepthOrder, TilesStableLargestFirstNaNLast) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  CInstance a{1, 0}, b{2, 0}, c{3, 0}, d{4, 0}, e{5, 0};
-  a.depth = 0, b.depth = nan, c.depth = 10, d.depth = 0, e.depth = -5;
-  const auto order = InstancesByDepth({&a, &b, &c, &d, &e});
-  ASSERT_EQ(order.size(), 5u);
-  EXPECT_EQ(order[0], &c);
-  EXPECT_EQ(order[1], &a);  // equal depths keep list order
-  EXPECT_EQ(order[2], &d);
-  EXPECT_EQ(order[3], &e);
-  EXPECT_EQ(order[4], &b);
-
   std::vector<CTile> tiles(4);
   tiles[0].depth = 1, tiles[0].id = 1;
   tiles[1].depth = 5, tiles[1].id = 2;
@@ -240,7 +230,10 @@ TEST_F(RoomDrawing, InstancesByDepthWithDrawEvents) {
   EXPECT_EQ(Pixel(1, 1), kRed);
   EXPECT_EQ(Pixel(4, 4), kBlue);
   EXPECT_EQ(Pixel(12, 12), kGreen);  // the draw event above both
-  EXPECT_EQ(Pixel(36, 36), kRed);    // a NaN depth is drawn last
+  // A NaN depth stays in its place and nothing moves past it: the blue of
+  // depth 1000 after it in the list is drawn after it, over it.
+  EXPECT_EQ(Pixel(31, 31), kRed);
+  EXPECT_EQ(Pixel(36, 36), kBlue);
   EXPECT_EQ(Pixel(44, 44), kBlue);
   EXPECT_EQ(WorldOf(game).score, 1);  // the invisible instance draws nothing
 }

@@ -1,7 +1,9 @@
 // The indexed collision phase against the plain nested loops, on random
 // worlds whose collision events move, turn, resize, create, destroy,
 // deactivate and reactivate instances: the same events must happen in the
-// same order, and every instance must end where the reference leaves it.
+// same order, and every instance must end where the reference leaves it;
+// also when every instance moves every step and events change depths that
+// the list is sorted by between the steps, as room drawing does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "motion_fixture.h"
 #include "naive_collisions.h"
 #include "world/collision_phase.h"
+#include "world/spatial_index.h"
 
 namespace ludora::test {
 namespace {
@@ -48,12 +51,21 @@ if (k == 2 && instance_number(all) < 220) instance_create(x + 3, y, object_index
 if (k == 3) instance_destroy();
 )";
 
+// Events that change depths besides everything else.
+const std::string kDepthEventCode = std::string(kEventCode) + "if (global.n mod 5 == 0) depth = (global.n mod 7) - 3;\n";
+
+struct Options {
+  bool all_move = false;     // no instance stands still
+  bool sort_depths = false;  // random depths, and the list sorted after each step
+};
+
 class Scenario : public MotionTest {
  public:
   void TestBody() override {}
   World& TheWorld() { return world; }
 
-  void Build(uint32_t seed, const char* event_code = kEventCode) {
+  void Build(uint32_t seed, const char* event_code = kEventCode, Options options = {}) {
+    options_ = options;
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
     AddBlockSprite(8, 8);
@@ -69,8 +81,16 @@ class Scenario : public MotionTest {
     const int count = 60 + pick(80);
     for (int k = 0; k < count; ++k) {
       CInstance& inst = Make(pick(4), pick(200), pick(200));
-      inst.hspeed = pick(5) - 2;
-      inst.vspeed = pick(5) - 2;
+      if (options.all_move) {
+        // Fast enough that most boxes change cells every step.
+        const int speeds[4] = {-9, -5, 5, 9};
+        inst.hspeed = speeds[pick(4)];
+        inst.vspeed = speeds[pick(4)];
+      } else {
+        inst.hspeed = pick(5) - 2;
+        inst.vspeed = pick(5) - 2;
+      }
+      if (options.sort_depths) inst.depth = pick(5);
       if (pick(6) == 0) inst.image_xscale = 2;
       if (pick(8) == 0) inst.image_angle = 45;
       if (pick(10) == 0) inst.sprite_index = -1;  // no mask: collides with nothing
@@ -93,6 +113,7 @@ class Scenario : public MotionTest {
         PerformCollisionEvents(world);
       }
       world.RemoveMarked();
+      if (options_.sort_depths) world.SortInstancesByDepth();
     }
     std::ostringstream out;
     out << Trace() << '\n';
@@ -100,6 +121,9 @@ class Scenario : public MotionTest {
     for (const auto& inst : world.Deactivated()) out << inst->id << '#' << inst->x << ',' << inst->y << ' ';
     return out.str();
   }
+
+ private:
+  Options options_;
 };
 
 TEST(CollisionOrder, IndexedPhaseMatchesThePlainLoops) {
@@ -127,6 +151,23 @@ TEST(CollisionOrder, IndexedPhaseMatchesThePlainLoopsWhenEventsSeldomMove) {
     events += std::count(expected.begin(), expected.end(), ':');
   }
   EXPECT_GT(events, 1000);
+}
+
+TEST(CollisionOrder, IndexedPhaseMatchesThePlainLoopsWhenAllMoveAndDepthsChange) {
+  long events = 0;
+  uint64_t refills = 0;
+  for (uint32_t seed = 31; seed <= 45; ++seed) {
+    const Options options{.all_move = true, .sort_depths = seed % 3 != 0};
+    Scenario fast, naive;
+    fast.Build(seed, kDepthEventCode.c_str(), options);
+    naive.Build(seed, kDepthEventCode.c_str(), options);
+    const std::string expected = naive.RunSteps(12, true);
+    ASSERT_EQ(fast.RunSteps(12, false), expected) << "seed " << seed;
+    refills += SpatialIndexOf(fast.TheWorld()).Refills();
+    events += std::count(expected.begin(), expected.end(), ':');
+  }
+  EXPECT_GT(events, 5000);
+  EXPECT_GT(refills, 20u);  // the index filled its cells in bulk, many times
 }
 
 TEST(CollisionOrder, PairsMatchTheEventRules) {

@@ -1,5 +1,8 @@
 // Instances: creation and ids, destruction at the end of the step, copying
 // and changing, deactivation, and the look-up functions.
+#include <limits>
+#include <vector>
+
 #include "world/world_fixture.h"
 
 namespace ludora::test {
@@ -227,6 +230,55 @@ TEST_F(Instances, DeactivationByRegionAndObjectAndBackAtTheEnd) {
   Run("instance_deactivate_all(true); instance_activate_all()", &self);
   EXPECT_EQ(Ids(), "4 1 2 3 ");
   EXPECT_EQ(world.CountAlive(obj_a), 3);
+}
+
+TEST_F(Instances, TheDepthSortMovesOnlyPastStrictlySmallerDepths) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::vector<double> depths;
+    std::string order;  // ids after the sort, counted from 1
+    bool moved;
+  } cases[] = {
+      {{0, 1, 2, 3}, "4 3 2 1 ", true},
+      {{5, 5, 5}, "1 2 3 ", false},
+      {{1, 5, 1, 5}, "2 4 1 3 ", true},            // equal depths keep their order
+      {{1, 5, nan, 3, 7, 3}, "2 1 3 5 4 6 ", true},  // nothing passes a NaN
+      {{nan, 2, 1}, "1 2 3 ", false},
+      {{}, "", false},
+  };
+  for (const Case& c : cases) {
+    world.TakeInstances();
+    world.SetLastId(100000);
+    for (double depth : c.depths) Make(obj_c).depth = depth;
+    EXPECT_EQ(world.SortInstancesByDepth(), c.moved) << c.order;
+    EXPECT_EQ(Ids(), c.order);
+  }
+}
+
+TEST_F(Instances, EveryListWalkAndQueryFollowsTheDepthOrder) {
+  const int spr = AddSprite(8, 8, 0, 0);
+  ASSERT_TRUE(Prepare());
+  CInstance& a = Make(obj_a, 0, 0);
+  CInstance& b = Make(obj_b, 0, 0);
+  CInstance& c = Make(obj_c, 0, 0);
+  CInstance& d = Make(obj_a, 0, 0);
+  for (CInstance* inst : {&a, &b, &c, &d}) inst->sprite_index = spr;
+  a.depth = 0, b.depth = 3, c.depth = 2, d.depth = 5;
+  EXPECT_EQ(Run("return instance_position(2, 2, all)").Real(), a.id);  // the index is built in list order
+  ASSERT_TRUE(world.SortInstancesByDepth());
+  EXPECT_EQ(Ids(), "4 2 3 1 ");
+  EXPECT_EQ(Text("var s; s = ''; with (all) s += string(id - 100000) + ' '; return s"), "4 2 3 1 ");
+  EXPECT_EQ(Text("var s; s = ''; with (obj_a) s += string(id - 100000) + ' '; return s"), "4 2 1 ");
+  EXPECT_EQ(world.Direct(obj_a).front(), &d);
+  EXPECT_EQ(Run("return instance_find(obj_a, 0)").Real(), d.id);
+  EXPECT_EQ(Run("return instance_position(2, 2, all)").Real(), d.id);
+  EXPECT_EQ(Run("return instance_position(2, 2, obj_c)").Real(), c.id);
+  // Woken instances come back at the end of the list, to be sorted again.
+  Run("instance_deactivate_object(" + std::to_string(d.id) + "); instance_activate_all()");
+  EXPECT_EQ(Ids(), "2 3 1 4 ");
+  EXPECT_TRUE(world.SortInstancesByDepth());
+  EXPECT_EQ(Ids(), "4 2 3 1 ");
+  EXPECT_FALSE(world.SortInstancesByDepth());
 }
 
 }  // namespace

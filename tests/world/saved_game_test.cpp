@@ -422,10 +422,11 @@ TEST_F(SavedGameTest, TheLayoutHoldsTheWorldFieldByField) {
   EXPECT_EQ(layout.Int("room0.active1.marked"), 1);
   EXPECT_EQ(layout.Int("room0.tile_count"), 1);
   EXPECT_EQ(layout.Int("room0.tile0.background"), 0);
-  // rm1 keeps its own instance and the copy of 100001 marked as it left.
+  // rm1 keeps its own instance and the copy of 100001 marked as it left,
+  // drawn first (its depth is the larger) since the room was drawn.
   EXPECT_EQ(layout.Int("room1.active_count"), 2);
-  EXPECT_EQ(layout.Int("room1.active1.marked"), 1);
-  EXPECT_EQ(layout.Int("room1.active0.alarm0"), 9);
+  EXPECT_EQ(layout.Int("room1.active0.marked"), 1);
+  EXPECT_EQ(layout.Int("room1.active1.alarm0"), 9);
   EXPECT_EQ(layout.Int("last_id"), world.LastId());
   // The persistent instance carried through rm1 and back is 100001.
   const std::string a = "room0.active0";

@@ -19,6 +19,7 @@
 #include "script/runtime.h"
 #include "shell/context.h"
 #include "world/actions.h"
+#include "code_action.h"
 #include "world/performer.h"
 #include "world/world.h"
 
@@ -26,15 +27,6 @@ namespace ludora::test {
 
 // ---- action records ----
 
-inline CAction Code(const std::string& text) {
-  CAction a;
-  a.kind = kActionCode;
-  a.execution_type = kExecuteCode;
-  a.argument_count = 1;
-  a.argument_kinds = {1};
-  a.argument_texts = {text};
-  return a;
-}
 // Appends `letter` to global.trace.
 inline CAction T(char letter) { return Code(std::string("global.trace += '") + letter + "'"); }
 // A question answered by an expression.
