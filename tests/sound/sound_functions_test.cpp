@@ -389,6 +389,13 @@ TEST_F(MediaPlayer, UndecodableDataIsWrittenOutAndPlaysNothing) {
   h.Call("sound_play", {s});
   EXPECT_EQ(h.Call("sound_isplaying", {s}).Real(), 0);
   EXPECT_EQ(Peak(h.Render(0.1), 0, 0, 0.1), 0);
+  // It is not read and decoded again on every play (each failed decoding
+  // leaves memory behind): even a file that has since become playable stays
+  // silent.
+  const std::vector<uint8_t> wav = ToneWav({});
+  WriteFileText(h.sound().TempFileOf(s), std::string(wav.begin(), wav.end()));
+  h.Call("sound_play", {s});
+  EXPECT_EQ(h.Call("sound_isplaying", {s}).Real(), 0);
 }
 
 }  // namespace
