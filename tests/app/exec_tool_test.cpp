@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "support/test_support.h"
@@ -34,6 +35,22 @@ TEST(ExecToolTest, RunsProgramsWithScriptsAndObjects) {
   EXPECT_EQ(RunTool({"--exec", (dir / "str.code").string()}).out, "ab\n");
   test::WriteFileText(dir / "frac.code", "return 1 / 4");
   EXPECT_EQ(RunTool({"--exec", (dir / "frac.code").string()}).out, "0.25\n");
+}
+
+// The user's secure mode holds for code tried with --exec as for games.
+TEST(ExecToolTest, SecureModeComesFromTheRegistryToo) {
+  test::ScratchDir dir("exec_tool_secure");
+  std::filesystem::create_directories(dir / "config/ludora");
+  test::WriteFileText(dir / "config/ludora/registry",
+                      "[HKEY_CURRENT_USER\\Software\\Ludora\\Version 8\\Preferences]\nWarning=dword:1\n");
+  test::WriteFileText(dir / "t.code", "return secure_mode;");
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  const ToolRun r = RunTool({"--exec", (dir / "t.code").string()});
+  if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(r.out, "1\n") << r.err;
 }
 
 TEST(ExecToolTest, ErrorsAndBadArguments) {
