@@ -26,8 +26,14 @@ struct MemoryFile {
   sf_count_t position = 0;
 };
 
+// Beyond these a file is taken as corrupt: a stream reads rate / 44100
+// frames of every channel for each frame it plays, so a header claiming
+// millions of frames a second would keep the mixing thread busy for ever.
+inline constexpr int kMaxSoundChannels = 64;
+inline constexpr int kMaxSoundRate = 768000;
+
 // Opens `file` for reading (it must outlive the handle); null when libsndfile
-// does not recognise it.
+// does not recognise it or its channels or rate are out of range.
 SNDFILE* OpenMemoryFile(MemoryFile& file, SF_INFO& info);
 
 }  // namespace ludora

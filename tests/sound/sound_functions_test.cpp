@@ -6,6 +6,7 @@
 #include "library/random.h"
 #include "sound/decoded_sound.h"
 #include "sound/sound_harness.h"
+#include "sound/voice_source.h"
 #include "support/test_support.h"
 
 namespace ludora::test {
@@ -333,6 +334,23 @@ TEST(SoundErrors, SoundsThatCannotBePreparedDoNothing) {
   }
   EXPECT_EQ(Peak(h.Render(0.2), 0, 0, 0.2), 0);
   EXPECT_TRUE(h.game.res.sounds.Get(broken)->has_data);  // kept: nothing was written
+}
+
+// A header claiming millions of frames a second (or hundreds of channels)
+// made a stream read that much for every frame played, stalling the mixer.
+TEST(SoundErrors, AnImplausibleRateOrChannelCountIsNoSound) {
+  const struct {
+    uint32_t rate;
+    uint16_t channels;
+    bool plays;
+  } cases[] = {{44100, 1, true}, {768000, 1, true}, {768001, 1, false}, {100000000, 1, false}, {8000, 65, false}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> wav = WavBytes(std::vector<float>(size_t{1000} * c.channels, 0.25f), c.channels, 44100);
+    for (int i = 0; i < 4; ++i) wav[24 + i] = static_cast<uint8_t>(c.rate >> (8 * i));
+    auto data = std::make_shared<const std::vector<uint8_t>>(wav);
+    EXPECT_EQ(!DecodeSound(wav).Empty(), c.plays) << c.rate << " " << c.channels;
+    EXPECT_EQ(MakeStreamSource(data, true) != nullptr, c.plays) << c.rate << " " << c.channels;
+  }
 }
 
 class MediaPlayer : public ::testing::Test {
