@@ -41,15 +41,24 @@ std::string WindowLines(std::string_view message) {
 }
 
 // Standard error takes each report on one line, so that a log reader or a
-// test sees one message per line: the line breaks of the window become blanks.
+// test sees one message per line: the window's lines are joined with
+// blanks, and the caret under a quoted code line, which points nowhere once
+// the lines are joined, is left out.
 std::string OneLine(std::string_view message) {
   std::string out;
-  for (char c : message) {
-    const bool brk = c == kCR || c == kLF;
-    if (!brk) out += c;
-    else if (!out.empty() && out.back() != ' ') out += ' ';
+  size_t start = 0;
+  while (start <= message.size()) {
+    size_t end = message.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = message.size();
+    std::string_view line = message.substr(start, end - start);
+    line.remove_prefix(std::min(line.size(), line.find_first_not_of(' ')));
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    if (!line.empty() && line != "^") {
+      if (!out.empty()) out += ' ';
+      out.append(line);
+    }
+    start = end + 1;
   }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 

@@ -76,9 +76,9 @@ TEST(ExecToolTest, BuiltinErrorsFailTheRunAndNameTheSelfObject) {
   test::WriteFileText(dir / "sqrt.code", "return sqrt(-1);");
   const std::string file = (dir / "sqrt.code").string();
   struct Case { std::vector<std::string> args; std::string err; } cases[] = {
-      {{"--exec", file}, "ERROR:\n\nCannot apply sqrt to negative number.\n"},
+      {{"--exec", file}, "ERROR: Cannot apply sqrt to negative number.\n"},
       {{"--object", "obj_hero", "--self", "obj_hero", "--exec", file},
-       "ERROR for object obj_hero:\n\nCannot apply sqrt to negative number.\n"},
+       "ERROR for object obj_hero: Cannot apply sqrt to negative number.\n"},
   };
   for (const Case& c : cases) {
     ToolRun r = RunTool(c.args);
