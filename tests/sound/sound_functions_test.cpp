@@ -353,6 +353,21 @@ TEST(SoundErrors, AnImplausibleRateOrChannelCountIsNoSound) {
   }
 }
 
+// A float file's NaN or infinite samples used to turn the whole mix into NaN.
+TEST(SoundErrors, SamplesThatAreNoNumbersPlayAsSilence) {
+  std::vector<float> samples(50000, 0.25f);
+  for (size_t i = 0; i < samples.size(); i += 7) samples[i] = i % 2 ? NAN : (i % 3 ? INFINITY : -1e30f);
+  const std::vector<uint8_t> wav = WavBytes(samples, 1, 44100);
+  const DecodedSound sound = DecodeSound(wav);
+  ASSERT_TRUE(sound.pcm);
+  for (float v : sound.pcm->samples) ASSERT_TRUE(std::isfinite(v) && std::abs(v) <= 16);
+  auto stream = MakeStreamSource(std::make_shared<const std::vector<uint8_t>>(wav), false);
+  ASSERT_TRUE(stream);
+  std::vector<float> out(2 * 4096);
+  stream->Mix(out.data(), 4096, 1.0);
+  for (float v : out) ASSERT_TRUE(std::isfinite(v));
+}
+
 class MediaPlayer : public ::testing::Test {
  protected:
   void SetUp() override { h.game.shell.temp_directory = dir.path().string(); }
