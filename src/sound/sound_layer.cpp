@@ -320,8 +320,10 @@ int SoundLayer::PlayingVoices() {
 }
 
 void SoundLayer::Render(float* out, int frames) {
-  Locked([&] { mixer_.Render(out, frames); });
-  core_->renders.fetch_add(1);
+  Locked([&] {
+    mixer_.Render(out, frames);
+    core_->renders.fetch_add(1);
+  });
 }
 
 }  // namespace ludora
