@@ -14,6 +14,7 @@
 #include "script/errors.h"
 #include "script/exec.h"
 #include "app/wiring.h"
+#include "library/file_system_state.h"
 #include "script/runtime.h"
 #include "shell/context.h"
 #include "world/world.h"
@@ -201,6 +202,8 @@ int RunExecTool(const std::vector<std::string>& args, std::ostream& out, std::os
   }
 
   WireGame(*game);
+  // The user's secure mode holds for code tried here as for games.
+  DecideSecureMode(*game);
   World& world = WorldOf(*game);
   // No event runs the program: errors name only the object of self.
   world.Event() = EventContext{self_object, kNoEvent, 0, 0};

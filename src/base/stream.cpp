@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/inflate_budget.h"
+
 namespace ludora {
 
 void CStream::Require(uint64_t size) const {
@@ -121,9 +123,30 @@ void WriteCompressedBlock(CStream& s, const CStream& block, int level) {
 
 namespace {
 
+thread_local InflateBudget* g_budget = nullptr;
+
+}  // namespace
+
+InflateBudget::InflateBudget(uint64_t bytes)
+    : left_(g_budget ? std::min(bytes, g_budget->left_) : bytes), start_(left_), outer_(g_budget) {
+  g_budget = this;
+}
+InflateBudget::~InflateBudget() {
+  g_budget = outer_;
+  if (outer_) outer_->left_ -= start_ - left_;
+}
+uint64_t* InflateBudget::Left() { return g_budget ? &g_budget->left_ : nullptr; }
+
+namespace {
+
 // Inflates into `out` until the stream ends or `out` holds `stop` bytes;
 // more than `limit` bytes, or a corrupt or cut-short stream, throws.
 void InflateInto(const uint8_t* bytes, size_t size, size_t stop, size_t limit, std::vector<uint8_t>& out) {
+  uint64_t* budget = InflateBudget::Left();
+  const size_t before = out.size();
+  if (budget && *budget < limit - std::min<size_t>(limit, before)) {
+    limit = before + static_cast<size_t>(*budget);
+  }
   z_stream z{};
   if (inflateInit(&z) != Z_OK) throw StreamError("cannot start the decompressor");
   // Inflate through a small cache-resident chunk and append, so the result
@@ -139,7 +162,9 @@ void InflateInto(const uint8_t* bytes, size_t size, size_t stop, size_t limit, s
     size_t produced = sizeof chunk - z.avail_out;
     if (produced > limit - std::min(limit, out.size())) {
       inflateEnd(&z);
-      throw StreamError("compressed block inflates past what its record can hold");
+      throw StreamError(budget && out.size() + produced - before > *budget
+                            ? "compressed blocks inflate past what their file can hold"
+                            : "compressed block inflates past what its record can hold");
     }
     out.insert(out.end(), chunk, chunk + std::min(produced, stop - out.size()));
     // Z_BUF_ERROR or Z_OK with every input byte used and room left over
@@ -151,6 +176,7 @@ void InflateInto(const uint8_t* bytes, size_t size, size_t stop, size_t limit, s
     }
   }
   inflateEnd(&z);
+  if (budget) *budget -= out.size() - before;
 }
 
 }  // namespace

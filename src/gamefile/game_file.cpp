@@ -1,11 +1,13 @@
 #include "gamefile/game_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <new>
 #include <random>
 
 #include "gamefile/field_io.h"
+#include "base/inflate_budget.h"
 #include "base/scramble.h"
 
 namespace ludora {
@@ -334,6 +336,9 @@ GameFileResult ReadGameData(CStream& s, GameFile& out, GameFileObserver* observe
   GameFileResult result;
   GameFileObserver quiet;
   GameFileObserver& watch = observer ? *observer : quiet;
+  // Each record has a limit of its own; together they may unpack to no more
+  // than a generous multiple of the data (real games compress far less).
+  InflateBudget budget(std::max<uint64_t>(kMaxGameInflateBytes, uint64_t{kGameInflateRatio} * s.Remaining()));
   try {
     if (!ReadGameHeaderFields(s, out, result)) return result;
     watch.SettingsRead(out);

@@ -19,6 +19,10 @@ namespace ludora {
 // claims more is corrupt data.
 inline constexpr size_t kMaxStoredFileBytes = size_t{512} << 20;
 inline constexpr size_t kMaxRecordBytes = size_t{1} << 30;
+// What all the compressed data of one game file may unpack to together: at
+// least this, else this many times the file's size.
+inline constexpr uint64_t kMaxGameInflateBytes = uint64_t{1} << 30;
+inline constexpr uint32_t kGameInflateRatio = 256;
 // Room for the fields around a stored file in its record.
 inline constexpr size_t kStoredFileRecordRoom = size_t{1} << 20;
 

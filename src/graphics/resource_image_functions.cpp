@@ -25,7 +25,7 @@ namespace {
 // surface, from argument `at` on; none for an empty or oversized area.
 std::optional<TBitmap32> Capture(BuiltinCall& c, int texture, int at) {
   const int64_t w = ArgInteger(c, at + 2), h = ArgInteger(c, at + 3);
-  if (w <= 0 || h <= 0 || w * h > kMaxImagePixels) return std::nullopt;
+  if (w <= 0 || h <= 0 || w > kMaxImagePixels / h) return std::nullopt;  // w * h could overflow
   std::optional<TBitmap32> image = DeviceOf(c.game)->ReadPixels(texture, ArgInt(c, at), ArgInt(c, at + 1),
                                                                 static_cast<int>(w), static_cast<int>(h));
   if (image && image->Empty()) return std::nullopt;

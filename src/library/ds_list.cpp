@@ -7,48 +7,82 @@ namespace ludora {
 
 namespace {
 
-void InsertionSort(std::vector<RValue>& v, bool ascending, const ValueOrder& order) {
-  for (size_t i = 1; i < v.size(); ++i) {
-    for (size_t j = i; j > 0; --j) {
-      const int c = order(v[j - 1], v[j]);
+template <class It>
+void InsertionSort(It first, It last, bool ascending, const ValueOrder& order) {
+  for (It i = first; i != last; ++i) {
+    for (It j = i; j != first; --j) {
+      const int c = order(*(j - 1), *j);
       if (ascending ? c <= 0 : c > 0) break;
-      std::swap(v[j - 1], v[j]);
+      std::iter_swap(j - 1, j);
     }
   }
 }
 
-// True when the order is a strict weak ordering on these values, so that
-// any stable sort gives exactly the insertion sort's result. Strings are
-// totally ordered, and so are NaNs (above the other reals); the other reals
-// are, unless some of them are equal within the tolerance to neighbours that
-// are not equal to each other.
-bool OrdersConsistently(const std::vector<RValue>& values, const ValueOrder& order) {
-  std::vector<double> reals;
-  for (const RValue& v : values)
-    if (v.IsReal() && !std::isnan(v.Real())) reals.push_back(v.Real());
-  std::sort(reals.begin(), reals.end());
-  reals.erase(std::unique(reals.begin(), reals.end()), reals.end());
-  // Each run of neighbours equal within the tolerance must be equal end to
-  // end; then equality is an equivalence and runs are ordered as wholes.
-  size_t start = 0;
-  for (size_t k = 1; k <= reals.size(); ++k) {
-    if (k < reals.size() && order(RValue(reals[k - 1]), RValue(reals[k])) == 0) continue;
-    if (k - 1 > start && order(RValue(reals[start]), RValue(reals[k - 1])) != 0) return false;
-    start = k;
+// The runs of distinct reals, in order, that the tolerance entangles: runs
+// of neighbours equal within the tolerance whose ends are not equal, so
+// that equality inside them is no equivalence. Strings are totally ordered,
+// and so are NaNs (above the other reals); reals in different runs compare
+// as plain numbers, so only inside a run does the order depend on the
+// sequence of insertions.
+class EntangledRuns {
+ public:
+  EntangledRuns(const std::vector<RValue>& values, const ValueOrder& order) {
+    for (const RValue& v : values)
+      if (v.IsReal() && !std::isnan(v.Real())) reals_.push_back(v.Real());
+    std::sort(reals_.begin(), reals_.end());
+    reals_.erase(std::unique(reals_.begin(), reals_.end()), reals_.end());
+    run_.assign(reals_.size(), -1);
+    size_t start = 0;
+    for (size_t k = 1; k <= reals_.size(); ++k) {
+      if (k < reals_.size() && order(RValue(reals_[k - 1]), RValue(reals_[k])) == 0) continue;
+      if (k - 1 > start && order(RValue(reals_[start]), RValue(reals_[k - 1])) != 0) {
+        std::fill(run_.begin() + static_cast<ptrdiff_t>(start), run_.begin() + static_cast<ptrdiff_t>(k), count_);
+        ++count_;
+      }
+      start = k;
+    }
   }
-  return true;
-}
+  bool Any() const { return count_ > 0; }
+  // The entangled run holding the value, or -1.
+  int Of(const RValue& v) const {
+    if (!v.IsReal() || std::isnan(v.Real())) return -1;
+    const auto at = std::lower_bound(reals_.begin(), reals_.end(), v.Real());
+    return at == reals_.end() ? -1 : run_[static_cast<size_t>(at - reals_.begin())];
+  }
+
+ private:
+  std::vector<double> reals_;
+  std::vector<int> run_;
+  int count_ = 0;
+};
 
 }  // namespace
 
+// The result is the insertion sort's. Any stable sort gives it where the
+// order is consistent; an insertion sort is needed only inside each
+// entangled run, whose elements the stable sort leaves together in their
+// first order (an element never passes one of another run in either).
 void SortValues(std::vector<RValue>& values, bool ascending, const ValueOrder& order) {
-  if (!OrdersConsistently(values, order)) {
-    InsertionSort(values, ascending, order);  // O(n^2), only for values the tolerance entangles
-    return;
-  }
-  std::stable_sort(values.begin(), values.end(), [&](const RValue& a, const RValue& b) { return order(a, b) < 0; });
+  const EntangledRuns runs(values, order);
+  std::stable_sort(values.begin(), values.end(), [&](const RValue& a, const RValue& b) {
+    if (runs.Any()) {
+      const int run = runs.Of(a);
+      if (run >= 0 && run == runs.Of(b)) return false;
+    }
+    return order(a, b) < 0;
+  });
   // The descending insertion sort moves each element in front of its equals.
   if (!ascending) std::reverse(values.begin(), values.end());
+  if (!runs.Any()) return;
+  for (auto first = values.begin(); first != values.end();) {
+    const int run = runs.Of(*first);
+    auto last = std::find_if(first + 1, values.end(), [&](const RValue& v) { return run < 0 || runs.Of(v) != run; });
+    if (run >= 0) {
+      if (!ascending) std::reverse(first, last);  // back to their first order
+      InsertionSort(first, last, ascending, order);
+    }
+    first = last;
+  }
 }
 
 void DsList::Insert(int64_t pos, RValue v) {

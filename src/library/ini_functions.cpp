@@ -37,7 +37,8 @@ IniDocument Load(const std::string& name) {
 
 void Save(BuiltinCall& c, const std::string& name, const IniDocument& doc) {
   const std::string text = doc.Text();
-  WriteGameFile(c.game, name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  const auto bytes = std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  if (WriteGameFile(c.game, name, bytes) == GameWriteResult::kRefused) ReportRunError(c, msg::kSecureWriteFile, name);
 }
 
 void Open(BuiltinCall& c, RValue&) {

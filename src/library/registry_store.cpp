@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "base/atomic_file.h"
 #include "library/name_case.h"
@@ -22,6 +23,11 @@ namespace {
 constexpr std::string_view kRootNames[] = {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_CLASSES_ROOT",
                                            "HKEY_USERS"};
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+constexpr std::string_view kPreamble =
+    "; Ludora registry. Each [key] line is followed by its values as name=string:text,\n"
+    "; name=real:number or name=dword:number. Bytes outside printable ASCII and the\n"
+    "; characters % = [ ] ; are written as %XX. Lines the runner does not understand\n"
+    "; are kept as they are.\n";
 
 int ValidRoot(int root) { return root >= 0 && root < 4 ? root : kRegistryCurrentUser; }
 
@@ -49,11 +55,15 @@ bool NeedsEscape(unsigned char c) {
   return c < 0x20 || c >= 0x7F || c == '%' || c == '=' || c == '[' || c == ']' || c == ';';
 }
 
-std::string Escape(std::string_view text) {
+// Blanks around names are not part of them when the file is read (a person
+// may write "Warning = dword:1"), so a name's own outer blanks are escaped.
+std::string Escape(std::string_view text, bool outer_blanks = false) {
   std::string out;
-  for (char ch : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
     const auto c = static_cast<unsigned char>(ch);
-    if (NeedsEscape(c)) {
+    const bool outer = outer_blanks && ch == ' ' && (i == 0 || i + 1 == text.size());
+    if (NeedsEscape(c) || outer) {
       out += '%';
       out += kHexDigits[c >> 4];
       out += kHexDigits[c & 15];
@@ -99,19 +109,28 @@ std::string ValueText(const RegistryValue& v) {
   return {};
 }
 
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// "type:data", the type in any case and blanks around the type and around a
+// number allowed; a string's data is kept as written.
 std::optional<RegistryValue> ParseValue(std::string_view text) {
   const size_t colon = text.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
-  const std::string_view type = text.substr(0, colon);
-  const std::string_view data = text.substr(colon + 1);
-  if (type == "string") return RegistryValue::String(Unescape(data));
+  const std::string_view type = Trim(text.substr(0, colon));
+  std::string_view data = text.substr(colon + 1);
+  if (SameNameIgnoringCase(type, "string")) return RegistryValue::String(Unescape(data));
+  data = Trim(data);
   const char* first = data.data();
   const char* last = data.data() + data.size();
-  if (type == "real") {
+  if (SameNameIgnoringCase(type, "real")) {
     double d = 0;
     const auto [end, ec] = std::from_chars(first, last, d);
     if (ec == std::errc() && end == last) return RegistryValue::Real(d);
-  } else if (type == "dword") {
+  } else if (SameNameIgnoringCase(type, "dword")) {
     uint32_t n = 0;
     const auto [end, ec] = std::from_chars(first, last, n);
     if (ec == std::errc() && end == last) return RegistryValue::Dword(n);
@@ -216,72 +235,129 @@ bool RegistryStore::Write(int root, std::string_view key, std::string_view name,
   if (!lock.held()) return false;
   std::string text;
   if (!ReadWholeFile(path_, text)) return false;
-  Keys keys = Parse(text);
-  root = ValidRoot(root);
-  const std::string normal = NormalKeyPath(key);
-  Key& entry = keys[MapKey(root, normal)];
-  if (entry.values.empty() && entry.path.empty()) {
-    entry.root = root;
-    entry.path = normal;
-  }
-  auto it = std::find_if(entry.values.begin(), entry.values.end(),
-                         [name](const Value& v) { return SameNameIgnoringCase(v.name, name); });
-  if (it == entry.values.end()) entry.values.push_back({std::string(name), value});
-  else it->value = value;
-  if (!ReplaceStoreFile(path_, Serialize(keys))) return false;
-  keys_ = std::move(keys);
+  text = Edited(text, MapKey(ValidRoot(root), NormalKeyPath(key)), ValidRoot(root), NormalKeyPath(key), name, value);
+  if (!ReplaceStoreFile(path_, text)) return false;
+  keys_ = Parse(text);
   loaded_.reset();  // the next read takes the file's new identity
   return true;
 }
 
-RegistryStore::Keys RegistryStore::Parse(std::string_view text) {
-  Keys keys;
-  Key* current = nullptr;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == ';') continue;
-    if (line.front() == '[') {
-      current = nullptr;
-      const size_t close = line.rfind(']');
-      if (close == std::string_view::npos) continue;
-      const std::string_view full = line.substr(1, close - 1);
-      const std::string_view root_name = full.substr(0, full.find('\\'));
-      for (int root = 0; root < 4; ++root) {
-        if (kRootNames[root] != root_name) continue;
-        const std::string path = NormalKeyPath(Unescape(full.substr(root_name.size())));
-        current = &keys[MapKey(root, path)];
-        current->root = root;
-        current->path = path;
-      }
+std::vector<RegistryStore::Line> RegistryStore::Lines(std::string_view text) {
+  std::vector<Line> lines;
+  std::string section;  // the map key of the section the line is in; "" for none
+  for (size_t start = 0, number = 1; start < text.size(); ++number) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    Line line{start, end - start, number, Line::Kind::kOther, {}, {}, std::nullopt};
+    start = end + 1;
+    std::string_view body = text.substr(line.start, line.length);
+    if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
+    const std::string_view trimmed = Trim(body);
+    if (trimmed.empty() || trimmed.front() == ';') {
+      lines.push_back(std::move(line));
       continue;
     }
-    const size_t equals = line.find('=');
-    if (current == nullptr || equals == std::string_view::npos) continue;
-    const std::optional<RegistryValue> value = ParseValue(line.substr(equals + 1));
-    if (value) current->values.push_back({Unescape(line.substr(0, equals)), *value});
+    if (trimmed.front() == '[') {
+      section.clear();
+      const size_t close = trimmed.rfind(']');
+      const std::string_view full = close == std::string_view::npos ? std::string_view() : trimmed.substr(1, close - 1);
+      const std::string_view root_name = full.substr(0, full.find('\\'));
+      for (int root = 0; root < 4 && !full.empty(); ++root) {
+        if (kRootNames[root] != root_name) continue;
+        line.kind = Line::Kind::kHeader;
+        line.root = root;
+        line.name = NormalKeyPath(Unescape(full.substr(root_name.size())));
+        section = MapKey(root, line.name);
+      }
+      line.section = section;
+      lines.push_back(std::move(line));
+      continue;
+    }
+    line.section = section;
+    const size_t equals = body.find('=');
+    if (!section.empty() && equals != std::string_view::npos) {
+      line.value = ParseValue(body.substr(equals + 1));
+      if (line.value) {
+        line.kind = Line::Kind::kValue;
+        line.name = Unescape(Trim(body.substr(0, equals)));
+      }
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+RegistryStore::Keys RegistryStore::Parse(std::string_view text) {
+  Keys keys;
+  for (const Line& line : Lines(text)) {
+    if (line.kind == Line::Kind::kHeader) {
+      Key& key = keys[line.section];
+      key.root = line.root;
+      key.path = line.name;
+    } else if (line.kind == Line::Kind::kValue) {
+      keys[line.section].values.push_back({line.name, *line.value});
+    }
   }
   return keys;
 }
 
-std::string RegistryStore::Serialize(const Keys& keys) {
-  std::string out =
-      "; Ludora registry. Each [key] line is followed by its values as name=string:text,\n"
-      "; name=real:number or name=dword:number. Bytes outside printable ASCII and the\n"
-      "; characters % = [ ] ; are written as %XX.\n";
-  for (const auto& [id, key] : keys) {
-    out += '[';
-    out += kRootNames[key.root];
-    if (!key.path.empty()) out += '\\' + Escape(key.path);  // "\" is never escaped
-    out += "]\n";
-    for (const Value& v : key.values) out += Escape(v.name) + '=' + ValueText(v.value) + '\n';
+// The file with one value set, every other line kept exactly as it was
+// written: a value that exists is changed on its line (its name as written),
+// a new one goes after the last line of its key, a new key at the end.
+std::string RegistryStore::Edited(std::string_view text, const std::string& section, int root, std::string_view path,
+                                  std::string_view name, const RegistryValue& value) {
+  const std::vector<Line> lines = Lines(text);
+  const Line* last_of_key = nullptr;
+  for (const Line& line : lines) {
+    if (line.section != section || line.kind == Line::Kind::kOther) continue;
+    if (line.kind == Line::Kind::kValue && SameNameIgnoringCase(line.name, name)) {
+      const std::string_view written = text.substr(line.start, line.length);
+      const size_t equals = written.find('=');
+      const bool cr = written.back() == '\r';
+      return std::string(text.substr(0, line.start)) + std::string(written.substr(0, equals)) + '=' +
+             ValueText(value) + (cr ? "\r" : "") + std::string(text.substr(line.start + line.length));
+    }
+    last_of_key = &line;
   }
+  const std::string value_line = Escape(name, true) + '=' + ValueText(value) + '\n';
+  if (last_of_key) {
+    const size_t at = last_of_key->start + last_of_key->length;
+    const bool has_break = at < text.size();
+    return std::string(text.substr(0, has_break ? at + 1 : at)) + (has_break ? "" : "\n") + value_line +
+           std::string(text.substr(has_break ? at + 1 : at));
+  }
+  std::string out = text.empty() ? std::string(kPreamble) : std::string(text);
+  if (!out.empty() && out.back() != '\n') out += '\n';
+  out += '[';
+  out += kRootNames[root];
+  if (!path.empty()) out += '\\' + Escape(path);  // "\" is never escaped
+  out += "]\n" + value_line;
   return out;
 }
 
+std::vector<std::string> RegistryStore::UnreadLinesNamed(std::string_view name) {
+  std::vector<std::string> found;
+  std::string text;
+  if (path_.empty() || !ReadWholeFile(path_, text)) return found;
+  for (const Line& line : Lines(text)) {
+    if (line.kind != Line::Kind::kOther) continue;
+    std::string_view body = std::string_view(text).substr(line.start, line.length);
+    if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
+    const std::string_view trimmed = Trim(body);
+    const std::string_view head = Trim(trimmed.substr(0, trimmed.find_first_of("=: \t")));
+    if (!head.empty() && SameNameIgnoringCase(head, name))
+      found.push_back(path_ + ":" + std::to_string(line.number) + ": " + std::string(body));
+  }
+  return found;
+}
+
 bool SecureModePreference(RegistryStore& store) {
+  // A person who meant to turn secure mode on should hear that a line was
+  // not understood rather than find it silently off.
+  for (const char* name : {"Warning", "MakerRunning"}) {
+    for (const std::string& line : store.UnreadLinesNamed(name))
+      std::cerr << "ludora: " << line << ": not understood, so it does not set secure mode\n";
+  }
   constexpr std::string_view kKey = "Software\\Ludora\\Version 8\\Preferences";
   if (!store.KeyExists(kRegistryCurrentUser, kKey)) return false;
   auto truth = [](const RegistryValue& v) {

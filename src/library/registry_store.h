@@ -10,7 +10,9 @@
 //   Warning=dword:1
 // Every byte outside printable ASCII and the characters % = [ ] ; are
 // written as %XX, so no name or value can break the file's structure; key
-// names never become file names. Each write re-reads the file under a lock
+// names never become file names. Blanks around names and numbers and the
+// case of type names do not matter when reading; lines it does not
+// understand (comments, other roots, unreadable values) are kept as written. Each write re-reads the file under a lock
 // and replaces it in one step, so two runners never lose each other's
 // updates and a crash never leaves half a file.
 #pragma once
@@ -57,7 +59,11 @@ class RegistryStore {
   std::optional<RegistryValue> Read(int root, std::string_view key, std::string_view name);
   // True when the key or a key below it exists.
   bool KeyExists(int root, std::string_view key);
-  // Creates the key when needed. False when the file cannot be written.
+  // The lines not understood whose name part is `name` (in any case), as
+  // "file:line: text", for warnings about a hand-edited file.
+  std::vector<std::string> UnreadLinesNamed(std::string_view name);
+  // Creates the key when needed, keeping every other line of the file as it
+  // was. False when the file cannot be written.
   bool Write(int root, std::string_view key, std::string_view name, const RegistryValue& value);
 
  private:
@@ -79,9 +85,24 @@ class RegistryStore {
     bool operator==(const Identity&) const = default;
   };
 
+  // One line of the file as understood: a key's header, a value of a key,
+  // or anything else (comments, blanks, unknown roots, unreadable values),
+  // which is never changed.
+  struct Line {
+    size_t start = 0, length = 0;  // in the text, without the line break
+    size_t number = 0;             // 1-based
+    enum class Kind { kOther, kHeader, kValue } kind = Kind::kOther;
+    std::string section;           // the map key of the key the line is in, "" for none
+    std::string name;              // a header's path, a value's name
+    std::optional<RegistryValue> value;
+    int root = 0;
+  };
+
   void Refresh();
+  static std::vector<Line> Lines(std::string_view text);
   static Keys Parse(std::string_view text);
-  static std::string Serialize(const Keys& keys);
+  static std::string Edited(std::string_view text, const std::string& section, int root, std::string_view path,
+                            std::string_view name, const RegistryValue& value);
 
   std::string path_;
   Keys keys_;

@@ -10,6 +10,9 @@ namespace ludora {
 namespace {
 
 constexpr int kDecimals = 6;
+// Far more digits than a double tells apart; a longer integer part is
+// beyond the largest double anyway.
+constexpr size_t kMaxDigits = 4096;
 
 bool IsLineBreak(int c) { return c == '\r' || c == '\n'; }
 
@@ -65,10 +68,13 @@ bool TextFile::AtLineEnd() {
   return c == EOF || IsLineBreak(c);
 }
 
-bool TextFile::ReadString(std::string& out) {
+TextFile::ReadResult TextFile::ReadString(std::string& out, size_t limit) {
   out.clear();
-  for (int c = Peek(); c != EOF && !IsLineBreak(c); c = Peek()) out.push_back(static_cast<char>(std::getc(file_)));
-  return !Failed();
+  for (int c = Peek(); c != EOF && !IsLineBreak(c); c = Peek()) {
+    if (out.size() == limit) return ReadResult::kTooLong;
+    out.push_back(static_cast<char>(std::getc(file_)));
+  }
+  return Failed() ? ReadResult::kFailed : ReadResult::kDone;
 }
 
 bool TextFile::ReadReal(double& out) {
@@ -78,6 +84,7 @@ bool TextFile::ReadReal(double& out) {
   bool negative = false;
   bool in_decimals = false;
   bool nonzero = false;
+  bool overflow = false;  // more integer digits than a double holds
   for (int c = Peek(); c != EOF && !IsLineBreak(c); c = Peek()) {
     std::getc(file_);
     if (!nonzero && (c == ' ' || c == '\t')) continue;
@@ -86,7 +93,10 @@ bool TextFile::ReadReal(double& out) {
       continue;
     }
     if (c >= '0' && c <= '9') {
-      digits.push_back(static_cast<char>(c));
+      const bool leading_zero = c == '0' && !nonzero && !in_decimals && !digits.empty();
+      if (leading_zero) continue;
+      if (digits.size() < kMaxDigits) digits.push_back(static_cast<char>(c));
+      else if (!in_decimals && nonzero) overflow = true;
       nonzero = nonzero || c != '0';
     } else if ((c == '.' || c == ',') && !in_decimals) {
       digits.push_back('.');
@@ -100,6 +110,7 @@ bool TextFile::ReadReal(double& out) {
   if (digits.find_first_of("0123456789") != std::string::npos) {
     std::from_chars(digits.data(), digits.data() + digits.size(), value);
   }
+  if (overflow) value = HUGE_VAL;
   out = negative ? -value : value;
   return true;
 }

@@ -35,13 +35,17 @@ class TextFile {
 
   bool AtEnd();
   bool AtLineEnd();  // also at the end of the file
-  // The rest of the current line, leaving the line break unread.
-  bool ReadString(std::string& out);
+  // The rest of the current line, leaving the line break unread. A line of
+  // more than `limit` bytes (a huge file without line breaks, /dev/zero) is
+  // read only that far and gives kTooLong, so memory stays bounded.
+  enum class ReadResult { kDone, kFailed, kTooLong };
+  ReadResult ReadString(std::string& out, size_t limit);
   // A number read character by character up to the end of the line: while
   // the value read so far is 0, blanks and tabs are skipped and "-" flips
   // the sign; digits build the value, the first "." or "," starts the
   // decimals; any other character (a second point included) ends the
-  // number and is consumed. A line break is never consumed.
+  // number and is consumed. A line break is never consumed. Digits past
+  // the thousands count only for the size of the integer part.
   bool ReadReal(double& out);
   // Skips the rest of the line and its line break.
   bool ReadLine();

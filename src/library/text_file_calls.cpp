@@ -39,8 +39,11 @@ void ReadTextString(BuiltinCall& c, TextFile* file, RValue& result) {
   result = RValue(std::string_view());
   std::string text;
   if (file == nullptr) return;
-  if (file->ReadString(text)) result = RValue(std::string_view(text));
-  else ReportRunError(c, msg::kReadStringFailed);
+  switch (file->ReadString(text, kMaxStringSize)) {
+    case TextFile::ReadResult::kDone: result = RValue(std::string_view(text)); break;
+    case TextFile::ReadResult::kFailed: ReportRunError(c, msg::kReadStringFailed); break;
+    case TextFile::ReadResult::kTooLong: ReportRunError(c, msg::kStringResultTooLong); break;
+  }
 }
 
 void ReadTextReal(BuiltinCall& c, TextFile* file, RValue& result) {

@@ -21,35 +21,18 @@ class AudioDevice {
   // Starts calling `mix` (possibly on another thread). False when no output
   // could be opened.
   virtual bool Open(MixCallback mix) = 0;
-  // While locked the callback does not run, so the game thread may change
-  // what it mixes.
-  virtual void Lock() = 0;
-  virtual void Unlock() = 0;
+  // Stops calling back, once a call under way has returned. Whoever owns
+  // what the callback mixes guards it with a lock of its own, so that the
+  // game thread never waits on the device's.
   virtual void Close() = 0;
 };
 
-// Plays into nothing at the pace of the clock: whenever it is locked it first
-// mixes the time that passed (at most a minute), so sounds end when they
-// would have on a sound card.
+// Plays into nothing at the pace of the clock, on a thread of its own that
+// mixes the time that passed (at most a minute) every few milliseconds, so
+// sounds end when they would have on a sound card.
 std::unique_ptr<AudioDevice> MakeNullAudioDevice();
 // Never calls back: whoever owns the mixer renders it explicitly (tests,
 // benchmarks, rendering to a buffer).
 std::unique_ptr<AudioDevice> MakeOfflineAudioDevice();
-
-// Holds a device's lock for a scope; a null device pointer locks nothing.
-class AudioLock {
- public:
-  explicit AudioLock(AudioDevice* device) : device_(device) {
-    if (device_) device_->Lock();
-  }
-  ~AudioLock() {
-    if (device_) device_->Unlock();
-  }
-  AudioLock(const AudioLock&) = delete;
-  AudioLock& operator=(const AudioLock&) = delete;
-
- private:
-  AudioDevice* device_;
-};
 
 }  // namespace ludora

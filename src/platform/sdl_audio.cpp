@@ -60,13 +60,6 @@ class SdlAudioDevice final : public AudioDevice {
     return true;
   }
 
-  void Lock() override {
-    if (device_) sdl_->SDL_LockAudioDevice(device_);
-  }
-  void Unlock() override {
-    if (device_) sdl_->SDL_UnlockAudioDevice(device_);
-  }
-
   void Close() override {
     if (device_) sdl_->SDL_CloseAudioDevice(device_);
     device_ = 0;

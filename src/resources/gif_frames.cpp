@@ -32,13 +32,15 @@ void FillCanvas(TBitmap32& canvas) {
 void DrawFrame(const GifImageDesc& d, const ColorMapObject* map, const std::vector<GifPixelType>& raster,
                int transparent, TBitmap32& canvas) {
   if (map == nullptr) return;
-  for (int y = 0; y < d.Height; ++y) {
-    const int cy = d.Top + y;
-    if (cy < 0 || cy >= canvas.height) continue;
-    for (int x = 0; x < d.Width; ++x) {
-      const int cx = d.Left + x;
-      if (cx < 0 || cx >= canvas.width) continue;
-      const int index = raster[static_cast<size_t>(y) * d.Width + x];
+  // Only the part on the canvas is visited: a frame may declare a size far
+  // beyond it.
+  const int64_t y0 = std::max<int64_t>(0, -int64_t{d.Top}), y1 = std::min<int64_t>(d.Height, int64_t{canvas.height} - d.Top);
+  const int64_t x0 = std::max<int64_t>(0, -int64_t{d.Left}), x1 = std::min<int64_t>(d.Width, int64_t{canvas.width} - d.Left);
+  for (int64_t y = y0; y < y1; ++y) {
+    const int cy = static_cast<int>(d.Top + y);
+    for (int64_t x = x0; x < x1; ++x) {
+      const int cx = static_cast<int>(d.Left + x);
+      const int index = raster[static_cast<size_t>(y) * static_cast<size_t>(d.Width) + static_cast<size_t>(x)];
       if (index == transparent || index >= map->ColorCount) continue;
       const GifColorType& c = map->Colors[index];
       uint8_t* p = canvas.Pixel(cx, cy);

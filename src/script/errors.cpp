@@ -1,15 +1,19 @@
 #include "script/errors.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 
+#include "base/atomic_file.h"
 #include "base/codepage.h"
 #include "script/builtin.h"
 #include "script/code.h"
 #include "script/host.h"
 #include "script/runtime.h"
 #include "shell/context.h"
+#include "shell/game_files.h"
 
 namespace ludora {
 namespace {
@@ -36,16 +40,39 @@ std::string WindowLines(std::string_view message) {
   return out;
 }
 
-void AppendToLog(ErrorReporter& rt, const std::string& message) {
-  std::FILE* f = std::fopen("game_errors.log", rt.first_log_write ? "wb" : "ab");
-  rt.first_log_write = false;
-  if (f == nullptr) {
-    std::cerr << "cannot write game_errors.log\n";  // the game goes on
-    return;
+// Standard error takes each report on one line, so that a log reader or a
+// test sees one message per line: the window's lines are joined with
+// blanks, and the caret under a quoted code line, which points nowhere once
+// the lines are joined, is left out.
+std::string OneLine(std::string_view message) {
+  std::string out;
+  size_t start = 0;
+  while (start <= message.size()) {
+    size_t end = message.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = message.size();
+    std::string_view line = message.substr(start, end - start);
+    line.remove_prefix(std::min(line.size(), line.find_first_not_of(' ')));
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    if (!line.empty() && line != "^") {
+      if (!out.empty()) out += ' ';
+      out.append(line);
+    }
+    start = end + 1;
   }
-  std::fwrite(message.data(), 1, message.size(), f);
-  std::fputs("\r\n\r\n\r\n", f);
-  std::fclose(f);
+  return out;
+}
+
+// The log is a file written for the game, so it passes the same gate as the
+// game's own writes: in secure mode a link in its place is never followed.
+void AppendToLog(GameContext& game, ErrorReporter& rt, const std::string& message) {
+  const int mode = rt.first_log_write ? O_TRUNC : O_APPEND;
+  rt.first_log_write = false;
+  GameWriteResult result;
+  const int fd = OpenGameFile(game, "game_errors.log", O_WRONLY | O_CREAT | mode, result);
+  const std::string entry = message + "\r\n\r\n\r\n";
+  const bool ok = fd >= 0 && WriteAll(fd, entry.data(), entry.size());
+  if (fd >= 0) ::close(fd);
+  if (!ok) std::cerr << "cannot write game_errors.log\n";  // the game goes on
 }
 
 }  // namespace
@@ -154,13 +181,13 @@ void HandleError(GameContext& game, const std::string& message, bool fatal) {
     if (rt.window != nullptr) {
       ignore = rt.window->Show(rt.window_text, fatal);
     } else {
-      std::cerr << TextToUtf8(WindowLines(message)) << "\n";  // stderr speaks UTF-8
+      std::cerr << TextToUtf8(OneLine(message)) << "\n";  // stderr speaks UTF-8
       ignore = rt.headless_choice_ignore;
     }
     if (!fatal && !ignore) fatal = true;
   }
   if (game.host != nullptr) game.host->ClearInput();
-  if (game.settings.WriteErrorLog) AppendToLog(rt, message);
+  if (game.settings.WriteErrorLog) AppendToLog(game, rt, message);
   rt.error_last = message;
   rt.error_occurred = true;
   if (fatal) {

@@ -19,8 +19,8 @@ std::vector<float> ToStereo(const std::vector<float>& in, int channels) {
   std::vector<float> out(frames * 2);
   for (size_t i = 0; i < frames; ++i) {
     const float* f = &in[i * static_cast<size_t>(channels)];
-    out[2 * i] = f[0];
-    out[2 * i + 1] = channels > 1 ? f[1] : f[0];
+    out[2 * i] = sound_detail::PlayableSample(f[0]);
+    out[2 * i + 1] = sound_detail::PlayableSample(channels > 1 ? f[1] : f[0]);
   }
   return out;
 }

@@ -42,7 +42,8 @@ SNDFILE* OpenMemoryFile(MemoryFile& file, SF_INFO& info) {
   static SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
   info = SF_INFO{};
   SNDFILE* sf = Sndfile()->sf_open_virtual(&io, SFM_READ, &info, &file);
-  if (sf && (info.channels <= 0 || info.samplerate <= 0)) {
+  if (sf && (info.channels <= 0 || info.channels > kMaxSoundChannels || info.samplerate <= 0 ||
+             info.samplerate > kMaxSoundRate)) {
     Sndfile()->sf_close(sf);
     return nullptr;
   }

@@ -5,6 +5,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -26,8 +27,20 @@ struct MemoryFile {
   sf_count_t position = 0;
 };
 
+// Beyond these a file is taken as corrupt: a stream reads rate / 44100
+// frames of every channel for each frame it plays, so a header claiming
+// millions of frames a second would keep the mixing thread busy for ever.
+inline constexpr int kMaxSoundChannels = 64;
+// Float files may hold NaN, infinities or huge values, which would spread
+// through the effects and the limiter into the whole mix: such a sample is
+// silence, and others are kept within a generous headroom.
+namespace sound_detail {
+inline float PlayableSample(float x) { return x == x ? std::clamp(x, -16.0f, 16.0f) : 0.0f; }
+}  // namespace sound_detail
+inline constexpr int kMaxSoundRate = 768000;
+
 // Opens `file` for reading (it must outlive the handle); null when libsndfile
-// does not recognise it.
+// does not recognise it or its channels or rate are out of range.
 SNDFILE* OpenMemoryFile(MemoryFile& file, SF_INFO& info);
 
 }  // namespace ludora

@@ -5,6 +5,7 @@
 
 #include "platform/audio_device.h"
 #include "sound/fluid_library.h"
+#include "sound/midi_scan.h"
 
 namespace ludora {
 
@@ -125,6 +126,13 @@ class MidiSource final : public VoiceSource {
   float right_[kMaxBlock];
 };
 
+// A looping file that lasts no time, or that the player cannot read, plays
+// silence until it is stopped.
+class SilentSource final : public VoiceSource {
+ public:
+  bool Mix(float*, int, double) override { return true; }
+};
+
 }  // namespace
 
 MidiSynthPool::MidiSynthPool() = default;
@@ -174,6 +182,10 @@ bool MidiSynthPool::Available() {
 std::unique_ptr<VoiceSource> MakeMidiSource(MidiSynthPool& pool, std::shared_ptr<const std::vector<uint8_t>> midi,
                                             bool loop, double tempo) {
   if (!midi) return nullptr;
+  if (loop) {
+    const std::optional<int64_t> ticks = MidiLengthTicks(*midi);
+    if (!ticks || *ticks == 0) return std::make_unique<SilentSource>();
+  }
   std::unique_ptr<MidiSynth> synth = pool.Acquire();
   if (!synth) return nullptr;
   auto source = std::make_unique<MidiSource>(pool, std::move(synth));

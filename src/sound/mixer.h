@@ -3,8 +3,9 @@
 // goes through; the multimedia player plays one file beside them. Paths are
 // summed under the master volume and a soft limiter.
 //
-// Everything but Render runs on the game thread while the device is locked;
-// Render runs on the device's thread and never allocates or frees.
+// Everything but Render runs on the game thread while the sound layer holds
+// the mixer's lock; Render runs on the device's thread (under the same lock)
+// and never allocates or frees.
 #pragma once
 
 #include <memory>

@@ -10,6 +10,10 @@
 namespace ludora {
 namespace {
 
+// How long the game thread waits for the mixing thread to finish a call
+// before it gives up on the change; one call mixes about 23 ms.
+constexpr auto kMixerWait = std::chrono::milliseconds(250);
+
 bool FileExists(const std::string& file) {
   std::error_code ec;
   return !file.empty() && std::filesystem::is_regular_file(file, ec);
@@ -19,13 +23,28 @@ bool FileExists(const std::string& file) {
 
 SoundLayer::~SoundLayer() { Close(); }
 
-// Every change to what the mixer plays happens under the device's lock; the
+// The game thread waits a bounded time for the mixing thread: a voice that
+// takes too long to mix costs the sound changes made meanwhile, never the
+// game's step.
+bool SoundLayer::LockMixer(std::unique_lock<std::timed_mutex>& lock) {
+  if (stalled_ && core_->renders.load() == stalled_at_) return false;
+  if (!lock.try_lock_for(kMixerWait)) {
+    stalled_ = true;
+    stalled_at_ = core_->renders.load();
+    return false;
+  }
+  stalled_ = false;
+  return true;
+}
+
+// Every change to what the mixer plays happens under the mixer's lock; the
 // voices that ended meanwhile are freed after it is released.
 template <class F>
 void SoundLayer::Locked(F&& change) {
   std::vector<std::unique_ptr<VoiceSource>> finished;
   {
-    AudioLock lock(device_.get());
+    std::unique_lock<std::timed_mutex> lock(core_->lock, std::defer_lock);
+    if (!LockMixer(lock)) return;
     change();
     finished = mixer_.TakeFinished();
   }
@@ -35,7 +54,12 @@ void SoundLayer::Locked(F&& change) {
 bool SoundLayer::Open(std::unique_ptr<AudioDevice> device) {
   if (device_) device_->Close();
   device_.reset();
-  if (!device || !device->Open([this](float* out, int frames) { mixer_.Render(out, frames); })) return false;
+  auto mix = [core = core_](float* out, int frames) {
+    std::lock_guard<std::timed_mutex> lock(core->lock);
+    core->mixer.Render(out, frames);
+    core->renders.fetch_add(1);
+  };
+  if (!device || !device->Open(mix)) return false;
   device_ = std::move(device);
   return true;
 }
@@ -43,7 +67,13 @@ bool SoundLayer::Open(std::unique_ptr<AudioDevice> device) {
 void SoundLayer::Close() {
   for (int i = 0; i < static_cast<int>(samples_.size()); ++i) FreeSample(i);
   Locked([&] { mixer_.StopAll(); });
-  if (device_) device_->Close();
+  // Closing a device waits for its thread; one that is stuck in a voice is
+  // left to it (its callback keeps the mixer alive).
+  if (stalled_) {
+    (void)device_.release();
+  } else if (device_) {
+    device_->Close();
+  }
   device_.reset();
   samples_.clear();
   player_file_.clear();
@@ -53,7 +83,7 @@ int SoundLayer::Allocate(int kind) {
   int index = 0;
   while (index < static_cast<int>(samples_.size()) && samples_[index].used) ++index;
   if (index == static_cast<int>(samples_.size())) samples_.emplace_back();
-  samples_[index] = Sample{true, kind, {}, {}};
+  samples_[index] = Sample{true, kind, {}, {}, false};
   return index;
 }
 
@@ -117,12 +147,19 @@ void SoundLayer::Play(int index, bool loop) {
   Locked([&] { mixer_.Play(index, std::move(source), s.kind == kSoundBackground); });
 }
 
+void SoundLayer::PlayVoice(int index, std::unique_ptr<VoiceSource> source) {
+  if (Mixed(index)) Locked([&] { mixer_.Play(index, std::move(source), false); });
+}
+
 // The player keeps one file: starting it stops whatever it played before.
 void SoundLayer::PlayOnPlayer(Sample& s, bool loop) {
-  if (!FileExists(s.file_name)) return;
+  if (s.undecodable || !FileExists(s.file_name)) return;
   if (s.sound.Empty()) {
     std::vector<uint8_t> data;
     if (ReadRegularFile(s.file_name, data)) s.sound = DecodeSound(data);
+    // Each failed attempt costs a decoder's leftovers; a game that plays
+    // such a file in a loop must not grow without bound.
+    s.undecodable = s.sound.Empty();
   }
   std::unique_ptr<VoiceSource> source = MakeSource(s.sound, loop);
   Locked([&] {
@@ -283,7 +320,10 @@ int SoundLayer::PlayingVoices() {
 }
 
 void SoundLayer::Render(float* out, int frames) {
-  Locked([&] { mixer_.Render(out, frames); });
+  Locked([&] {
+    mixer_.Render(out, frames);
+    core_->renders.fetch_add(1);
+  });
 }
 
 }  // namespace ludora

@@ -4,7 +4,9 @@
 // Operations given an index that is not a live sample do nothing.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,6 +79,9 @@ class SoundLayer {
   Spatial3D Spatial(int index);
   int PlayingVoices();
 
+  // Plays a voice of the caller's making on a sample's path (tests, tools).
+  void PlayVoice(int index, std::unique_ptr<VoiceSource> source);
+
   // Mixes `frames` frames into `out` on the calling thread (tests, offline
   // rendering); with a sound card open the card's own mixing goes on too.
   void Render(float* out, int frames);
@@ -87,6 +92,7 @@ class SoundLayer {
     int kind = kSoundNormal;
     DecodedSound sound;     // decoded audio; for kind 3 once it has played
     std::string file_name;  // kind 3
+    bool undecodable = false;  // kind 3: the file was read and did not decode, so it is not read again
   };
 
   int Allocate(int kind);
@@ -100,9 +106,23 @@ class SoundLayer {
   void Change3D(int index, bool finite, F&& change);
   template <class F>
   void Locked(F&& change);
+  bool LockMixer(std::unique_lock<std::timed_mutex>& lock);
 
-  MidiSynthPool midi_;  // before the mixer: voices return their synthesisers to it
-  Mixer mixer_;
+  // What the mixing thread uses, shared with the device's callback so that a
+  // device abandoned to a stuck thread never reads freed memory.
+  struct Core {
+    MidiSynthPool midi;  // before the mixer: voices return their synthesisers to it
+    Mixer mixer;
+    std::timed_mutex lock;            // held while mixing and while the game thread changes the mix
+    std::atomic<uint64_t> renders{0};  // mixing calls completed
+  };
+  std::shared_ptr<Core> core_ = std::make_shared<Core>();
+  MidiSynthPool& midi_ = core_->midi;
+  Mixer& mixer_ = core_->mixer;
+  // Set when the mixing thread kept the lock too long: changes are dropped
+  // without waiting until it completes another mixing call.
+  bool stalled_ = false;
+  uint64_t stalled_at_ = 0;
   std::unique_ptr<AudioDevice> device_;
   std::vector<Sample> samples_;
   std::string player_file_;  // the file the multimedia player has

@@ -54,7 +54,7 @@ class StreamSource final : public VoiceSource {
   bool Next(Frame& f) {
     if (at_ == have_ && !Refill()) return false;
     const float* p = &chunk_[static_cast<size_t>(at_ * info_.channels)];
-    f = {p[0], info_.channels > 1 ? p[1] : p[0]};
+    f = {sound_detail::PlayableSample(p[0]), sound_detail::PlayableSample(info_.channels > 1 ? p[1] : p[0])};
     ++at_;
     return true;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "support/test_support.h"
@@ -36,6 +37,22 @@ TEST(ExecToolTest, RunsProgramsWithScriptsAndObjects) {
   EXPECT_EQ(RunTool({"--exec", (dir / "frac.code").string()}).out, "0.25\n");
 }
 
+// The user's secure mode holds for code tried with --exec as for games.
+TEST(ExecToolTest, SecureModeComesFromTheRegistryToo) {
+  test::ScratchDir dir("exec_tool_secure");
+  std::filesystem::create_directories(dir / "config/ludora");
+  test::WriteFileText(dir / "config/ludora/registry",
+                      "[HKEY_CURRENT_USER\\Software\\Ludora\\Version 8\\Preferences]\nWarning=dword:1\n");
+  test::WriteFileText(dir / "t.code", "return secure_mode;");
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  const ToolRun r = RunTool({"--exec", (dir / "t.code").string()});
+  if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(r.out, "1\n") << r.err;
+}
+
 TEST(ExecToolTest, ErrorsAndBadArguments) {
   test::ScratchDir dir("exec_tool_errors");
   test::WriteFileText(dir / "bad.code", "t = ");
@@ -59,9 +76,9 @@ TEST(ExecToolTest, BuiltinErrorsFailTheRunAndNameTheSelfObject) {
   test::WriteFileText(dir / "sqrt.code", "return sqrt(-1);");
   const std::string file = (dir / "sqrt.code").string();
   struct Case { std::vector<std::string> args; std::string err; } cases[] = {
-      {{"--exec", file}, "ERROR:\n\nCannot apply sqrt to negative number.\n"},
+      {{"--exec", file}, "ERROR: Cannot apply sqrt to negative number.\n"},
       {{"--object", "obj_hero", "--self", "obj_hero", "--exec", file},
-       "ERROR for object obj_hero:\n\nCannot apply sqrt to negative number.\n"},
+       "ERROR for object obj_hero: Cannot apply sqrt to negative number.\n"},
   };
   for (const Case& c : cases) {
     ToolRun r = RunTool(c.args);

@@ -240,7 +240,9 @@ TEST_F(LudoraProgram, StandardErrorIsUtf8) {
   broken->res.scripts.Add("scr_broken").code = "x = 'caf\xE9' + ;";
   struct Case { const char* what; const GameContext& game; const char* line; } cases[] = {
       {"debug message", *debug, "caf\xC3\xA9"},
-      {"error report", *broken, "   x = 'caf\xC3\xA9' + ;"},
+      {"error report", *broken,
+       "COMPILATION ERROR in Script: scr_broken Error in code at line 1: x = 'caf\xC3\xA9' + ; at position 14: "
+       "Unexpected symbol in expression."},
   };
   for (const Case& c : cases) {
     RunResult r = Play(GameFileBytes(c.game));
@@ -255,7 +257,7 @@ TEST_F(LudoraProgram, ExecModeFromTheCommandLine) {
   test::WriteFileText(dir / "fine.code", "return 2;");
   RunResult failed = RunProgram(dir.path(), tmp, LUDORA_EXE, {"--object", "o", "--self", "o", "--exec", "sqrt.code"});
   EXPECT_EQ(failed.exit_code, 1);
-  EXPECT_EQ(failed.lines, (std::vector<std::string>{"ERROR for object o:", "", "Cannot apply sqrt to negative number."}));
+  EXPECT_EQ(failed.lines, (std::vector<std::string>{"ERROR for object o: Cannot apply sqrt to negative number."}));
   EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--headless", "--exec", "fine.code"}).exit_code, 0);
   EXPECT_EQ(RunProgram(dir.path(), tmp, LUDORA_EXE, {"--exec", "."}).exit_code, 2);
   for (const char* told : {"ludora --exec FILE", "--script NAME=FILE   add a script", "--self NAME          the object",

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/inflate_budget.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -205,6 +207,26 @@ TEST(GameFile, WholeGameDataRoundTrip) {
   EXPECT_EQ(read.header.guid, game.header.guid);
   EXPECT_EQ(read.settings, game.settings);
   EXPECT_EQ(read.res, game.res);
+}
+
+// Every record keeps to its own limit, yet together they must not unpack to
+// more than the file allows: a small file of many well-compressed images
+// used to take gigabytes.
+TEST(GameFile, AllRecordsTogetherKeepToTheFilesBudget) {
+  GameContext game;
+  test::FillSampleGame(game);
+  for (int i = 0; i < 40; ++i) game.res.backgrounds.Add("bg_" + std::to_string(i)).image = test::SampleImage(256, 256, 1);
+  CStream data;
+  WriteGameData(data, game, 7);
+  ASSERT_LT(data.Size(), 1u << 20);  // 10 MB of pixels in a small file
+  for (const uint64_t budget : {uint64_t{4} << 20, uint64_t{64} << 20}) {
+    InflateBudget scope(budget);
+    GameFile read;
+    data.Seek(4);  // after the magic
+    const GameFileResult r = ReadGameData(data, read);
+    EXPECT_EQ(r.error, budget < (uint64_t{10} << 20) ? GameFileError::kCorrupt : GameFileError::kNone) << budget;
+    if (!r.ok()) EXPECT_EQ(r.detail, "compressed blocks inflate past what their file can hold");
+  }
 }
 
 TEST(GameFile, ScrambleSeedChangesTheBytesButNotTheGame) {

@@ -145,6 +145,14 @@ TEST_F(Images, SavedScreensDecodeToTheSamePixels) {
   EXPECT_EQ(std::string(magic, 2), "BM");
   Call("screen_save", {S("")});
   EXPECT_EQ(LastError(), "Trying to save screen to empty image file name.");
+  // Refused in secure mode, and said so rather than silently.
+  game.runtime.secure_mode = true;
+  for (const std::string& name : {std::string("../escaped.png"), std::string("sub/x.png"), png}) {
+    Call("screen_save", {S(name)});
+    EXPECT_EQ(LastError(), "In secure mode you cannot write file " + name);
+  }
+  EXPECT_EQ(Call("sprite_save", {double(spr), 0.0, S(png)}).Real(), 0);
+  EXPECT_EQ(LastError(), "In secure mode you cannot write file " + png);
   std::filesystem::remove_all(dir);
 }
 

@@ -127,6 +127,31 @@ TEST(SortValuesTest, GivesTheInsertionSortsOrder) {
   }
 }
 
+// A few entangled values among many distinct ones used to send the whole
+// list to the insertion sort (quadratic: minutes for 400,000 values); only
+// the entangled run needs it.
+TEST(SortValuesTest, ALargeListWithOneEntangledRunSortsAsTheInsertionSortWould) {
+  const ValueOrder order;
+  std::vector<RValue> values;
+  std::mt19937 rng(5);
+  for (int i = 0; i < 200000; ++i) values.push_back(RValue(10.0 + (rng() % 1000000) * 0.001));
+  const double run[] = {1 + 9e-9, 1.0, 1 + 1.8e-8, 1 + 4e-9};  // ends 1.8e-8 apart: entangled
+  for (size_t k = 0; k < std::size(run); ++k) values.insert(values.begin() + 1000 * k, RValue(run[k]));
+  for (bool ascending : {true, false}) {
+    std::vector<RValue> got = values;
+    SortValues(got, ascending, order);
+    std::vector<RValue> head(std::begin(run), std::end(run));
+    InsertionSort(head, ascending, order);
+    const size_t at = ascending ? 0 : got.size() - head.size();
+    for (size_t k = 0; k < head.size(); ++k) ASSERT_TRUE(Same(got[at + k], head[k])) << k;
+    for (size_t i = 1; i < got.size(); ++i)
+      if (got[i - 1].Real() > 2 && got[i].Real() > 2) {
+        const int c = order(got[i - 1], got[i]);
+        ASSERT_TRUE(ascending ? c <= 0 : c >= 0) << i;
+      }
+  }
+}
+
 TEST(SortValuesTest, DescendingReversesEqualElements) {
   const ValueOrder order;
   std::vector<RValue> v = {2.0, 1.0, 1 + 1e-9};

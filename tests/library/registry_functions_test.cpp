@@ -105,6 +105,82 @@ TEST_F(RegistryTest, ConcurrentRunnersLoseNoUpdates) {
   }
 }
 
+// The file is edited by hand too: a write changes its one line or adds
+// lines, and keeps everything it does not understand byte for byte.
+TEST_F(RegistryTest, AWriteKeepsEveryLineItDoesNotUnderstand) {
+  const std::string path = RegistryStore::DefaultPath();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const std::string before =
+      "; secure mode for the kids\n"
+      "[HKEY_CURRENT_USER\\Software\\Ludora\\Version 8\\Preferences]\n"
+      "Warning = dword:1\n"
+      "\n"
+      "[HKEY_CURRENT_USER\\Software\\Ludora\\7]\r\n"
+      "lives=int:3\r\n"
+      "Score=real:12345.5\r\n"
+      "odd=dword:-1\n"
+      "[HKCU\\Software\\x]\n"
+      "kept=dword:2\n"
+      "[HKEY_CURRENT_USER\\Software\\broken\n"
+      "under=dword:4294967296\n"
+      "  ; indented comment";
+  WriteFileText(path, before);
+  RegistryStore store(path);
+  ASSERT_TRUE(store.Write(0, "Software\\Ludora\\7", "score", RegistryValue::Real(2)));
+  ASSERT_TRUE(store.Write(0, "Software\\Ludora\\7", "plays", RegistryValue::Real(1)));
+  ASSERT_TRUE(store.Write(0, "Software\\Ludora\\8", " x ", RegistryValue::String("a b ")));
+  const std::string after =
+      "; secure mode for the kids\n"
+      "[HKEY_CURRENT_USER\\Software\\Ludora\\Version 8\\Preferences]\n"
+      "Warning = dword:1\n"
+      "\n"
+      "[HKEY_CURRENT_USER\\Software\\Ludora\\7]\r\n"
+      "lives=int:3\r\n"
+      "Score=real:2\r\n"
+      "plays=real:1\n"
+      "odd=dword:-1\n"
+      "[HKCU\\Software\\x]\n"
+      "kept=dword:2\n"
+      "[HKEY_CURRENT_USER\\Software\\broken\n"
+      "under=dword:4294967296\n"
+      "  ; indented comment\n"
+      "[HKEY_CURRENT_USER\\Software\\Ludora\\8]\n"
+      "%20x%20=string:a b \n";
+  EXPECT_EQ(ReadFileText(path), after);
+  RegistryStore again(path);
+  EXPECT_EQ(again.Read(0, "Software\\Ludora\\Version 8\\Preferences", "warning"), RegistryValue::Dword(1));
+  EXPECT_EQ(again.Read(0, "Software\\Ludora\\7", "SCORE"), RegistryValue::Real(2));
+  EXPECT_EQ(again.Read(0, "Software\\Ludora\\8", " x "), RegistryValue::String("a b "));
+  EXPECT_EQ(again.Read(0, "Software\\Ludora\\7", "lives"), std::nullopt);
+}
+
+// Secure mode is a safety setting typed by hand: blanks and case do not
+// turn it off, and a line that means it but cannot be read is reported.
+TEST_F(RegistryTest, TheSecureModeLineToleratesBlanksAndCaseAndReportsWhatItCannotRead) {
+  const std::string path = RegistryStore::DefaultPath();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const struct {
+    const char* line;
+    bool secure, reported;
+  } cases[] = {
+      {"Warning=dword:1", true, false},        {"Warning=dword:1 ", true, false},
+      {"Warning = dword:1", true, false},      {"Warning=dword: 1", true, false},
+      {"warning=DWORD:1", true, false},        {"\tWarning=dword:1\r", true, false},
+      {"Warning=dword:0", false, false},       {"Warning=dword:x", false, true},
+      {"Warning:dword:1", false, true},        {"WARNING = dword:-1", false, true},
+      {"; Warning=dword:1", false, false},
+  };
+  for (const auto& c : cases) {
+    WriteFileText(path, std::string("[HKEY_CURRENT_USER\\Software\\Ludora\\Version 8\\Preferences]\n") + c.line + "\n");
+    RegistryStore store(path);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SecureModePreference(store), c.secure) << c.line;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find(path + ":2: ") != std::string::npos, c.reported) << c.line << "\n" << err;
+    EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+}
+
 TEST_F(RegistryTest, AnUnwritableStoreFailsQuietly) {
   WriteFileText(Scratch() / "blocked", "");
   RegistryStore store((Scratch() / "blocked/ludora/registry").string());

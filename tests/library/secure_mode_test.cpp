@@ -70,6 +70,14 @@ TEST_F(SecureModeTest, EveryEscapeIsRefusedWithItsMessage) {
   EXPECT_FALSE(std::filesystem::exists(Scratch() / "x.txt"));
 }
 
+TEST_F(SecureModeTest, AnIniFileThatIsALinkIsNotWrittenAndThatIsReported) {
+  Quiet("ini_open", {S("link.txt")});
+  Call("ini_write_string", {S("a"), S("b"), S("c")});
+  EXPECT_EQ(h.LastError(), "In secure mode you cannot write file link.txt");
+  Call("ini_close", {});
+  EXPECT_EQ(ReadFileText(Scratch() / "outside.txt"), "precious");
+}
+
 TEST_F(SecureModeTest, AlwaysRefusedEscapes) {
   const struct {
     const char* function;

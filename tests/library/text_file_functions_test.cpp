@@ -1,3 +1,5 @@
+#include <fcntl.h>
+
 #include <cmath>
 
 #include "file_fixture.h"
@@ -57,6 +59,33 @@ TEST_F(TextFileTest, ReadsNumbersCharacterByCharacter) {
     Quiet("file_text_readln", {f});
     EXPECT_EQ(Quiet("file_text_read_string", {f}).Text(), "next") << c.line;  // the line break was left alone
     Quiet("file_text_close", {f});
+  }
+}
+
+// A line without end (/dev/zero, a huge file with no line break) is read
+// only as far as a string may reach, not until memory runs out.
+TEST_F(TextFileTest, ReadingALineStopsAtTheLimit) {
+  for (const char* path : {static_cast<const char*>("/dev/zero"), static_cast<const char*>(nullptr)}) {
+    std::string name = path ? path : (Work() / "long.txt").string();
+    if (!path) Write("long.txt", std::string(5000, 'a') + "\nrest");
+    TextFile file;
+    ASSERT_TRUE(file.Attach(::open(name.c_str(), O_RDONLY), TextFile::Mode::kRead));
+    std::string out;
+    EXPECT_EQ(file.ReadString(out, 4096), TextFile::ReadResult::kTooLong) << name;
+    EXPECT_EQ(out.size(), 4096u);
+  }
+  const struct {
+    std::string line;
+    double value;
+  } cases[] = {
+      {std::string(20000, '1'), HUGE_VAL},
+      {"-" + std::string(20000, '0') + "7", -7},
+      {"1." + std::string(20000, '5'), 1.5555555555555556},
+  };
+  for (const auto& c : cases) {
+    Write("n.txt", c.line);
+    const RValue f = Quiet("file_text_open_read", {S("n.txt")});
+    EXPECT_EQ(Quiet("file_text_read_real", {f}).Real(), c.value) << c.line.substr(0, 4);
   }
 }
 

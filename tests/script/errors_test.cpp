@@ -66,6 +66,31 @@ TEST_F(ErrorHandlerTest, LogIsReplacedOnFirstWriteThenAppended) {
   std::filesystem::current_path(saved);
 }
 
+// A link in the log's place (say, shipped in a game archive) must not carry
+// game-chosen text anywhere in secure mode; outside it a link is the user's own.
+TEST_F(ErrorHandlerTest, SecureModeNeverWritesTheLogThroughALink) {
+  for (bool secure : {true, false}) {
+    test::ScratchDir dir("errors_log_link");
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::create_directory(dir.path() / "work");
+    std::filesystem::current_path(dir.path() / "work");
+    { std::ofstream("../outside.txt") << "keep"; }
+    std::filesystem::create_symlink("../outside.txt", "game_errors.log");
+    game->settings.WriteErrorLog = true;
+    game->runtime.secure_mode = secure;
+    game->errors->first_log_write = true;
+    testing::internal::CaptureStderr();
+    HandleError(*game, "echo PWNED", false);
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::ifstream in("../outside.txt");
+    std::string outside((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(outside, secure ? "keep" : "echo PWNED\r\n\r\n\r\n") << secure;
+    EXPECT_EQ(err.find("cannot write game_errors.log") != std::string::npos, secure) << err;
+    EXPECT_TRUE(game->errors->error_occurred);
+    std::filesystem::current_path(saved);
+  }
+}
+
 TEST_F(ErrorHandlerTest, AbortOnErrorsEndsTheGameOnce) {
   game->settings.AbortOnErrors = true;
   HandleError(*game, "first", false);
@@ -98,6 +123,15 @@ TEST_F(ErrorHandlerTest, WindowChoiceDecidesNonFatalErrors) {
   window.ignore = false;  // Abort
   HandleError(*game, "four", false);
   EXPECT_EQ(world.RoomRequest(), kRoomRequestEndAfterError);
+}
+
+TEST_F(ErrorHandlerTest, HeadlessReportIsOneLineOnStandardError) {
+  game->settings.DisplayErrors = true;
+  game->errors->headless_choice_ignore = true;
+  testing::internal::CaptureStderr();
+  ReportRuntimeError(*game, "Cannot open\r\nthe file.", false);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ERROR in action number 1 of Create Event for object obj_me: Cannot open the file.\n");
 }
 
 TEST_F(ErrorHandlerTest, CompileErrorOfScriptIsFatal) {

@@ -1,4 +1,5 @@
 #include "sound/decoded_sound.h"
+#include "sound/midi_scan.h"
 #include "sound/midi_synth.h"
 #include "sound/sound_harness.h"
 
@@ -53,6 +54,70 @@ TEST_F(Midi, OverlappingPlaysEachGetASynthesiser) {
   EXPECT_EQ(h.layer().PlayingVoices(), 0);
   h.Call("sound_play", {s});  // a synthesiser comes back from the pool
   EXPECT_GT(Rms(h.Render(0.3), 0, 0.05, 0.3), 1e-3);
+}
+
+// Hostile variations of a one-track file: the header, then one MTrk chunk
+// with the given size field and body.
+std::vector<uint8_t> OneTrack(std::vector<uint8_t> body, uint32_t size, uint16_t tracks = 1, uint16_t division = 96) {
+  std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, static_cast<uint8_t>(tracks),
+                               static_cast<uint8_t>(division >> 8), static_cast<uint8_t>(division)};
+  if (tracks == 0) return file;
+  file.insert(file.end(), {'M', 'T', 'r', 'k', static_cast<uint8_t>(size >> 24), static_cast<uint8_t>(size >> 16),
+                           static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)});
+  file.insert(file.end(), body.begin(), body.end());
+  return file;
+}
+std::vector<uint8_t> OneTrack(const std::vector<uint8_t>& body) {
+  return OneTrack(body, static_cast<uint32_t>(body.size()));
+}
+
+const std::vector<uint8_t> kEnd = {0x00, 0xFF, 0x2F, 0x00};
+
+struct MidiCase {
+  const char* name;
+  std::vector<uint8_t> file;
+  std::optional<int64_t> ticks;
+};
+
+std::vector<MidiCase> MidiCases() {
+  std::vector<uint8_t> truncated = TinyMidi(2);
+  truncated.resize(truncated.size() - 6);
+  return {
+      {"two notes", TinyMidi(2), 192},
+      {"only the end", OneTrack(kEnd), 0},
+      {"no tracks", OneTrack({}, 0, 0), 0},
+      {"running status and a late end", OneTrack({0x00, 0x90, 60, 100, 0x10, 61, 100, 0x81, 0x00, 0xFF, 0x2F, 0x00}), 144},
+      {"no end of track", OneTrack({0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0}), std::nullopt},
+      {"truncated", truncated, std::nullopt},
+      {"bare header", {'M', 'T', 'h', 'd'}, std::nullopt},
+      {"track size 0x7FFFFFFF", OneTrack(kEnd, 0x7FFFFFFF), std::nullopt},
+      {"track size 0xFFFFFFFF", OneTrack(kEnd, 0xFFFFFFFF), std::nullopt},
+      {"more tracks announced", OneTrack(kEnd, 4, 2), std::nullopt},
+      {"division 0", OneTrack(kEnd, 4, 1, 0), std::nullopt},
+      {"frame timing", OneTrack(kEnd, 4, 1, 0xE728), std::nullopt},
+      {"tempo 0", OneTrack({0x00, 0xFF, 0x51, 0x03, 0, 0, 0, 0x60, 0xFF, 0x2F, 0x00}), std::nullopt},
+      {"running status first", OneTrack({0x00, 60, 100, 0x00, 0xFF, 0x2F, 0x00}), std::nullopt},
+      {"five-byte delta", OneTrack({0x81, 0x81, 0x81, 0x81, 0x01, 0xFF, 0x2F, 0x00}), std::nullopt},
+  };
+}
+
+TEST(MidiFiles, LengthInTicksOrNothingForAFileThePlayerCannotTrust) {
+  for (const MidiCase& c : MidiCases()) EXPECT_EQ(MidiLengthTicks(c.file), c.ticks) << c.name;
+}
+
+// Looped, an empty or broken file used to spin the mixing thread for ever.
+TEST_F(Midi, LoopingAnEmptyOrBrokenFilePlaysSilenceUntilStopped) {
+  for (const MidiCase& c : MidiCases()) {
+    if (c.ticks.value_or(0) > 0) continue;
+    SoundHarness h;
+    const int s = h.AddSound(c.file, 1, ".mid");
+    if (h.Sample(s) < 0) continue;  // not even recognised as MIDI
+    h.Call("sound_loop", {s});
+    EXPECT_EQ(Peak(h.Render(0.2), 0, 0, 0.2), 0) << c.name;
+    EXPECT_EQ(h.Call("sound_isplaying", {s}).Real(), 1) << c.name;
+    h.Call("sound_stop", {s});
+    EXPECT_EQ(h.Call("sound_isplaying", {s}).Real(), 0) << c.name;
+  }
 }
 
 TEST(MidiFiles, FoundBareOrInsideARiffFile) {

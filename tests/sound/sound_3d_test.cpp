@@ -83,6 +83,36 @@ TEST(Sound3D, MovingAwayLowersThePitch) {
   EXPECT_NEAR(FrequencyOf(out, 0, 0.05, 0.5), 1000 * 343 / 377.3, 0.5);
 }
 
+// Finite placements whose squares overflow used to give inf / inf, and one
+// such sound turned the whole mix into NaN.
+TEST(Sound3D, HugePlacementsKeepTheMixFinite) {
+  const double q = 1e300, big = 1.7e308;
+  const struct {
+    const char* label;
+    Vector3 position, velocity, cone;
+  } cases[] = {
+      {"far away and fast", {0, 0, q}, {0, 0, q}, {0, 0, 0}},
+      {"far, fast towards the listener", {q, q, q}, {-q, -q, -q}, {0, 0, 0}},
+      {"with a huge cone", {0, 0, q}, {0, 0, 0}, {0, 0, q}},
+      {"at the edge of doubles", {big, -big, big}, {big, big, -big}, {-big, 0, big}},
+  };
+  for (const auto& c : cases) {
+    SoundHarness h;
+    const int flat = h.AddSound(ToneWav({.amplitude = 0.25}), 0);
+    const int s = h.AddSound(ToneWav({.amplitude = 0.25}), 2);
+    h.Call("sound_3d_set_sound_position", {s, c.position.x, c.position.y, c.position.z});
+    h.Call("sound_3d_set_sound_velocity", {s, c.velocity.x, c.velocity.y, c.velocity.z});
+    h.Call("sound_3d_set_sound_cone", {s, c.cone.x, c.cone.y, c.cone.z, 30, 60, 0.5});
+    const Placement p = Place(h.layer().Spatial(h.Sample(s)));
+    EXPECT_TRUE(std::isfinite(p.left) && std::isfinite(p.right) && std::isfinite(p.rate)) << c.label;
+    h.Call("sound_loop", {s});
+    h.Call("sound_play", {flat});
+    const std::vector<float> out = h.Render(0.2);
+    for (float v : out) ASSERT_TRUE(std::isfinite(v)) << c.label;
+    EXPECT_NEAR(Decibels(Rms(out, 0, 0.05, 0.2) / kRms), 0, 0.5) << c.label;  // the flat sound is heard
+  }
+}
+
 TEST(Sound3D, OnlyThreeDSoundsArePlacedAndNegativeMinimumIsZero) {
   SoundHarness h;
   const int flat = h.AddSound(ToneWav({.amplitude = 0.25}), 0);

@@ -6,6 +6,7 @@
 #include "library/random.h"
 #include "sound/decoded_sound.h"
 #include "sound/sound_harness.h"
+#include "sound/voice_source.h"
 #include "support/test_support.h"
 
 namespace ludora::test {
@@ -335,6 +336,38 @@ TEST(SoundErrors, SoundsThatCannotBePreparedDoNothing) {
   EXPECT_TRUE(h.game.res.sounds.Get(broken)->has_data);  // kept: nothing was written
 }
 
+// A header claiming millions of frames a second (or hundreds of channels)
+// made a stream read that much for every frame played, stalling the mixer.
+TEST(SoundErrors, AnImplausibleRateOrChannelCountIsNoSound) {
+  const struct {
+    uint32_t rate;
+    uint16_t channels;
+    bool plays;
+  } cases[] = {{44100, 1, true}, {768000, 1, true}, {768001, 1, false}, {100000000, 1, false}, {8000, 65, false}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> wav = WavBytes(std::vector<float>(size_t{1000} * c.channels, 0.25f), c.channels, 44100);
+    for (int i = 0; i < 4; ++i) wav[24 + i] = static_cast<uint8_t>(c.rate >> (8 * i));
+    auto data = std::make_shared<const std::vector<uint8_t>>(wav);
+    EXPECT_EQ(!DecodeSound(wav).Empty(), c.plays) << c.rate << " " << c.channels;
+    EXPECT_EQ(MakeStreamSource(data, true) != nullptr, c.plays) << c.rate << " " << c.channels;
+  }
+}
+
+// A float file's NaN or infinite samples used to turn the whole mix into NaN.
+TEST(SoundErrors, SamplesThatAreNoNumbersPlayAsSilence) {
+  std::vector<float> samples(50000, 0.25f);
+  for (size_t i = 0; i < samples.size(); i += 7) samples[i] = i % 2 ? NAN : (i % 3 ? INFINITY : -1e30f);
+  const std::vector<uint8_t> wav = WavBytes(samples, 1, 44100);
+  const DecodedSound sound = DecodeSound(wav);
+  ASSERT_TRUE(sound.pcm);
+  for (float v : sound.pcm->samples) ASSERT_TRUE(std::isfinite(v) && std::abs(v) <= 16);
+  auto stream = MakeStreamSource(std::make_shared<const std::vector<uint8_t>>(wav), false);
+  ASSERT_TRUE(stream);
+  std::vector<float> out(2 * 4096);
+  stream->Mix(out.data(), 4096, 1.0);
+  for (float v : out) ASSERT_TRUE(std::isfinite(v));
+}
+
 class MediaPlayer : public ::testing::Test {
  protected:
   void SetUp() override { h.game.shell.temp_directory = dir.path().string(); }
@@ -389,6 +422,13 @@ TEST_F(MediaPlayer, UndecodableDataIsWrittenOutAndPlaysNothing) {
   h.Call("sound_play", {s});
   EXPECT_EQ(h.Call("sound_isplaying", {s}).Real(), 0);
   EXPECT_EQ(Peak(h.Render(0.1), 0, 0, 0.1), 0);
+  // It is not read and decoded again on every play (each failed decoding
+  // leaves memory behind): even a file that has since become playable stays
+  // silent.
+  const std::vector<uint8_t> wav = ToneWav({});
+  WriteFileText(h.sound().TempFileOf(s), std::string(wav.begin(), wav.end()));
+  h.Call("sound_play", {s});
+  EXPECT_EQ(h.Call("sound_isplaying", {s}).Real(), 0);
 }
 
 }  // namespace

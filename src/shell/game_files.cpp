@@ -1,4 +1,4 @@
-#include "library/game_files.h"
+#include "shell/game_files.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
