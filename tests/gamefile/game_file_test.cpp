@@ -222,8 +222,9 @@ TEST(GameFile, AllRecordsTogetherKeepToTheFilesBudget) {
   for (const uint64_t budget : {uint64_t{4} << 20, uint64_t{64} << 20}) {
     InflateBudget scope(budget);
     GameFile read;
-    data.Seek(4);  // after the magic
-    const GameFileResult r = ReadGameData(data, read);
+    CStream copy = data;  // reading takes the body out of its stream
+    copy.Seek(4);         // after the magic
+    const GameFileResult r = ReadGameData(copy, read);
     EXPECT_EQ(r.error, budget < (uint64_t{10} << 20) ? GameFileError::kCorrupt : GameFileError::kNone) << budget;
     if (!r.ok()) EXPECT_EQ(r.detail, "compressed blocks inflate past what their file can hold");
   }
