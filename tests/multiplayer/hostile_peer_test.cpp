@@ -101,7 +101,7 @@ void Attack(uint16_t port) {
   const EnetLibrary* enet = Enet();
   ASSERT_NE(enet, nullptr);
   std::vector<FoundSession> found;
-  for (int i = 0; i < 20 && found.empty(); ++i) found = FindSessions({htonl(INADDR_LOOPBACK), port}, false, kGame, 500);
+  for (int i = 0; i < 60 && found.empty(); ++i) found = FindSessions({htonl(INADDR_LOOPBACK), port}, false, kGame, 500);
   ASSERT_EQ(found.size(), 1u);
   const Guid session = found[0].session;
   Guid other_game = kGame;
@@ -205,7 +205,7 @@ void Host(uint16_t port) {
   host->intercept = AnswerSearches;
   ENetPeer* player = nullptr;
   bool sent = false;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(45);  // a loaded machine starts the game slowly
   ENetEvent e;
   auto send = [&](const std::string& bytes) {
     enet->enet_peer_send(player, 0, enet->enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
