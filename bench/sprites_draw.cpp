@@ -7,7 +7,8 @@
 // buffer, one texture and one draw call per frame. Both are timed until
 // all their drawing is finished. Prints frames per second, our share of
 // the reference's, and our draw calls per frame; the first rows are an
-// empty frame (clear and present).
+// empty frame (clear and present). With --window our frames are shown in
+// the window as a player's are (the reference always swaps its window).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -71,8 +72,8 @@ struct Ours {
 };
 
 // The game's images packed as at the start of a game.
-Ours MeasureOurs(const std::vector<Sprite>& sprites, int frames) {
-  OffscreenGame scene;
+Ours MeasureOurs(const std::vector<Sprite>& sprites, int frames, bool shown) {
+  OffscreenGame scene(shown);
   if (!scene.ok) return {};
   GameContext& game = scene.game;
   for (int s = 0; s < kSprites; ++s) game.res.sprites.Add("spr" + std::to_string(s)).images.push_back(SpriteImage(s));
@@ -181,15 +182,16 @@ double MeasureReference(const std::vector<Sprite>& sprites, int frames) {
 }  // namespace
 }  // namespace ludora
 
-int main() {
+int main(int argc, char** argv) {
   using namespace ludora;
+  const bool shown = argc > 1 && std::string(argv[1]) == "--window";
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::printf("%8s %8s %10s %10s %8s %12s\n", "sprites", "order", "fps", "ref fps", "ratio", "draw calls");
   for (int count : {0, 1000, 10000}) {
     for (bool random : {false, true}) {
       const std::vector<Sprite> sprites = Layout(count, random);
       const int frames = count >= 10000 ? 20 : 100;
-      const Ours ours = MeasureOurs(sprites, frames);
+      const Ours ours = MeasureOurs(sprites, frames, shown);
       const double reference = MeasureReference(sprites, frames);
       if (ours.fps == 0 || reference == 0) {
         std::printf("no OpenGL context\n");

@@ -36,6 +36,8 @@ class Gl3dPath {
   // Adds (or removes) the depth buffer of the framebuffer.
   bool SetMode(bool on, GLuint framebuffer, int width, int height);
   bool Mode() const { return mode_; }
+  // The depth buffer of 3D mode (0 without), to share with other framebuffers.
+  GLuint DepthStorage() const { return depth_storage_; }
   // Whether 2D drawing must come here: 3D mode, a world transform,
   // lighting, fog or culling.
   bool Needed() const;

@@ -129,8 +129,12 @@ class GlDevice final : public RenderDevice {
   ~GlDevice() override {
     for (GlTexture& t : textures_) Release(t);
     for (GlPage& page : pages_) ReleasePage(page);
-    if (back_buffer_) glDeleteFramebuffers(1, &back_buffer_);
-    if (back_storage_) glDeleteRenderbuffers(1, &back_storage_);
+    for (GLuint& b : back_buffers_) {
+      if (b) glDeleteFramebuffers(1, &b);
+    }
+    for (GLuint& s : back_storages_) {
+      if (s) glDeleteRenderbuffers(1, &s);
+    }
     if (buffer_) glDeleteBuffers(1, &buffer_);
     if (vertex_array_) glDeleteVertexArrays(1, &vertex_array_);
     for (const Program& p : programs_) {
@@ -161,18 +165,22 @@ class GlDevice final : public RenderDevice {
     for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
     UseProgram(kShadeColor);
     three_d_.Init();
-    if (!MakeBackBuffer()) return false;
+    if (!MakeBackBuffer(0) || (shows_frames_ && !MakeBackBuffer(1))) return false;
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     ApplyBlend();
     drawing_w_ = std::min(640, display_w_);
     drawing_h_ = std::min(480, display_h_);
+    glClearColor(0, 0, 0, 1);
+    for (GLuint b : back_buffers_) {
+      if (b == 0) continue;
+      glBindFramebuffer(GL_FRAMEBUFFER, b);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     BindTarget();
     SetViewport(0, 0, drawing_w_, drawing_h_);
     SetProjection(0, 0, drawing_w_, drawing_h_, 0);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     return glGetError() == GL_NO_ERROR;
   }
 
@@ -251,6 +259,7 @@ class GlDevice final : public RenderDevice {
   // Draws of images that share a page share the batch: it breaks only
   // where the GL texture, addressing, primitive class or a state changes.
   void Draw(PrimitiveKind kind, const Vertex* v, size_t n, int texture, bool clamp) override {
+    TouchBack();
     if (three_d_.Needed()) {
       Flush2d();
       three_d_.Draw2d(kind, v, n, SamplingOf(texture, clamp));
@@ -293,6 +302,9 @@ class GlDevice final : public RenderDevice {
 
   void Clear(uint32_t bgr, double alpha) override {
     Flush();
+    // A clear of the whole drawing replaces every pixel that can be seen:
+    // the frame so far need not be copied in first.
+    TouchBack(CoversDrawing());
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
     glClearColor(float(bgr & 0xFF) / 255.f, float((bgr >> 8) & 0xFF) / 255.f, float((bgr >> 16) & 0xFF) / 255.f,
@@ -342,6 +354,9 @@ class GlDevice final : public RenderDevice {
     if (width == drawing_w_ && height == drawing_h_) return;
     drawing_w_ = width;
     drawing_h_ = height;
+    // What was drawn of this frame may now lie outside the drawing, where
+    // the two buffers can differ.
+    spilled_ = true;
     if (target_ == kNoTexture) {
       SetViewport(0, 0, width, height);
       SetProjection(0, 0, width, height, 0);
@@ -351,7 +366,7 @@ class GlDevice final : public RenderDevice {
   int DrawingHeight() const override { return drawing_h_; }
 
   std::optional<TBitmap32> ReadPixels(int texture, int x, int y, int width, int height) override {
-    GLuint framebuffer = back_buffer_;
+    GLuint framebuffer = Live();
     int limit_w = drawing_w_, limit_h = drawing_h_;
     if (texture != kNoTexture) {
       const GlTexture* t = Find(texture);
@@ -424,7 +439,9 @@ class GlDevice final : public RenderDevice {
     }
     int dw = 0, dh = 0;
     window_->DrawableSize(dw, dh);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, back_buffer_);
+    // The window shows the frame before, which is long finished: this
+    // frame is still being drawn while the next one is built.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, back_buffers_[1 - drawing_into_]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, dw, dh);
     // The bands around the rectangle; none when it covers the window.
@@ -439,6 +456,13 @@ class GlDevice final : public RenderDevice {
     glBlitFramebuffer(0, 0, drawing_w_, drawing_h_, x, dh - y, x + width, dh - y - height, GL_COLOR_BUFFER_BIT,
                       same_size || !present_linear_ ? GL_NEAREST : GL_LINEAR);
     window_->Swap();
+    // The next frame is drawn into the buffer just shown; it starts as the
+    // copy of this one when something first needs its old pixels. A frame
+    // that drew nothing is the one before, so the buffers keep their roles.
+    if (!stale_) {
+      drawing_into_ = 1 - drawing_into_;
+      stale_ = true;
+    }
     BindTarget();
     glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
     EndFrameStats();
@@ -487,7 +511,18 @@ class GlDevice final : public RenderDevice {
   // --- 3D ---
   bool SetMode3d(bool on) override {
     Flush();
-    const bool ok = three_d_.SetMode(on, back_buffer_, display_w_, display_h_);
+    // Both back buffers share the one depth buffer, so it carries over
+    // from frame to frame as with a single buffer.
+    const GLuint second = back_buffers_[1];
+    if (second) {
+      glBindFramebuffer(GL_FRAMEBUFFER, second);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    }
+    const bool ok = three_d_.SetMode(on, back_buffers_[0], display_w_, display_h_);
+    if (second && three_d_.DepthStorage()) {
+      glBindFramebuffer(GL_FRAMEBUFFER, second);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, three_d_.DepthStorage());
+    }
     BindTarget();
     return ok;
   }
@@ -505,6 +540,7 @@ class GlDevice final : public RenderDevice {
     three_d_.ClearDepth(target_ == kNoTexture, viewport_);
   }
   void Draw3d(PrimitiveKind kind, const Vertex3d* v, size_t n, int texture) override {
+    TouchBack();
     Flush2d();
     three_d_.Draw(kind, v, n, SamplingOf(texture, false));
   }
@@ -513,6 +549,7 @@ class GlDevice final : public RenderDevice {
     return three_d_.CreateMesh(vertices, parts);
   }
   void DrawMesh(int mesh, float x, float y, float z, int texture, uint32_t color) override {
+    TouchBack();
     Flush2d();
     three_d_.DrawMesh(mesh, {x, y, z}, SamplingOf(texture, false), repeat_, color);
   }
@@ -738,19 +775,53 @@ class GlDevice final : public RenderDevice {
     }
   }
 
-  bool MakeBackBuffer() {
-    glGenRenderbuffers(1, &back_storage_);
-    glBindRenderbuffer(GL_RENDERBUFFER, back_storage_);
+  bool MakeBackBuffer(size_t i) {
+    glGenRenderbuffers(1, &back_storages_[i]);
+    glBindRenderbuffer(GL_RENDERBUFFER, back_storages_[i]);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, display_w_, display_h_);
-    glGenFramebuffers(1, &back_buffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, back_buffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, back_storage_);
+    glGenFramebuffers(1, &back_buffers_[i]);
+    glBindFramebuffer(GL_FRAMEBUFFER, back_buffers_[i]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, back_storages_[i]);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+
+  // The buffer holding the frame as drawn so far.
+  GLuint Live() const { return back_buffers_[stale_ ? 1 - drawing_into_ : drawing_into_]; }
+
+  // Drawing is about to change pixels of the current target. Into the
+  // back buffer it first needs the frame so far there, and it notes when
+  // it may reach past the drawing, where a clear of the drawing leaves the
+  // buffers unlike.
+  void TouchBack(bool replaces_drawing = false) {
+    if (target_ != kNoTexture) return;
+    if (stale_ && replaces_drawing && !spilled_) stale_ = false;
+    if (stale_) CatchUp();
+    if (!CoversDrawingOnly()) spilled_ = true;
+  }
+
+  // The buffer drawn into becomes a copy of the other, whole, so that the
+  // two agree everywhere again.
+  void CatchUp() {
+    stale_ = false;
+    spilled_ = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, back_buffers_[1 - drawing_into_]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, back_buffers_[drawing_into_]);
+    glBlitFramebuffer(0, 0, display_w_, display_h_, 0, 0, display_w_, display_h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindTarget();
+  }
+
+  bool CoversDrawing() const {
+    return viewport_[0] <= 0 && viewport_[1] <= 0 && viewport_[0] + viewport_[2] >= drawing_w_ &&
+           viewport_[1] + viewport_[3] >= drawing_h_;
+  }
+  bool CoversDrawingOnly() const {
+    return viewport_[0] >= 0 && viewport_[1] >= 0 && viewport_[0] + viewport_[2] <= drawing_w_ &&
+           viewport_[1] + viewport_[3] <= drawing_h_;
   }
 
   void BindTarget() {
     const GlTexture* t = Find(target_);
-    glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : back_buffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, t ? t->framebuffer : back_buffers_[drawing_into_]);
   }
 
   void ApplyBlend() { glBlendFunc(blend_src_, blend_dst_); }
@@ -793,7 +864,15 @@ class GlDevice final : public RenderDevice {
   };
   std::array<Program, kShadeModes> programs_{};
   int program_in_use_ = -1;
-  GLuint vertex_array_ = 0, buffer_ = 0, back_buffer_ = 0, back_storage_ = 0;
+  GLuint vertex_array_ = 0, buffer_ = 0;
+  // A window that is seen gets two back buffers in turn (headless keeps
+  // one): `drawing_into_` takes this frame while the other is shown.
+  // `stale_`: nothing has needed this frame's pixels yet, so they are
+  // still only in the other buffer. `spilled_`: the buffers may differ
+  // outside the drawing.
+  std::array<GLuint, 2> back_buffers_{}, back_storages_{};
+  int drawing_into_ = 0;
+  bool stale_ = false, spilled_ = false;
   GLint max_texture_ = 2048;
   int max_page_ = kLargestPage;
   std::vector<GlTexture> textures_;
@@ -824,6 +903,23 @@ std::shared_ptr<RenderDevice> MakeGlDevice(std::shared_ptr<GameWindow> window, b
   auto device = std::make_shared<GlDevice>(std::move(window), shows_frames);
   if (!device->Init()) return nullptr;
   return device;
+}
+
+std::optional<TBitmap32> ReadWindowPixels(int width, int height) {
+  if (width < 1 || height < 1 || Gl() == nullptr) return std::nullopt;
+  TBitmap32 image;
+  image.Resize(width, height);
+  GLint read = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  std::vector<uint8_t> rows(image.pixels.size());
+  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+  const size_t row = size_t(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(rows.data() + size_t(height - 1 - y) * row, row, image.pixels.data() + size_t(y) * row);
+  return image;
 }
 
 }  // namespace ludora
