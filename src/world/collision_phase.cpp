@@ -84,24 +84,22 @@ CInstance* NextCollision(World& world, CInstance& a, int j, int& after) {
 }
 
 // As NextCollision, from the candidates found in bulk while a's box is
-// the one they were found with.
-// `bulk` is dropped when the boxes no longer suit it.
-CInstance* NextCandidate(World& world, CollisionCandidates*& bulk, CInstance& a, int ai, int i, int j,
+// the one they were found with (found afresh when too many boxes moved).
+CInstance* NextCandidate(World& world, CollisionCandidates& bulk, CInstance& a, int ai, int i, int j,
                          int& after) {
   GameContext& game = world.Game();
   SpatialIndex& index = SpatialIndexOf(world);
   index.Sync(world);
-  if (!bulk->Current(index) && !bulk->Build(index, i, j)) bulk = nullptr;
-  if (bulk == nullptr) return NextCollision(world, a, j, after);
+  if (!bulk.Current(index)) bulk.Build(index, i, j);
   // An entry that has not moved since the candidates were found still
   // names the instance, object, place and box it had then.
-  if (!bulk->Knows(ai)) return NextCollision(world, a, j, after);
-  const int32_t slot = bulk->SlotAt(ai);
+  if (!bulk.Knows(ai)) return NextCollision(world, a, j, after);
+  const int32_t slot = bulk.SlotAt(ai);
   if (slot < 0 || a.index_slot != slot || index.MovedSince(slot)) return NextCollision(world, a, j, after);
   auto& candidates = index.scratch;
   candidates.clear();
   const auto& entries = index.Entries();
-  for (const auto& c : bulk->Of(ai))
+  for (const auto& c : bulk.Of(ai))
     if (c.pos > after && !index.MovedSince(c.slot))
       candidates.push_back({static_cast<uint64_t>(c.pos), c.inst, entries[static_cast<size_t>(c.slot)].box});
   const Rect box = entries[static_cast<size_t>(slot)].box;
@@ -164,18 +162,17 @@ void PerformCollisionEvents(World& world) {
   CollisionCandidates& candidates = index.candidates;
   for (const auto& [i, j] : pairs) {
     index.Sync(world);
-    CollisionCandidates* bulk = candidates.Build(index, i, j) ? &candidates : nullptr;
+    candidates.Build(index, i, j);
     for (size_t ai = 0; ai < world.Direct(i).size(); ++ai) {
       CInstance* a = world.Direct(i)[ai];
       FetchAhead(world.Direct(i), ai);
-      if (bulk != nullptr) bulk->Fetch(static_cast<int32_t>(ai) + 2);
+      candidates.Fetch(static_cast<int32_t>(ai) + 2);
       // Without a mask a collides with nothing, and nothing else happens
       // while its turn lasts.
       if (a->marked || !HasMask(game, *a)) continue;
       int after = i == j ? static_cast<int>(ai) - 1 : -1;
       for (;;) {
-        CInstance* b = bulk != nullptr ? NextCandidate(world, bulk, *a, static_cast<int>(ai), i, j, after)
-                                       : NextCollision(world, *a, j, after);
+        CInstance* b = NextCandidate(world, candidates, *a, static_cast<int>(ai), i, j, after);
         if (b == nullptr) break;
         CollidePair(world, *a, *b);
         if (world.RoomRequest() != kRoomRequestNone) return;

@@ -134,7 +134,11 @@ void SpatialIndex::TakePlaces(World& world) {
   const GameContext& game = world.Game();
   order_ = world.touches.Order();
   ++places_;
-  for (auto& e : entries_) e.object = e.direct_pos = -1;
+  objects_before_.resize(entries_.size());
+  for (size_t slot = 0; slot < entries_.size(); ++slot) {
+    objects_before_[slot] = entries_[slot].object;
+    entries_[slot].object = entries_[slot].direct_pos = -1;
+  }
   for (int object = 0; object < game.res.objects.Count(); ++object) {
     const auto& direct = world.Direct(object);
     for (size_t k = 0; k < direct.size(); ++k) {
@@ -143,6 +147,14 @@ void SpatialIndex::TakePlaces(World& world) {
       entries_[slot].object = object;
       entries_[slot].direct_pos = static_cast<int32_t>(k);
     }
+  }
+  // The cells name each entry's object too.
+  for (size_t slot = 0; slot < entries_.size(); ++slot) {
+    const Entry& e = entries_[slot];
+    if (e.object == objects_before_[slot] || e.where != kInGrid) continue;
+    for (int32_t cy = e.cy0; cy <= e.cy1; ++cy)
+      for (int32_t cx = e.cx0; cx <= e.cx1; ++cx)
+        if (CellItem* item = FindItem(Cell(cx, cy), static_cast<int32_t>(slot))) item->object = e.object;
   }
 }
 
@@ -274,7 +286,7 @@ void SpatialIndex::Place(int32_t slot) {
   e.held = e.box;
   e.cx0 = cx0, e.cx1 = cx1, e.cy0 = cy0, e.cy1 = cy1;
   for (int32_t cy = cy0; cy <= cy1; ++cy)
-    for (int32_t cx = cx0; cx <= cx1; ++cx) PushItem(Cell(cx, cy), CellItem{e.box, slot, cx == cx0, cy == cy0});
+    for (int32_t cx = cx0; cx <= cx1; ++cx) PushItem(Cell(cx, cy), CellItem{e.box, slot, e.object, cx == cx0, cy == cy0});
 }
 
 void SpatialIndex::Remove(int32_t slot) {

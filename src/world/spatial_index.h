@@ -64,6 +64,18 @@ class SpatialIndex {
   // The collision phase's candidates, kept so their buffers are reused.
   CollisionCandidates candidates;
 
+  // Calls f(slot) for each entry in the cells of object `object`, in the
+  // order of its first cell, rows of cells one after the other; entries in
+  // the lists of large or boxless ones are not visited.
+  template <class F>
+  void ForEachInCellOrder(int32_t object, F&& f) const;
+  // Calls f(const Entry&) once for each entry of object `object` in the
+  // cells or the large list whose box overlaps that of the entry in the
+  // cells at `slot`: the cells of its box are all there is to read.
+  template <class F>
+  void ForEachOverlappingEntry(int32_t slot, int32_t object, F&& f) const;
+  const std::vector<int32_t>& Large() const { return large_; }
+
   size_t Size() const { return entries_.size(); }
   const std::vector<Entry>& Entries() const { return entries_; }
   // The entry of an indexed instance, or -1.
@@ -93,6 +105,7 @@ class SpatialIndex {
   struct CellItem {
     Rect box;
     int32_t slot;
+    int32_t object;                // the entry's, so that walks by object need not read it
     bool first_column, first_row;  // the entry's first cell is in them
   };
   // A cell keeps its first items in place (most cells hold one or two), so
@@ -165,6 +178,7 @@ class SpatialIndex {
   uint64_t rebuilds_ = 0;
   uint64_t places_ = 0;
   uint64_t order_ = 0;  // the touch log's order the places were taken in
+  std::vector<int32_t> objects_before_;  // TakePlaces' buffer
   // Cell changes of a full re-check, done afterwards in cell order so that
   // neighbouring cells are visited one after the other.
   struct Pending {
@@ -207,6 +221,39 @@ void SpatialIndex::ForEachOverlapping(const Rect& r, F&& f) const {
       ForEachItem(Cell(cx, cy), [&](const CellItem& item) {
         if ((item.first_column || query_column) && (item.first_row || query_row) && near(item.box) &&
             overlaps(entries_[item.slot].box))
+          f(entries_[item.slot]);
+      });
+    }
+  }
+}
+
+template <class F>
+void SpatialIndex::ForEachInCellOrder(int32_t object, F&& f) const {
+  for (const CellList& cell : cells_)
+    ForEachItem(cell, [&](const CellItem& item) {
+      if (item.object == object && item.first_column && item.first_row) f(item.slot);
+    });
+}
+
+template <class F>
+void SpatialIndex::ForEachOverlappingEntry(int32_t slot, int32_t object, F&& f) const {
+  const Entry& a = entries_[static_cast<size_t>(slot)];
+  const Rect& r = a.box;
+  auto overlaps = [&r](const Rect& b) {
+    return b.left <= r.right && r.left <= b.right && b.top <= r.bottom && r.top <= b.bottom;
+  };
+  const int64_t s = slack_;
+  auto near = [&r, s](const Rect& b) {
+    return b.left <= r.right + s && r.left - s <= b.right && b.top <= r.bottom + s && r.top - s <= b.bottom;
+  };
+  for (int32_t k : large_)
+    if (entries_[k].object == object && overlaps(entries_[k].box)) f(entries_[k]);
+  for (int32_t cy = a.cy0; cy <= a.cy1; ++cy) {
+    for (int32_t cx = a.cx0; cx <= a.cx1; ++cx) {
+      const bool query_column = cx == a.cx0, query_row = cy == a.cy0;
+      ForEachItem(Cell(cx, cy), [&](const CellItem& item) {
+        if (item.object == object && (item.first_column || query_column) && (item.first_row || query_row) &&
+            near(item.box) && overlaps(entries_[item.slot].box))
           f(entries_[item.slot]);
       });
     }

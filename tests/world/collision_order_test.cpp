@@ -57,6 +57,7 @@ const std::string kDepthEventCode = std::string(kEventCode) + "if (global.n mod 
 struct Options {
   bool all_move = false;     // no instance stands still
   bool sort_depths = false;  // random depths, and the list sorted after each step
+  bool giants = false;       // a few boxes spanning many cells (the index's large ones)
 };
 
 class Scenario : public MotionTest {
@@ -94,6 +95,7 @@ class Scenario : public MotionTest {
       if (pick(6) == 0) inst.image_xscale = 2;
       if (pick(8) == 0) inst.image_angle = 45;
       if (pick(10) == 0) inst.sprite_index = -1;  // no mask: collides with nothing
+      if (options.giants && pick(30) == 0) inst.image_xscale = inst.image_yscale = 16;
     }
   }
 
@@ -157,7 +159,7 @@ TEST(CollisionOrder, IndexedPhaseMatchesThePlainLoopsWhenAllMoveAndDepthsChange)
   long events = 0;
   uint64_t refills = 0;
   for (uint32_t seed = 31; seed <= 45; ++seed) {
-    const Options options{.all_move = true, .sort_depths = seed % 3 != 0};
+    const Options options{.all_move = true, .sort_depths = seed % 3 != 0, .giants = seed % 2 == 0};
     Scenario fast, naive;
     fast.Build(seed, kDepthEventCode.c_str(), options);
     naive.Build(seed, kDepthEventCode.c_str(), options);
