@@ -24,6 +24,7 @@
 #include "script/variables_builtin.h"
 #include "shell/context.h"
 #include "sound/families.h"
+#include "sound/sound_hooks.h"
 #include "sound/wiring.h"
 #include "world/actions.h"
 #include "world/families.h"
@@ -196,6 +197,9 @@ void WireGame(GameContext& game) {
   loop.init_extensions = InitializeExtensionPackages;
   loop.final_extensions = [](GameContext& g) { FinalizeExtensionPackages(g); };
   WireSound(game);
+  // The loop's hooks sit above the sound folder, so they are bound here.
+  loop.play_video_sound = PlayVideoSound;
+  loop.stop_video_sound = StopVideoSound;
   WireGraphics(game);
   WireParticles(game);
   WireInput(game);

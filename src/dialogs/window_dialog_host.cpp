@@ -66,10 +66,20 @@ class FrozenFrame {
 };
 
 // The picture a playing video shows after some time: pictures are decoded
-// as their times come, and at the end the video starts again or ends.
+// as their times come, and at the end the video starts again or ends. Its
+// sound starts with the first picture and again with each new round, so the
+// two never drift apart by more than a round's difference in length.
 class Playback {
  public:
-  Playback(VideoFile& video, bool loop) : video_(video), loop_(loop) { have_next_ = video_.Next(next_, next_time_); }
+  Playback(GameContext& game, VideoFile& video, bool loop) : game_(game), video_(video), loop_(loop) {
+    have_next_ = video_.Next(next_, next_time_);
+    if (have_next_) StartSound();
+  }
+  ~Playback() {
+    if (const LoopHooks::Action& stop = LoopOf(game_).hooks.stop_video_sound) stop(game_);
+  }
+  Playback(const Playback&) = delete;
+  Playback& operator=(const Playback&) = delete;
 
   // False once the video has ended.
   bool Advance(double seconds) {
@@ -79,6 +89,7 @@ class Playback {
       if (!have_next_ && loop_ && video_.Rewind()) {
         start_ = seconds;
         have_next_ = video_.Next(next_, next_time_);
+        if (have_next_) StartSound();
         break;
       }
     }
@@ -88,6 +99,11 @@ class Playback {
   TBitmap32 picture;  // what shows now
 
  private:
+  void StartSound() {
+    if (const LoopHooks::FileAction& play = LoopOf(game_).hooks.play_video_sound) play(game_, video_.path());
+  }
+
+  GameContext& game_;
   VideoFile& video_;
   bool loop_;
   TBitmap32 next_;
@@ -100,7 +116,7 @@ class WindowDialogHost final : public DialogHost {
   DialogAnswer Run(GameContext& game, const Dialog& dialog) override {
     if (dialog.kind == DialogKind::kSplash && dialog.content == SplashContent::kWeb) return OpenPage(game, dialog);
     if (dialog.kind == DialogKind::kSplash && dialog.content == SplashContent::kVideo && dialog.video != nullptr) {
-      Playback playback(*dialog.video, dialog.loop);
+      Playback playback(game, *dialog.video, dialog.loop);
       Dialog shown = dialog;
       shown.picture = &playback.picture;  // the session's copy shows each picture as it comes
       return Loop(game, shown, &playback);

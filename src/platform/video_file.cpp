@@ -1,7 +1,5 @@
 #include "platform/video_file.h"
 
-#include <cerrno>
-
 #include "platform/video_library.h"
 
 namespace ludora {
@@ -13,74 +11,35 @@ constexpr double kFallbackFrameTime = 1.0 / 25;
 
 }  // namespace
 
-struct VideoFile::Impl {
-  const AvFormatLibrary& fmt;
-  const AvCodecLibrary& codec;
-  const AvUtilLibrary& util;
+struct VideoFile::Impl : MediaDecoder {
+  Impl(const AvFormatLibrary& f, const AvCodecLibrary& c, const AvUtilLibrary& u, const SwScaleLibrary& s)
+      : MediaDecoder(f, c, u), sws(s) {}
+  ~Impl() {
+    if (scaler != nullptr) sws.sws_freeContext(scaler);
+  }
+
   const SwScaleLibrary& sws;
-  AVFormatContext* format = nullptr;
-  AVCodecContext* decoder = nullptr;
-  AVPacket* packet = nullptr;
-  AVFrame* frame = nullptr;
   SwsContext* scaler = nullptr;
   int scaler_format = -1, scaler_width = 0, scaler_height = 0;
-  int stream = -1;
+  std::string path;
   int width = 0, height = 0;
-  bool draining = false;
   double last_time = -kFallbackFrameTime;
   // The first picture, decoded while opening to know the file plays.
   TBitmap32 first;
   double first_time = 0;
   bool first_pending = false;
 
-  ~Impl() {
-    if (scaler != nullptr) sws.sws_freeContext(scaler);
-    if (frame != nullptr) util.av_frame_free(&frame);
-    if (packet != nullptr) codec.av_packet_free(&packet);
-    if (decoder != nullptr) codec.avcodec_free_context(&decoder);
-    if (format != nullptr) fmt.avformat_close_input(&format);
-  }
-
-  bool Start(const std::string& path) {
-    if (fmt.avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
-    if (fmt.avformat_find_stream_info(format, nullptr) < 0) return false;
-    const AVCodec* found = nullptr;
-    stream = fmt.av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &found, 0);
-    if (stream < 0 || found == nullptr) return false;
-    decoder = codec.avcodec_alloc_context3(found);
-    if (decoder == nullptr || codec.avcodec_parameters_to_context(decoder, format->streams[stream]->codecpar) < 0 ||
-        codec.avcodec_open2(decoder, found, nullptr) < 0)
-      return false;
+  bool Start(const std::string& file) {
+    path = file;
+    if (!OpenStream(path, AVMEDIA_TYPE_VIDEO)) return false;
     width = decoder->width;
     height = decoder->height;
     if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) return false;
-    packet = codec.av_packet_alloc();
-    frame = util.av_frame_alloc();
-    if (packet == nullptr || frame == nullptr) return false;
     first_pending = Decode(first, first_time);
     return first_pending;
   }
 
-  // Hands the decoder the next packet of the stream, or the end.
-  bool Feed() {
-    while (fmt.av_read_frame(format, packet) >= 0) {
-      const bool ours = packet->stream_index == stream;
-      const int sent = ours ? codec.avcodec_send_packet(decoder, packet) : 0;
-      codec.av_packet_unref(packet);
-      if (!ours) continue;
-      return sent >= 0 || sent == AVERROR(EAGAIN) || sent == AVERROR_INVALIDDATA;
-    }
-    draining = true;
-    return codec.avcodec_send_packet(decoder, nullptr) >= 0;
-  }
-
-  bool Decode(TBitmap32& picture, double& time) {
-    for (;;) {
-      const int got = codec.avcodec_receive_frame(decoder, frame);
-      if (got == 0) return Convert(picture, time);
-      if (got != AVERROR(EAGAIN) || draining || !Feed()) return false;
-    }
-  }
+  bool Decode(TBitmap32& picture, double& time) { return Receive() && Convert(picture, time); }
 
   bool Convert(TBitmap32& picture, double& time) {
     if (scaler == nullptr || scaler_format != frame->format || scaler_width != frame->width ||
@@ -112,7 +71,7 @@ std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path) {
   const SwScaleLibrary* sws = SwScale();
   if (fmt == nullptr || codec == nullptr || util == nullptr || sws == nullptr || path.empty()) return nullptr;
   util->av_log_set_level(AV_LOG_QUIET);  // a damaged file is the game's failure, not a stream of warnings
-  auto impl = std::make_unique<Impl>(Impl{*fmt, *codec, *util, *sws});
+  auto impl = std::make_unique<Impl>(*fmt, *codec, *util, *sws);
   if (!impl->Start(path)) return nullptr;
   return std::unique_ptr<VideoFile>(new VideoFile(std::move(impl)));
 }
@@ -120,6 +79,7 @@ std::unique_ptr<VideoFile> VideoFile::Open(const std::string& path) {
 VideoFile::VideoFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 VideoFile::~VideoFile() = default;
 
+const std::string& VideoFile::path() const { return impl_->path; }
 int VideoFile::width() const { return impl_->width; }
 int VideoFile::height() const { return impl_->height; }
 
@@ -139,11 +99,8 @@ bool VideoFile::Next(TBitmap32& picture, double& time) {
 }
 
 bool VideoFile::Rewind() {
-  Impl& v = *impl_;
-  if (v.fmt.av_seek_frame(v.format, v.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
-  v.codec.avcodec_flush_buffers(v.decoder);
-  v.draining = false;
-  v.last_time = -kFallbackFrameTime;
+  if (!impl_->MediaDecoder::Rewind()) return false;
+  impl_->last_time = -kFallbackFrameTime;
   return true;
 }
 

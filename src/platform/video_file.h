@@ -1,6 +1,6 @@
 // A video file decoded frame by frame into pictures, for splash screens:
 // the first video stream of any container and codec the system's FFmpeg
-// libraries read. Sound tracks are not played.
+// libraries read. The sound track is read apart (platform/video_sound.h).
 #pragma once
 
 #include <memory>
@@ -19,6 +19,8 @@ class VideoFile {
   VideoFile(const VideoFile&) = delete;
   VideoFile& operator=(const VideoFile&) = delete;
 
+  // The file it was opened from.
+  const std::string& path() const;
   // The natural size of the pictures.
   int width() const;
   int height() const;

@@ -4,6 +4,8 @@
 // (sound/wiring.h).
 #pragma once
 
+#include <string>
+
 namespace ludora {
 
 class GameContext;
@@ -11,5 +13,9 @@ class GameContext;
 // The preparation step itself; false when preparing failed.
 bool PrepareSounds(GameContext& game);
 void CloseSounds(GameContext& game);
+// A splash video's sound track on a path of its own, one at a time; nothing
+// plays when the file has no sound or no output is open.
+void PlayVideoSound(GameContext& game, const std::string& file);
+void StopVideoSound(GameContext& game);
 
 }  // namespace ludora

@@ -151,6 +151,15 @@ void SoundLayer::PlayVoice(int index, std::unique_ptr<VoiceSource> source) {
   if (Mixed(index)) Locked([&] { mixer_.Play(index, std::move(source), false); });
 }
 
+int SoundLayer::PlayOwnVoice(std::unique_ptr<VoiceSource> source) {
+  const int index = Allocate(kSoundNormal);
+  Locked([&] {
+    mixer_.OpenPath(index, false);
+    mixer_.Play(index, std::move(source), false);  // the game's music plays on
+  });
+  return index;
+}
+
 // The player keeps one file: starting it stops whatever it played before.
 void SoundLayer::PlayOnPlayer(Sample& s, bool loop) {
   if (s.undecodable || !FileExists(s.file_name)) return;

@@ -81,6 +81,10 @@ class SoundLayer {
 
   // Plays a voice of the caller's making on a sample's path (tests, tools).
   void PlayVoice(int index, std::unique_ptr<VoiceSource> source);
+  // Plays a voice of the caller's making on a path of its own, at full
+  // volume and apart from the game's sounds (a splash video's sound); the
+  // sample to free when it is done.
+  int PlayOwnVoice(std::unique_ptr<VoiceSource> source);
 
   // Mixes `frames` frames into `out` on the calling thread (tests, offline
   // rendering); with a sound card open the card's own mixing goes on too.

@@ -36,6 +36,7 @@ void SoundSystem::Open(std::unique_ptr<AudioDevice> device, bool quiet) {
 void SoundSystem::Close() {
   layer_.Close();
   for (Prepared& p : sounds_) p.sample = -1;
+  video_sound = -1;
 }
 
 SoundSystem::Prepared& SoundSystem::State(int index) {

@@ -45,6 +45,8 @@ class SoundSystem {
   int SampleOf(int index) const;
   std::string TempFileOf(int index) const;
 
+  int video_sound = -1;  // the sample playing a splash video's sound, -1 none
+
  private:
   struct Prepared {
     int sample = -1;

@@ -7,6 +7,8 @@
 
 namespace ludora {
 
+class VideoSound;
+
 class VoiceSource {
  public:
   virtual ~VoiceSource() = default;
@@ -25,5 +27,7 @@ class VoiceSource {
 std::unique_ptr<VoiceSource> MakePcmSource(std::shared_ptr<const Pcm> pcm, bool loop);
 // Decodes a stored sound file while it plays; null when it cannot be opened.
 std::unique_ptr<VoiceSource> MakeStreamSource(std::shared_ptr<const std::vector<uint8_t>> file, bool loop);
+// Plays a video's sound track once, decoding it while it plays.
+std::unique_ptr<VoiceSource> MakeVideoSoundSource(std::unique_ptr<VideoSound> sound);
 
 }  // namespace ludora

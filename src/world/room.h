@@ -83,6 +83,10 @@ struct LoopHooks {
   Query info_showing;         // the game information or a splash screen is up
   Action close_info;
   Action hold_escape;         // the close button acting as the Esc key
+  // A splash video's sound track, played from the start through the game's
+  // sound output, and stopped; nothing plays without a sound output.
+  FileAction play_video_sound;
+  Action stop_video_sound;
 };
 
 struct LoopState {

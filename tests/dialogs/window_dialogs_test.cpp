@@ -19,6 +19,7 @@
 #include "support/test_support.h"
 #include "graphics/window.h"
 #include "world/input.h"
+#include "world/room.h"
 
 namespace ludora::test {
 namespace {
@@ -314,7 +315,8 @@ TEST_F(WindowDialogTest, GameInformationShowsItsRichText) {
   EXPECT_EQ(Count(page, 0, 30, 120, 110, Bluish), 0);
 }
 
-// A video splash shows the file's pictures; it ends by itself at its end.
+// A video splash shows the file's pictures and plays its sound; it ends by
+// itself at its end.
 TEST_F(WindowDialogTest, AVideoSplashShowsItsPictures) {
   const test::ScratchDir dir("video_splash");
   std::string y4m = "YUV4MPEG2 W16 H8 F10:1 Ip A1:1 C420jpeg\n";
@@ -328,7 +330,12 @@ TEST_F(WindowDialogTest, AVideoSplashShowsItsPictures) {
   splash.content = SplashContent::kVideo;
   splash.video = video.get();
   splash.scale = 0;  // fitted: 640 x 320
+  // Its sound starts with its pictures and stops when the splash ends.
+  std::vector<std::string> sound;
+  LoopOf(game).hooks.play_video_sound = [&](GameContext&, const std::string& file) { sound.push_back(file); };
+  LoopOf(game).hooks.stop_video_sound = [&](GameContext&) { sound.push_back("stop"); };
   const TBitmap32 shot = Shot(splash, {Key(kEscape)});
+  EXPECT_EQ(sound, (std::vector<std::string>{(dir / "white.y4m").string(), "stop"}));
   const uint8_t* p = shot.Pixel(320, 240);
   EXPECT_GT(std::min({p[0], p[1], p[2]}), 240);  // white
   EXPECT_EQ(ColorAt(shot, 320, 20), 0u);
