@@ -22,7 +22,8 @@ bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& out) {
     out.resize(static_cast<size_t>(in.gcount()));
   }
   constexpr size_t kBlock = size_t{1} << 20;
-  while (in) {
+  // Most files end where their size said: look before making a block.
+  while (in && in.peek() != std::ifstream::traits_type::eof()) {
     std::vector<uint8_t> more(kBlock);
     in.read(reinterpret_cast<char*>(more.data()), kBlock);
     out.insert(out.end(), more.begin(), more.begin() + in.gcount());

@@ -124,6 +124,15 @@ std::optional<TBitmap32> DecodeImage(const uint8_t* bytes, size_t size, int64_t 
   return image;
 }
 
+bool DecodeImageRows(const uint8_t* bytes, size_t size, int64_t max_pixels, ImageRowSink& sink) {
+  if (bytes != nullptr && size <= static_cast<size_t>(INT32_MAX) && !LooksLikeIco(bytes, size) &&
+      png_detail::LooksLikePng(bytes, size))
+    return png_detail::DecodePngRows(bytes, size, kMaxDecodedSide, max_pixels, sink);
+  std::optional<TBitmap32> image = DecodeImage(bytes, size, max_pixels);
+  if (!image || image->Empty() || int64_t{image->width} * image->height > max_pixels) return false;
+  return sink.TakeWhole(*image);
+}
+
 std::optional<TBitmap32> LoadImageFile(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!ReadRegularFile(path, bytes)) return std::nullopt;

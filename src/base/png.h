@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/bitmap32.h"
+#include "base/image_rows.h"
 
 namespace ludora {
 
@@ -26,5 +27,11 @@ bool SavePng(const TBitmap32& image, const std::string& path);
 // opaque.
 std::optional<TBitmap32> DecodeImage(const uint8_t* bytes, size_t size, int64_t max_pixels = INT64_MAX);
 std::optional<TBitmap32> LoadImageFile(const std::string& path);
+
+// Decodes as DecodeImage does but hands the pixels over row by row, for a
+// reader that keeps them in pieces of its own (a PNG is then never held
+// whole). False where DecodeImage gives none, or when `sink` refuses the
+// size; rows already handed over are then to be thrown away.
+bool DecodeImageRows(const uint8_t* bytes, size_t size, int64_t max_pixels, ImageRowSink& sink);
 
 }  // namespace ludora

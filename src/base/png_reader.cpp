@@ -60,6 +60,17 @@ bool Run(png_structp png, png_infop info, Header& header, int32_t max_side, png_
   return true;
 }
 
+// Reads the rows of an image that is not interlaced one at a time into
+// `row`, each handed to `sink` before the next is read.
+bool RunRows(png_structp png, png_uint_32 height, png_bytep row, ImageRowSink* sink) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  for (png_uint_32 y = 0; y < height; ++y) {
+    png_read_row(png, row, nullptr);
+    sink->Row(static_cast<int32_t>(y), row);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LooksLikePng(const uint8_t* bytes, size_t size) { return size >= 8 && png_sig_cmp(bytes, 0, 8) == 0; }
@@ -84,6 +95,30 @@ std::optional<TBitmap32> DecodePng(const uint8_t* bytes, size_t size, int32_t ma
   }
   png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
   return image;
+}
+
+bool DecodePngRows(const uint8_t* bytes, size_t size, int32_t max_side, int64_t max_pixels, ImageRowSink& sink) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  MemoryInput input{bytes, size, 0};
+  Header header;
+  bool interlaced = false, ok = false;
+  if (info != nullptr) {
+    png_set_read_fn(png, &input, ReadFromMemory);
+    ok = Run(png, info, header, max_side, nullptr) && header.width > 0 && header.height > 0 &&
+         static_cast<int64_t>(header.width) * header.height <= max_pixels;
+    interlaced = ok && png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+  }
+  if (ok && !interlaced) {
+    ok = sink.Start(static_cast<int32_t>(header.width), static_cast<int32_t>(header.height));
+    std::vector<png_byte> row(ok ? static_cast<size_t>(header.width) * 4 : 0);
+    ok = ok && RunRows(png, header.height, row.data(), &sink);
+  }
+  png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+  if (!interlaced) return ok;
+  std::optional<TBitmap32> image = DecodePng(bytes, size, max_side, max_pixels);
+  return image && sink.TakeWhole(*image);
 }
 
 }  // namespace ludora::png_detail

@@ -58,15 +58,27 @@ void FillShape(TMask& mask, const Rect& box, int shape) {
   }
 }
 
+bool IsPrecise(int shape) { return shape != kRectangle && shape != kEllipse && shape != kDiamond; }
+
 void FillRectangle(TMask& mask, const Rect& box) {
   for (int32_t x = box.left; x <= box.right; ++x)
     for (int32_t y = box.top; y <= box.bottom; ++y) Bit(mask, x, y) = 1;
 }
 
+// Row by row, so the image (four bytes a pixel) is read in order.
 void FillPrecise(TMask& mask, const Rect& box, const TBitmap32& image, int tolerance) {
-  for (int32_t x = box.left; x <= box.right; ++x)
-    for (int32_t y = box.top; y <= box.bottom; ++y)
+  for (int32_t y = box.top; y <= box.bottom; ++y)
+    for (int32_t x = box.left; x <= box.right; ++x)
       Bit(mask, x, y) = Alpha(image, x, y) > tolerance ? 1 : 0;
+}
+
+// Sets the bits of the pixels in `box` (inside the image) that are solid,
+// leaving the others as they are; only the part inside the mask counts.
+void AddPrecise(TMask& mask, const Rect& box, const TBitmap32& image, int tolerance) {
+  const int32_t right = std::min(box.right, mask.width - 1), bottom = std::min(box.bottom, mask.height - 1);
+  for (int32_t y = box.top; y <= bottom; ++y)
+    for (int32_t x = box.left; x <= right; ++x)
+      if (Alpha(image, x, y) > tolerance) Bit(mask, x, y) = 1;
 }
 
 }  // namespace
@@ -82,14 +94,17 @@ Rect EmptyBox(int32_t width, int32_t height) {
 Rect AutomaticBox(const TBitmap32& image, int tolerance) {
   Rect box = EmptyBox(image.width, image.height);
   if (!HasPixels(image)) return box;
+  // Only the first and last solid pixel of each row can widen the box.
   for (int32_t y = 0; y < image.height; ++y) {
-    for (int32_t x = 0; x < image.width; ++x) {
-      if (Alpha(image, x, y) <= tolerance) continue;
-      box.left = std::min(box.left, x);
-      box.right = std::max(box.right, x);
-      box.top = std::min(box.top, y);
-      box.bottom = std::max(box.bottom, y);
-    }
+    int32_t first = 0;
+    while (first < image.width && Alpha(image, first, y) <= tolerance) ++first;
+    if (first == image.width) continue;
+    int32_t last = image.width - 1;
+    while (Alpha(image, last, y) <= tolerance) --last;
+    box.left = std::min(box.left, first);
+    box.right = std::max(box.right, last);
+    box.top = std::min(box.top, y);
+    box.bottom = std::max(box.bottom, y);
   }
   return box;
 }
@@ -113,9 +128,17 @@ TMask MaskFromImage(const TBitmap32& image, const MaskOptions& options) {
 }
 
 void MergeMask(TMask& mask, const TBitmap32& image, const MaskOptions& options) {
-  TMask other = MaskFromImage(image, options);
   size_t cells = size_t(std::max(mask.width, 0)) * size_t(std::max(mask.height, 0));
   if (mask.bits.size() < cells) mask.bits.resize(cells, 0);
+  if (IsPrecise(options.shape) && HasPixels(image)) {
+    // The image's own mask would be its solid pixels inside its box: set
+    // those straight away instead of building that mask first.
+    const Rect box = BoxFor(image, options);
+    mask.box = Union(mask.box, box);
+    AddPrecise(mask, ClipTo(box, image.width, image.height), image, options.tolerance);
+    return;
+  }
+  TMask other = MaskFromImage(image, options);
   mask.box = Union(mask.box, other.box);
   Rect area = ClipTo(mask.box, mask.width, mask.height);
   switch (options.shape) {

@@ -39,18 +39,12 @@ class Canvas {
     const size_t row = static_cast<size_t>(W()) * 4;
     for (int32_t y = 1; y < H(); ++y) std::copy_n(image_.pixels.data(), row, image_.Pixel(0, y));
   }
-  // A line from (x0, y0) towards (x1, y1), the end point left out: one
-  // pixel per step along the longer axis, the other coordinate rounded.
-  void Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t color) {
-    const int64_t dx = x1 - x0, dy = y1 - y0;
-    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
-    for (int64_t k = 0; k < n; ++k) Put(x0 + RoundDiv(dx * k, n), y0 + RoundDiv(dy * k, n), color);
+  // A pixel known to lie inside the image.
+  void PutInside(int64_t x, int64_t y, uint32_t color) {
+    Write(image_.Pixel(static_cast<int32_t>(x), static_cast<int32_t>(y)), color);
   }
 
  private:
-  static int64_t RoundDiv(int64_t a, int64_t n) {  // a / n rounded half away from zero, n > 0
-    return a >= 0 ? (2 * a + n) / (2 * n) : -((-2 * a + n) / (2 * n));
-  }
   static void Write(uint8_t* p, uint32_t color) {
     p[0] = static_cast<uint8_t>(color >> 16);
     p[1] = static_cast<uint8_t>(color >> 8);
@@ -58,6 +52,47 @@ class Canvas {
     p[3] = 255;
   }
   TBitmap32& image_;
+};
+
+// a / n rounded half away from zero, n > 0.
+int64_t RoundDiv(int64_t a, int64_t n) { return a >= 0 ? (2 * a + n) / (2 * n) : -((-2 * a + n) / (2 * n)); }
+
+// The pixels of a line from (0, 0) towards (dx, dy), the end point left
+// out: one pixel per step along the longer axis, the other coordinate
+// rounded. The diagonal kinds draw the same line at every height, so its
+// steps are worked out once and only the rows inside the image are drawn.
+class LineShape {
+ public:
+  // Only steps whose column lies in [0, width) are kept.
+  LineShape(int64_t dx, int64_t dy, int64_t width) : rising_(dy >= 0) {
+    const int64_t n = std::max(std::llabs(dx), std::llabs(dy));
+    for (int64_t k = 0; k < n; ++k) {
+      const int64_t x = RoundDiv(dx * k, n);
+      if (x < 0 || x >= width) continue;
+      x_.push_back(x);
+      y_.push_back(RoundDiv(dy * k, n));
+    }
+  }
+  // Draws the line moved down by `y0`, step by step in the same order.
+  void Draw(Canvas& c, int64_t y0, uint32_t color) const {
+    // The rows only grow (or only shrink) along the line, so the steps
+    // inside the image are one run.
+    const auto [first, last] = Inside(-y0, c.H() - y0);
+    for (size_t k = first; k < last; ++k) c.PutInside(x_[k], y0 + y_[k], color);
+  }
+
+ private:
+  // The run of steps with lo <= y < hi.
+  std::pair<size_t, size_t> Inside(int64_t lo, int64_t hi) const {
+    auto b = y_.begin(), e = y_.end();
+    if (rising_) {
+      return {size_t(std::lower_bound(b, e, lo) - b), size_t(std::lower_bound(b, e, hi) - b)};
+    }
+    const auto above = [](int64_t bound) { return [bound](int64_t y) { return y >= bound; }; };
+    return {size_t(std::partition_point(b, e, above(hi)) - b), size_t(std::partition_point(b, e, above(lo)) - b)};
+  }
+  bool rising_;
+  std::vector<int64_t> x_, y_;
 };
 
 // Nested rectangles (i, i)-(w - i, h - i), i = 0 .. m: a pixel shows the
@@ -117,12 +152,18 @@ void Circles(Canvas& c, int64_t cx, int64_t cy, uint32_t c1, uint32_t c2) {
   const int64_t m = std::min(c.W(), c.H());
   const std::vector<uint32_t> shades = Shades(c2, c1, m);
   for (int64_t y = 0; y < c.H(); ++y) {
+    // In doubled units (see InEllipse) pixel (x, y) lies in circle i when
+    // a² + b² <= 4i², a = 2x + 1 - 2cx, b = 2y + 1 - 2cy. Both are odd, so
+    // a² + b² is never 4i² itself and this test decides as InEllipse does.
+    // Along a row the smallest such i moves a step or so at a time.
+    const int64_t b = 2 * y + 1 - 2 * cy, a0 = 1 - 2 * cx;
+    // A start near the row's first radius; the loops below make it exact.
+    int64_t i = std::max<int64_t>(1, static_cast<int64_t>(std::sqrt(static_cast<double>(a0 * a0 + b * b)) / 2));
     for (int64_t x = 0; x < c.W(); ++x) {
-      const double fx = static_cast<double>(x) + 0.5 - static_cast<double>(cx);
-      const double fy = static_cast<double>(y) + 0.5 - static_cast<double>(cy);
-      int64_t i = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(std::sqrt(fx * fx + fy * fy))) - 1);
-      while (i <= m && !InEllipse(x, y, cx - i, cy - i, cx + i, cy + i)) ++i;
-      if (i <= m) c.Put(x, y, shades[static_cast<size_t>(i)]);
+      const int64_t a = 2 * x + 1 - 2 * cx, d = a * a + b * b;
+      while (i > 1 && 4 * (i - 1) * (i - 1) >= d) --i;
+      while (4 * i * i < d) ++i;
+      if (i <= m) c.PutInside(x, y, shades[static_cast<size_t>(i)]);
     }
   }
 }
@@ -174,20 +215,24 @@ TBitmap32 GradientImage(int32_t width, int32_t height, uint32_t c1, uint32_t c2,
         c.Row(h - i, 0, w, color);
       }
       break;
-    case 6:
+    case 6: {
+      const LineShape down(w, h, w);
       for (int64_t i = 0; i <= h; ++i) {
         const uint32_t color = MergeColor(c1, c2, Share(i, h));
-        c.Line(0, i, w, i + h, color);
-        c.Line(0, -i, w, h - i, color);
+        down.Draw(c, i, color);
+        down.Draw(c, -i, color);
       }
       break;
-    case 7:
+    }
+    case 7: {
+      const LineShape up(w, -h, w);
       for (int64_t i = 0; i <= h; ++i) {
         const uint32_t color = MergeColor(c1, c2, Share(i, h));
-        c.Line(0, i + h, w, i, color);
-        c.Line(0, h - i, w, -i, color);
+        up.Draw(c, i + h, color);
+        up.Draw(c, h - i, color);
       }
       break;
+    }
     case 8: Circles(c, 0, 0, c1, c2); break;
     case 9: Circles(c, w, 0, c1, c2); break;
     case 10: Circles(c, 0, h, c1, c2); break;

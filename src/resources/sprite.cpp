@@ -5,21 +5,62 @@
 #include <utility>
 #include <vector>
 
+#include "base/file_bytes.h"
+#include "base/png.h"
 #include "resources/background.h"
+#include "resources/gif_frames.h"
 #include "resources/image_loader.h"
 #include "resources/image_treatments.h"
 
 namespace ludora {
 namespace {
 
-// A copy of the strip of width `width` starting at column `left`.
-TBitmap32 Strip(const TBitmap32& image, int32_t left, int32_t width) {
-  TBitmap32 strip;
-  strip.Resize(width, image.height);
-  for (int32_t y = 0; y < image.height; ++y)
-    std::copy_n(image.Pixel(left, y), size_t(width) * 4, strip.Pixel(0, y));
-  return strip;
-}
+// Cuts a picture into `count` strips side by side while it is decoded, so
+// the picture is never held whole: each row goes straight into the strips,
+// every byte written once and none zeroed first.
+class StripCutter final : public ImageRowSink {
+ public:
+  explicit StripCutter(int count) : count_(count) {}
+  bool Start(int32_t width, int32_t height) override {
+    // Never more strips than columns: a strip of width 0 has no pixels, and
+    // a count from a script must not allocate millions of images.
+    const int32_t strips = std::clamp<int32_t>(count_, 1, width);
+    width_ = width / strips;
+    full_row_ = size_t(width) * 4;
+    images_.resize(size_t(strips));
+    for (TBitmap32& strip : images_) {
+      strip.width = width_;
+      strip.height = height;
+      strip.pixels.reserve(size_t(width_) * size_t(height) * 4);
+    }
+    return true;
+  }
+  void Row(int32_t, const uint8_t* bgra) override {
+    const size_t row = size_t(width_) * 4;
+    for (size_t i = 0; i < images_.size(); ++i)
+      images_[i].pixels.insert(images_[i].pixels.end(), bgra + i * row, bgra + (i + 1) * row);
+    // A picture whose alpha is 0 everywhere has none: the columns past the
+    // last strip count too.
+    if (!any_alpha_) any_alpha_ = RowHasAlpha(bgra, full_row_);
+  }
+  std::vector<TBitmap32> Finish() {
+    if (!any_alpha_)
+      for (TBitmap32& strip : images_) MakeOpaqueWithoutAlpha(strip);
+    return std::move(images_);
+  }
+
+ private:
+  static bool RowHasAlpha(const uint8_t* bgra, size_t bytes) {
+    for (size_t i = 3; i < bytes; i += 4)
+      if (bgra[i] != 0) return true;
+    return false;
+  }
+  int count_;
+  int32_t width_ = 0;
+  size_t full_row_ = 0;
+  bool any_alpha_ = false;
+  std::vector<TBitmap32> images_;
+};
 
 // Appends images scaled to the sprite's size; the first image of an empty
 // sprite keeps its own size (scaling it to the 1 × 1 of a sprite without
@@ -37,19 +78,16 @@ void AppendScaled(CSprite& sprite, std::vector<TBitmap32> images) {
 // The subimages of a picture file: the strips of a still image, or the
 // frames of an animated GIF (whose count is its own).
 std::optional<std::vector<TBitmap32>> LoadSubimages(const std::string& path, int count) {
-  std::optional<Picture> picture = LoadPicture(path, kMaxImagePixels);
-  if (!picture) return std::nullopt;
-  if (picture->animated) return std::move(picture->frames);
-  TBitmap32* image = &picture->frames[0];
-  if (!HasImagePixels(*image)) return std::nullopt;
-  MakeOpaqueWithoutAlpha(*image);
-  // Never more strips than columns: a strip of width 0 has no pixels, and a
-  // count from a script must not allocate millions of images.
-  const int32_t strips = std::clamp<int32_t>(count, 1, image->width);
-  const int32_t width = image->width / strips;
-  std::vector<TBitmap32> images;
-  for (int32_t i = 0; i < strips; ++i) images.push_back(Strip(*image, i * width, width));
-  return images;
+  std::vector<uint8_t> bytes;
+  if (!ReadRegularFile(path, bytes)) return std::nullopt;
+  if (LooksLikeGif(bytes.data(), bytes.size())) {
+    std::optional<Picture> picture = DecodePicture(bytes.data(), bytes.size(), kMaxImagePixels);
+    if (!picture) return std::nullopt;
+    return std::move(picture->frames);
+  }
+  StripCutter cutter(count);
+  if (!DecodeImageRows(bytes.data(), bytes.size(), kMaxImagePixels, cutter)) return std::nullopt;
+  return cutter.Finish();
 }
 
 }  // namespace

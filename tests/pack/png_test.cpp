@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 
 #include <random>
@@ -108,19 +109,21 @@ std::vector<uint8_t> WriteVariant(const PngVariant& v, int& channels) {
   return out;
 }
 
+const PngVariant kVariants[] = {
+    {"grey 1", PNG_COLOR_TYPE_GRAY, 1, false, false, false},
+    {"grey 4 interlaced", PNG_COLOR_TYPE_GRAY, 4, true, false, false},
+    {"grey 8 keyed", PNG_COLOR_TYPE_GRAY, 8, false, true, false},
+    {"grey 16", PNG_COLOR_TYPE_GRAY, 16, false, false, false},
+    {"grey+alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false, false},
+    {"rgb 8 gamma 1", PNG_COLOR_TYPE_RGB, 8, false, false, true},
+    {"rgb 8 keyed interlaced", PNG_COLOR_TYPE_RGB, 8, true, true, false},
+    {"rgba 16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false, false},
+    {"palette 4 with alpha", PNG_COLOR_TYPE_PALETTE, 4, false, true, false},
+    {"palette 8", PNG_COLOR_TYPE_PALETTE, 8, true, false, false},
+};
+
 TEST(Png, EveryColourTypeDecodesAsTheGeneralDecoderDid) {
-  const PngVariant variants[] = {
-      {"grey 1", PNG_COLOR_TYPE_GRAY, 1, false, false, false},
-      {"grey 4 interlaced", PNG_COLOR_TYPE_GRAY, 4, true, false, false},
-      {"grey 8 keyed", PNG_COLOR_TYPE_GRAY, 8, false, true, false},
-      {"grey 16", PNG_COLOR_TYPE_GRAY, 16, false, false, false},
-      {"grey+alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false, false},
-      {"rgb 8 gamma 1", PNG_COLOR_TYPE_RGB, 8, false, false, true},
-      {"rgb 8 keyed interlaced", PNG_COLOR_TYPE_RGB, 8, true, true, false},
-      {"rgba 16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false, false},
-      {"palette 4 with alpha", PNG_COLOR_TYPE_PALETTE, 4, false, true, false},
-      {"palette 8", PNG_COLOR_TYPE_PALETTE, 8, true, false, false},
-  };
+  const auto& variants = kVariants;
   for (const PngVariant& v : variants) {
     int channels = 0;
     const std::vector<uint8_t> file = WriteVariant(v, channels);
@@ -154,6 +157,41 @@ TEST(Png, EveryColourTypeDecodesAsTheGeneralDecoderDid) {
         EXPECT_EQ((std::array<int, 4>{p[0], p[1], p[2], p[3]}), (std::array<int, 4>{b, g, r, a}))
             << v.name << " at " << x << "," << y;
       }
+  }
+}
+
+// Puts the rows it is handed back together.
+struct Collect final : ImageRowSink {
+  TBitmap32 image;
+  int next_row = 0;
+  bool Start(int32_t w, int32_t h) override {
+    image.Resize(w, h);
+    return true;
+  }
+  void Row(int32_t y, const uint8_t* bgra) override {
+    EXPECT_EQ(y, next_row++);
+    std::copy_n(bgra, size_t(image.width) * 4, image.Pixel(0, y));
+  }
+};
+
+TEST(Png, RowByRowDecodingGivesTheWholeImagesPixels) {
+  for (const PngVariant& v : kVariants) {
+    int channels = 0;
+    const std::vector<uint8_t> file = WriteVariant(v, channels);
+    Collect rows;
+    ASSERT_TRUE(DecodeImageRows(file.data(), file.size(), INT64_MAX, rows)) << v.name;
+    EXPECT_EQ(rows.next_row, 3) << v.name;
+    EXPECT_TRUE(rows.image == *DecodeImage(file.data(), file.size())) << v.name;
+    Collect small;
+    EXPECT_FALSE(DecodeImageRows(file.data(), file.size(), 14, small)) << v.name << ": 15 pixels";
+  }
+  TBitmap32 image;
+  image.Resize(40, 30);
+  for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = uint8_t(i * 31);
+  const std::vector<uint8_t> png = EncodePng(image);
+  for (size_t cut : {size_t(9), size_t(33), png.size() / 2, png.size() - 13}) {
+    Collect rows;
+    EXPECT_FALSE(DecodeImageRows(png.data(), cut, INT64_MAX, rows)) << "cut at " << cut;
   }
 }
 

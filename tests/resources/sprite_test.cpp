@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/png.h"
 #include "resources/background.h"
 #include "resources/image_resources.h"
@@ -80,6 +82,34 @@ TEST(SpriteFile, ImageWithoutAlphaIsOpaque) {
   ASSERT_TRUE(LoadSpriteFromFile(sprite, (dir / "clear.png").string(), 1, false, false, 0, 0));
   EXPECT_EQ(sprite.images[0].Pixel(1, 1)[3], 255);
   EXPECT_EQ(sprite.box, (Rect{0, 0, 1, 1}));
+}
+
+// Strips are cut while the file is decoded: each must be the matching
+// crop of the picture, and the columns past the last strip still decide
+// whether the picture has any alpha at all.
+TEST(SpriteFile, StripsAreCropsAndLeftoverColumnsCountForAlpha) {
+  test::ScratchDir dir("sprite_crops");
+  TBitmap32 picture;
+  picture.Resize(7, 3);  // three strips of 2, column 6 left over
+  for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = uint8_t(i % 4 == 3 ? 0 : i * 37);
+  for (uint8_t leftover_alpha : {uint8_t(0), uint8_t(9)}) {
+    picture.Pixel(6, 1)[3] = leftover_alpha;
+    ASSERT_TRUE(SavePng(picture, (dir / "p.png").string()));
+    CSprite sprite;
+    ASSERT_TRUE(LoadSpriteFromFile(sprite, (dir / "p.png").string(), 3, false, false, 0, 0));
+    ASSERT_EQ(sprite.images.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_EQ(sprite.images[i].width, 2);
+      ASSERT_EQ(sprite.images[i].height, 3);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 2; ++x) {
+          const uint8_t* want = picture.Pixel(2 * i + x, y);
+          const uint8_t* got = sprite.images[i].Pixel(x, y);
+          EXPECT_TRUE(std::equal(want, want + 3, got)) << i << " at " << x << "," << y;
+          EXPECT_EQ(got[3], leftover_alpha == 0 ? 255 : 0) << i << " at " << x << "," << y;
+        }
+    }
+  }
 }
 
 TEST(SpriteImages, AddAndMergeScaleToTheSpriteSize) {
